@@ -1,0 +1,34 @@
+# Shared settings for the project's own targets. Library headers come in as
+# system includes, so -Werror applies to our code only.
+
+set(LIFTSIEGE_ROOT ${CMAKE_SOURCE_DIR})
+
+function(liftsiege_flags target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(LIFTSIEGE_SANITIZE)
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# A static library made of every .cpp in DIR (its files may come and go
+# without anyone editing a list).
+function(liftsiege_library name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${LIFTSIEGE_ROOT})
+  liftsiege_flags(${name})
+endfunction()
+
+# One GoogleTest binary made of every .cpp in DIR.
+function(liftsiege_test name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  liftsiege_flags(${name})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE LIFTSIEGE_SOURCE_DIR="${LIFTSIEGE_ROOT}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()

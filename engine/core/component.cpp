@@ -1,0 +1,32 @@
+#include "engine/core/component.h"
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return object_->world(); }
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  world().componentEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && created_ && life_.alive() && object_->activeInHierarchy();
+}
+
+RoutineId Component::startRoutine(Routine routine) {
+  return world().routines().start(std::move(routine), object_->ref(), life_.block());
+}
+
+void Component::stopRoutine(RoutineId id) { world().routines().stop(id); }
+void Component::stopAllRoutines() { world().routines().stopAllOf(life_.block()); }
+
+const FrameTime& Component::time() const { return world().time(); }
+Input& Component::input() const { return world().input(); }
+Log& Component::log() const { return world().log(); }
+Random& Component::random() const { return world().random(); }
+
+}  // namespace engine

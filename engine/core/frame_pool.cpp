@@ -1,0 +1,70 @@
+#include "engine/core/frame_pool.h"
+
+#include <array>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kClassBytes = 64;
+constexpr std::size_t kClassCount = 32;  // frames up to 2 KiB are pooled
+constexpr std::size_t kBlocksPerChunk = 64;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct PoolState {
+  std::array<FreeBlock*, kClassCount> freeLists{};
+  std::vector<std::unique_ptr<std::byte[]>> chunks;
+  std::size_t reserved = 0;
+};
+
+PoolState& state() {
+  static PoolState pool;
+  return pool;
+}
+
+std::size_t classOf(std::size_t size) { return (size + kClassBytes - 1) / kClassBytes - 1; }
+
+}  // namespace
+
+void* FramePool::allocate(std::size_t size) {
+  std::size_t sizeClass = classOf(size);
+  if (size == 0 || sizeClass >= kClassCount) return ::operator new(size);
+  PoolState& pool = state();
+  FreeBlock*& head = pool.freeLists[sizeClass];
+  if (!head) {
+    std::size_t blockBytes = (sizeClass + 1) * kClassBytes;
+    auto chunk = std::make_unique<std::byte[]>(blockBytes * kBlocksPerChunk);
+    for (std::size_t i = 0; i < kBlocksPerChunk; ++i) {
+      auto* block = reinterpret_cast<FreeBlock*>(chunk.get() + i * blockBytes);
+      block->next = head;
+      head = block;
+    }
+    pool.reserved += blockBytes * kBlocksPerChunk;
+    pool.chunks.push_back(std::move(chunk));
+  }
+  FreeBlock* block = head;
+  head = block->next;
+  return block;
+}
+
+void FramePool::release(void* block, std::size_t size) {
+  std::size_t sizeClass = classOf(size);
+  if (size == 0 || sizeClass >= kClassCount) {
+    ::operator delete(block);
+    return;
+  }
+  auto* freed = static_cast<FreeBlock*>(block);
+  FreeBlock*& head = state().freeLists[sizeClass];
+  freed->next = head;
+  head = freed;
+}
+
+std::size_t FramePool::reservedBytes() { return state().reserved; }
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// A finger on the screen. Positions are in screen pixels, x from the left
+/// edge, y from the bottom edge.
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0.0f};
+  glm::vec2 deltaPosition{0.0f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key : std::uint8_t {
+  Space, R, U, Escape, Return, Left, Right, Up, Down,
+  Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+  Count
+};
+
+enum class MouseButton : std::uint8_t { Left, Right, Middle, Count };
+
+/// A click on a user-interface object named in a script.
+struct NamedClick {
+  std::string objectName;
+  PointerButton button = PointerButton::Primary;
+};
+
+/// What the player does, as the game sees it in one frame. Backends and
+/// input scripts feed events in between frames; beginFrame turns them into
+/// this frame's state (touch phases, keys pressed this frame).
+class Input {
+ public:
+  // --- read side: the game's components ---
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& touch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
+  bool keyDown(Key key) const { return keys_[index(key)].down; }
+  bool key(Key key) const { return keys_[index(key)].held; }
+  bool keyUp(Key key) const { return keys_[index(key)].up; }
+  bool mouseButtonDown(MouseButton b) const { return mouse_[index(b)].down; }
+  bool mouseButton(MouseButton b) const { return mouse_[index(b)].held; }
+  bool mouseButtonUp(MouseButton b) const { return mouse_[index(b)].up; }
+  glm::vec2 mousePosition() const { return mousePosition_; }
+  /// Mouse movement since the last frame, in pixels.
+  glm::vec2 mouseDelta() const { return mouseDelta_; }
+  /// Whether the pointer (mouse or finger) is anywhere on the screen.
+  bool pointerPresent() const { return pointerPresent_; }
+  glm::ivec2 screenSize() const { return screenSize_; }
+
+  // --- feed side: backends and scripts ---
+  void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
+  void pressKey(Key key) { keys_[index(key)].pendingDown = true; }
+  void releaseKey(Key key) { keys_[index(key)].pendingUp = true; }
+  void pressMouse(MouseButton b) { mouse_[index(b)].pendingDown = true; }
+  void releaseMouse(MouseButton b) { mouse_[index(b)].pendingUp = true; }
+  void moveMouse(glm::vec2 position);
+  void addMouseMotion(glm::vec2 delta) { pendingMouseDelta_ += delta; }
+  void touchDown(int fingerId, glm::vec2 position);
+  void touchMove(int fingerId, glm::vec2 position);
+  void touchUp(int fingerId);
+  void click(std::string objectName, PointerButton button = PointerButton::Primary);
+
+  /// Consumed by the user interface at step 1 of the frame.
+  std::vector<NamedClick>& namedClicks() { return namedClicks_; }
+  std::vector<NamedClick>& pendingNamedClicks() { return pendingNamedClicks_; }
+
+  /// Makes the events fed since the last frame this frame's state.
+  void beginFrame();
+
+ private:
+  struct ButtonState {
+    bool held = false;
+    bool down = false;
+    bool up = false;
+    bool pendingDown = false;
+    bool pendingUp = false;
+  };
+  struct Finger {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 lastPosition{0.0f};
+    bool isNew = true;       // went down since the last frame
+    bool lifted = false;     // went up since the last frame
+    bool endReported = false;  // a frame has seen it end
+  };
+
+  static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+  static std::size_t index(MouseButton b) { return static_cast<std::size_t>(b); }
+  static void advance(ButtonState& state);
+  Finger* finger(int fingerId);
+
+  std::vector<Touch> touches_;
+  std::vector<Finger> fingers_;
+  std::array<ButtonState, static_cast<std::size_t>(Key::Count)> keys_{};
+  std::array<ButtonState, static_cast<std::size_t>(MouseButton::Count)> mouse_{};
+  glm::vec2 mousePosition_{0.0f};
+  glm::vec2 mouseDelta_{0.0f};
+  glm::vec2 pendingMouseDelta_{0.0f};
+  bool pointerPresent_ = false;
+  glm::ivec2 screenSize_{1080, 1920};
+  std::vector<NamedClick> namedClicks_;
+  std::vector<NamedClick> pendingNamedClicks_;
+};
+
+}  // namespace engine

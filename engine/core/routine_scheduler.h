@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+/// Runs the suspended routines of one world at their points of the frame.
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(const FrameTime& time);
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  /// Runs the routine at once up to its first wait. Returns 0 when it is
+  /// refused (owner switched off) or already over.
+  RoutineId start(Routine routine, const Ref<Object>& owner, LifeBlock* component);
+  /// Marks a routine to end; it is never resumed again.
+  void stop(RoutineId id);
+  /// Marks every routine started by the component with this life to end.
+  void stopAllOf(const LifeBlock* component);
+
+  /// Frame step: routines waiting on seconds that are due, and those waiting for the next frame.
+  void resumeTimed();
+  /// Frame step: routines waiting for the end of the frame.
+  void resumeEndOfFrame();
+  /// Ends routines whose object is gone or switched off, or that were stopped.
+  void sweep();
+  void destroyAll();
+
+  std::size_t liveCount() const;
+
+  // Called by the awaitables.
+  void waitSeconds(Routine::Handle handle, float seconds);
+  void waitNextFrame(Routine::Handle handle);
+  void waitEndOfFrame(Routine::Handle handle);
+
+ private:
+  struct Timed {
+    Routine::Handle handle;
+    double wakeAt;
+  };
+
+  /// Resumes one routine if it may still run; destroys it when it is finished or may not.
+  void resumeOrEnd(Routine::Handle handle);
+  static bool mayRun(Routine::Handle handle);
+
+  const FrameTime& time_;
+  Routine::Handle current_;  // the routine running right now, if any
+  RoutineId nextId_ = 1;
+  std::vector<Timed> timed_;
+  std::vector<Timed> timedScratch_;
+  std::vector<Routine::Handle> nextFrame_;
+  std::vector<Routine::Handle> endOfFrame_;
+  std::vector<Routine::Handle> scratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,427 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+constexpr double kDueSlack = 1e-6;  // see the same slack in the routine scheduler
+}
+
+World::World(const SceneTable* scenes) : World(scenes, Options{}) {}
+
+World::World(const SceneTable* scenes, const Options& options)
+    : scenes_(scenes), random_(options.seed), routines_(time_) {
+  input_.setScreenSize(options.screenSize);
+  log_.setEchoToStderr(options.echoLog);
+}
+
+World::~World() {
+  routines_.destroyAll();
+  for (auto& object : objects_)
+    if (object->alive() && !object->parent()) teardown(*object);
+  routines_.destroyAll();
+  components_.clear();
+  objects_.clear();
+  modules_.clear();
+}
+
+// ----- objects -----
+
+Object& World::createObject(std::string name, Object* parent) {
+  objects_.push_back(std::make_unique<Object>(*this, std::move(name), nextSerial_++));
+  Object& object = *objects_.back();
+  if (parent) {
+    object.parent_ = parent;
+    parent->children_.push_back(&object);
+    object.activeInHierarchy_ = parent->activeInHierarchy_;
+  }
+  return object;
+}
+
+Object& World::spawn(const Template& blueprint, const glm::vec3& position, const glm::quat& rotation,
+                     Object* parent) {
+  BuildScope scope(*this);
+  Object& root = createObject(blueprint.name, parent);
+  root.transform().setPosition(position);
+  root.transform().setRotation(rotation);
+  if (blueprint.build) blueprint.build(*this, root);
+  return root;
+}
+
+Object* World::spawn(std::string_view templatePath, const glm::vec3& position, const glm::quat& rotation,
+                     Object* parent) {
+  const Template* blueprint = templates_.load(templatePath);
+  if (!blueprint) {
+    log_.print("no template at '", templatePath, "'");
+    return nullptr;
+  }
+  return &spawn(*blueprint, position, rotation, parent);
+}
+
+void World::destroy(Object& object, float delaySeconds) {
+  if (!object.alive()) return;
+  if (delaySeconds > 0.0f) {
+    delayedRemovals_.push_back({object.ref(), time_.time + static_cast<double>(delaySeconds)});
+    return;
+  }
+  if (object.removalPending_) return;
+  object.removalPending_ = true;
+  removals_.push_back(object.ref());
+}
+
+void World::destroyNow(Object& object) { teardown(object); }
+
+void World::destroy(Component& component) {
+  if (component.alive()) componentRemovals_.push_back(component.ref());
+}
+
+void World::keepAlive(Object& object) {
+  if (object.parent()) object.setParent(nullptr, true);
+  object.keptAlive_ = true;
+}
+
+Object* World::findWithTag(std::string_view tag) const {
+  for (const auto& object : objects_)
+    if (object->alive() && object->activeInHierarchy() && object->tag_ == tag) return object.get();
+  return nullptr;
+}
+
+std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<Object*> found;
+  for (const auto& object : objects_)
+    if (object->alive() && object->activeInHierarchy() && object->tag_ == tag) found.push_back(object.get());
+  return found;
+}
+
+Object* World::find(std::string_view name) const {
+  for (const auto& object : objects_)
+    if (object->alive() && object->activeInHierarchy() && object->name_ == name) return object.get();
+  return nullptr;
+}
+
+Object* World::findIncludingInactive(std::string_view name) const {
+  for (const auto& object : objects_)
+    if (object->alive() && object->name_ == name) return object.get();
+  return nullptr;
+}
+
+std::size_t World::objectCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(objects_.begin(), objects_.end(), [](const auto& object) { return object->alive(); }));
+}
+
+// ----- component lifecycle -----
+
+void World::componentAttached(Component& component) {
+  component.serial_ = nextSerial_++;
+  components_.push_back(&component);
+  if (buildDepth_ > 0)
+    pendingCreate_.push_back(component.ref());
+  else
+    activate(component);
+}
+
+void World::activate(Component& component) {
+  if (!component.alive() || !component.object().activeInHierarchy()) return;
+  if (!component.created_) {
+    component.created_ = true;
+    component.onCreate();
+  }
+  if (component.alive() && component.enabled_ && component.object().activeInHierarchy() &&
+      !component.enabledNotified_) {
+    component.enabledNotified_ = true;
+    component.onEnable();
+    if (!component.started_) pendingStart_.push_back(component.ref());
+  }
+}
+
+void World::endBuild() {
+  if (--buildDepth_ == 0) createPending();
+}
+
+void World::createPending() {
+  // Every creation step of the build first, then every switch-on, as when a
+  // scene loads: components may look each other up in their creation step.
+  while (!pendingCreate_.empty()) {
+    pendingCreateScratch_.clear();
+    std::swap(pendingCreateScratch_, pendingCreate_);
+    for (const auto& ref : pendingCreateScratch_) {
+      Component* component = ref.get();
+      if (!component || component->created_ || !component->object().activeInHierarchy()) continue;
+      component->created_ = true;
+      component->onCreate();
+    }
+    for (const auto& ref : pendingCreateScratch_) {
+      Component* component = ref.get();
+      if (component && component->created_) activate(*component);
+    }
+  }
+  pendingCreateScratch_.clear();
+}
+
+void World::objectActivated(Object& object) {
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& component = *object.components_[i];
+    if (buildDepth_ > 0 && !component.created_)
+      pendingCreate_.push_back(component.ref());
+    else
+      activate(component);
+  }
+}
+
+void World::objectDeactivated(Object& object) {
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& component = *object.components_[i];
+    if (component.alive() && component.enabledNotified_) {
+      component.enabledNotified_ = false;
+      component.onDisable();
+    }
+  }
+  needsSweep_ = true;
+}
+
+void World::componentEnabledChanged(Component& component) {
+  if (component.enabled_) {
+    if (buildDepth_ > 0 && !component.created_)
+      pendingCreate_.push_back(component.ref());
+    else
+      activate(component);
+  } else if (component.enabledNotified_) {
+    component.enabledNotified_ = false;
+    component.onDisable();
+  }
+}
+
+void World::runStarts() {
+  pendingStartScratch_.clear();
+  std::swap(pendingStartScratch_, pendingStart_);
+  std::sort(pendingStartScratch_.begin(), pendingStartScratch_.end(),
+            [](const Ref<Component>& a, const Ref<Component>& b) {
+              return a.rawTarget()->serial_ < b.rawTarget()->serial_;
+            });
+  for (const auto& ref : pendingStartScratch_) {
+    Component* component = ref.get();
+    if (!component || component->started_) continue;
+    if (component->isActiveAndEnabled()) {
+      component->started_ = true;
+      component->onStart();
+    } else {
+      pendingStart_.push_back(ref);  // starts once it is switched on
+    }
+  }
+  pendingStartScratch_.clear();
+}
+
+void World::deliverNamedClicks() {
+  // A user-interface module routes named clicks itself and empties the list;
+  // without one, the click goes straight to the named object.
+  for (const NamedClick& click : input_.namedClicks()) {
+    Object* target = find(click.objectName);
+    if (!target) {
+      log_.print("click: no active object named '", click.objectName, "'");
+      continue;
+    }
+    for (std::size_t i = 0; i < target->components_.size(); ++i) {
+      Component& component = *target->components_[i];
+      if (component.isActiveAndEnabled()) component.onPointerClick(click.button);
+    }
+  }
+  input_.namedClicks().clear();
+}
+
+// ----- removal -----
+
+void World::teardown(Object& object) {
+  if (!object.alive()) return;
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& component = *object.components_[i];
+    if (component.alive() && component.enabledNotified_) {
+      component.enabledNotified_ = false;
+      component.onDisable();
+    }
+  }
+  // by index: a child's removal takes it out of this list
+  while (!object.children_.empty()) teardown(*object.children_.back());
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& component = *object.components_[i];
+    if (!component.alive()) continue;
+    if (component.created_) component.onDestroy();
+    component.life_.kill();
+  }
+  object.life_.kill();
+  object.activeInHierarchy_ = false;
+  if (object.parent_) std::erase(object.parent_->children_, &object);
+  object.parent_ = nullptr;
+  needsCompaction_ = true;
+  needsSweep_ = true;
+}
+
+void World::teardown(Component& component) {
+  if (!component.alive()) return;
+  if (component.enabledNotified_) {
+    component.enabledNotified_ = false;
+    component.onDisable();
+  }
+  if (component.created_) component.onDestroy();
+  component.life_.kill();
+  needsCompaction_ = true;
+  needsSweep_ = true;
+}
+
+void World::runDueRemovals() {
+  const double now = time_.time + kDueSlack;
+  for (std::size_t i = 0; i < delayedRemovals_.size();) {
+    if (delayedRemovals_[i].dueAt <= now) {
+      Ref<Object> due = std::move(delayedRemovals_[i].object);
+      delayedRemovals_.erase(delayedRemovals_.begin() + static_cast<std::ptrdiff_t>(i));
+      if (Object* object = due.get()) teardown(*object);
+    } else {
+      ++i;
+    }
+  }
+  // a removal step may ask for further removals
+  while (!removals_.empty() || !componentRemovals_.empty()) {
+    removalsScratch_.clear();
+    std::swap(removalsScratch_, removals_);
+    for (const auto& ref : removalsScratch_)
+      if (Object* object = ref.get()) teardown(*object);
+    auto componentsDue = std::move(componentRemovals_);
+    componentRemovals_.clear();
+    for (const auto& ref : componentsDue)
+      if (Component* component = ref.get()) teardown(*component);
+  }
+  removalsScratch_.clear();
+}
+
+void World::compact() {
+  if (!needsCompaction_) return;
+  needsCompaction_ = false;
+  std::erase_if(components_, [](const Component* component) { return !component->alive(); });
+  for (auto& object : objects_)
+    if (object->alive())
+      std::erase_if(object->components_, [](const auto& component) { return !component->alive(); });
+  std::erase_if(objects_, [](const auto& object) { return !object->alive(); });
+}
+
+// ----- scenes -----
+
+const SceneEntry* World::findScene(int buildIndex) {
+  const SceneEntry* entry = scenes_ ? scenes_->byIndex(buildIndex) : nullptr;
+  if (!entry) log_.print("Scene with build index ", buildIndex, " couldn't be loaded");
+  return entry;
+}
+
+const SceneEntry* World::findScene(std::string_view name) {
+  const SceneEntry* entry = scenes_ ? scenes_->byName(name) : nullptr;
+  if (!entry) log_.print("Scene '", name, "' couldn't be loaded");
+  return entry;
+}
+
+bool World::loadScene(int buildIndex) {
+  const SceneEntry* entry = findScene(buildIndex);
+  if (entry) pendingScene_ = entry;
+  return entry != nullptr;
+}
+
+bool World::loadScene(std::string_view name) {
+  const SceneEntry* entry = findScene(name);
+  if (entry) pendingScene_ = entry;
+  return entry != nullptr;
+}
+
+bool World::loadSceneNow(int buildIndex) {
+  const SceneEntry* entry = findScene(buildIndex);
+  return entry && applySceneChange(*entry);
+}
+
+bool World::loadSceneNow(std::string_view name) {
+  const SceneEntry* entry = findScene(name);
+  return entry && applySceneChange(*entry);
+}
+
+void World::applySceneChange() {
+  if (!pendingScene_) return;
+  const SceneEntry* entry = std::exchange(pendingScene_, nullptr);
+  applySceneChange(*entry);
+}
+
+bool World::applySceneChange(const SceneEntry& entry) {
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    Object& object = *objects_[i];
+    if (object.alive() && !object.parent() && !object.keptAlive_) teardown(object);
+  }
+  routines_.sweep();
+  needsSweep_ = false;
+  compact();
+  for (auto& module : modules_) module->onSceneUnloaded(*this);
+  sceneName_ = entry.name;
+  sceneIndex_ = entry.buildIndex;
+  {
+    BuildScope scope(*this);
+    if (entry.build) entry.build(*this);
+  }
+  for (auto& module : modules_) module->onSceneLoaded(*this);
+  return true;
+}
+
+// ----- the frame -----
+
+void World::step(float dt, FrameDrawer* drawer) {
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.time += static_cast<double>(time_.deltaTime);
+  time_.unscaledTime += static_cast<double>(dt);
+  ++time_.frameCount;
+
+  // 1. input snapshot and pointer events
+  input_.beginFrame();
+  for (auto& module : modules_) module->onInput(*this);
+  deliverNamedClicks();
+
+  // 2. scene start steps of components that have not started
+  runStarts();
+
+  // 3. physics
+  for (auto& module : modules_) module->onPhysics(*this);
+
+  // 4. per-frame steps, in creation order; components added meanwhile wait
+  //    for their start in the next frame
+  const std::size_t updating = components_.size();
+  for (std::size_t i = 0; i < updating; ++i) {
+    Component* component = components_[i];
+    if (component->started_ && component->isActiveAndEnabled()) component->onUpdate();
+  }
+
+  // 5. animation controllers and their events
+  for (auto& module : modules_) module->onAnimate(*this);
+
+  // 6. late per-frame steps
+  const std::size_t late = components_.size();
+  for (std::size_t i = 0; i < late; ++i) {
+    Component* component = components_[i];
+    if (component->started_ && component->isActiveAndEnabled()) component->onLateUpdate();
+  }
+  for (auto& module : modules_) module->onLate(*this);
+
+  // 7. routines waiting on seconds or on the next frame
+  routines_.resumeTimed();
+
+  // 8. drawing
+  if (drawer) drawer->drawFrame(*this);
+
+  // 9. end of frame
+  for (auto& module : modules_) module->onEndOfFrame(*this);
+  routines_.resumeEndOfFrame();
+
+  // 10. removals that are due, then a requested scene change
+  runDueRemovals();
+  if (needsSweep_) {
+    needsSweep_ = false;
+    routines_.sweep();
+  }
+  compact();
+  applySceneChange();
+}
+
+}  // namespace engine
