@@ -15,6 +15,11 @@ endfunction()
 # without anyone editing a list).
 function(liftsiege_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    # a module still without code links as an empty library
+    set(sources ${CMAKE_BINARY_DIR}/empty_${name}.cpp)
+    file(WRITE ${sources} "")
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${LIFTSIEGE_ROOT})
   liftsiege_flags(${name})

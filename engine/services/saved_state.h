@@ -1,0 +1,87 @@
+#pragma once
+
+// The persistent key/value store of the game, over one SQLite file.
+//
+// Every read and write goes to memory and is seen at once by every later
+// read; Save() writes the keys changed since the last Save in one
+// transaction. A key holds exactly one value of one kind (int, float or
+// string); writing another kind replaces it. No key is ever deleted.
+//
+// Main thread only. No function throws: a failure never reaches the game.
+
+#include <cstddef>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// What Open found and did. `message` is one human-readable line when
+/// something notable happened (a corrupt file moved aside, a file that
+/// could not be opened), and empty otherwise.
+struct OpenReport {
+  enum class Outcome {
+    Loaded,             ///< an existing store was read
+    Created,            ///< no file, or an empty one: a fresh store
+    MovedAsideCorrupt,  ///< the file was not a usable store; it is now at `movedTo`, the store starts empty
+    Failed,             ///< the file could not be opened or replaced; values live in memory only
+  };
+
+  Outcome outcome = Outcome::Failed;
+  std::filesystem::path file;
+  std::filesystem::path movedTo;  ///< empty unless outcome is MovedAsideCorrupt
+  std::size_t keysLoaded = 0;
+  std::string message;
+};
+
+class SavedState {
+ public:
+  SavedState() = delete;
+
+  /// Reading a missing key, or a key holding another kind, returns `defaultValue`.
+  static int GetInt(std::string_view key, int defaultValue = 0) noexcept;
+  static float GetFloat(std::string_view key, float defaultValue = 0.0f) noexcept;
+  static std::string GetString(std::string_view key, std::string_view defaultValue = {}) noexcept;
+
+  /// Create or replace; a value of another kind under the same key is replaced.
+  static void SetInt(std::string_view key, int value) noexcept;
+  static void SetFloat(std::string_view key, float value) noexcept;
+  static void SetString(std::string_view key, std::string_view value) noexcept;
+
+  /// The key holds a value of any kind.
+  static bool HasKey(std::string_view key) noexcept;
+
+  /// Makes every value written so far durable before returning (one
+  /// transaction, synchronous=FULL). Does nothing durable while no file is
+  /// open. A failure is reported once on std::cerr and retried by the
+  /// next Save.
+  static void Save() noexcept;
+
+  // Lifecycle, for the app and for tests.
+
+  /// Closes any open store (saving it), then opens or creates `file` and
+  /// loads every key. Values written while no store was open are dropped.
+  /// A file that is not a usable store is renamed to `<file>.corrupt-N`
+  /// (first N whose names are all free; -wal/-journal/-shm companions go
+  /// along), never deleted or overwritten.
+  static OpenReport Open(const std::filesystem::path& file) noexcept;
+
+  /// Closes any open store (saving it), then starts an empty store backed
+  /// by an in-memory database: Save works but nothing reaches a file.
+  static void OpenInMemory() noexcept;
+
+  /// Saves, then closes. Afterwards the store is empty and not open; it can
+  /// still be used (harmlessly, in memory) until the next Open.
+  static void Close() noexcept;
+
+  static bool IsOpen() noexcept;
+
+  /// Every key with its kind and value, sorted by key:
+  /// {"coins": {"kind": "int", "value": 550}, ...}; kinds "int", "float",
+  /// "string". A float that is NaN or infinite dumps as null (JSON has no
+  /// such numbers); bytes of a string that are not UTF-8 dump as U+FFFD.
+  static nlohmann::json Dump() noexcept;
+};
+
+}  // namespace engine

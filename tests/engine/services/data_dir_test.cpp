@@ -1,0 +1,86 @@
+#include "engine/services/data_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+using engine::dataDirFor;
+
+TEST(DataDirTest, XdgDataHomeWhenAbsoluteElseHome) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/data", "/home/ann", "/data/liftsiege"},
+      {"/data/", "/home/ann", "/data/liftsiege"},
+      {nullptr, "/home/ann", "/home/ann/.local/share/liftsiege"},
+      {"", "/home/ann", "/home/ann/.local/share/liftsiege"},
+      {"relative/data", "/home/ann", "/home/ann/.local/share/liftsiege"},
+      {nullptr, nullptr, ""},
+      {nullptr, "", ""},
+      {"relative", "relative", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " / " + (c.home ? c.home : "(unset)"));
+    EXPECT_EQ(dataDirFor(c.xdg, c.home).lexically_normal(), std::filesystem::path(c.expected).lexically_normal());
+  }
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DataDirTest, DefaultDataDirReadsTheEnvironment) {
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", "/tmp/xdg-test");
+    ScopedEnv home("HOME", "/tmp/home-test");
+    EXPECT_EQ(engine::defaultDataDir(), "/tmp/xdg-test/liftsiege");
+  }
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv home("HOME", "/tmp/home-test");
+    EXPECT_EQ(engine::defaultDataDir(), "/tmp/home-test/.local/share/liftsiege");
+  }
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv home("HOME", nullptr);
+    EXPECT_FALSE(engine::defaultDataDir().empty()) << "falls back to the user database";
+  }
+}
+
+TEST(DataDirTest, StoreFileIsInTheFolder) { EXPECT_EQ(engine::storeFileIn("/d"), "/d/store.sqlite"); }
+
+TEST(DataDirTest, EnsureDataDirCreatesParentsAndRefusesWhatIsNoFolder) {
+  test_support::TempDir dir;
+  std::string whyNot;
+  EXPECT_TRUE(engine::ensureDataDir(dir / "a" / "b" / "c", whyNot)) << whyNot;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "a" / "b" / "c"));
+  EXPECT_TRUE(engine::ensureDataDir(dir / "a", whyNot)) << "an existing folder is fine";
+
+  test_support::writeFile(dir / "file", "x");
+  EXPECT_FALSE(engine::ensureDataDir(dir / "file", whyNot));
+  EXPECT_THAT(whyNot, ::testing::HasSubstr((dir / "file").string()));
+  EXPECT_FALSE(engine::ensureDataDir(dir / "file" / "sub", whyNot));
+  EXPECT_THAT(whyNot, ::testing::HasSubstr((dir / "file" / "sub").string()));
+}
+
+}  // namespace

@@ -1,0 +1,648 @@
+#include "engine/services/saved_state.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/services/data_dir.h"
+#include "test_support.h"
+
+namespace {
+
+using engine::OpenReport;
+using engine::SavedState;
+using test_support::readFile;
+using test_support::runInChild;
+using test_support::TempDir;
+using test_support::writeFile;
+using ::testing::HasSubstr;
+
+using Outcome = OpenReport::Outcome;
+
+// Every test starts from an empty in-memory store and leaves none open.
+class SavedStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SavedState::OpenInMemory(); }
+  void TearDown() override { SavedState::Close(); }
+
+  // Closes the store and opens `file` again.
+  static OpenReport reopen(const std::filesystem::path& file) {
+    SavedState::Close();
+    return SavedState::Open(file);
+  }
+
+  TempDir dir;
+  std::filesystem::path file = engine::storeFileIn(dir.path());
+};
+
+// ---- kinds, defaults, keys -------------------------------------------------
+
+using Expected = std::variant<int, float, std::string>;  // also the kind read
+
+struct ReadCase {
+  const char* key;
+  Expected defaultValue;
+  Expected expected;
+};
+
+Expected readAs(const char* key, const Expected& defaultValue) {
+  if (const int* i = std::get_if<int>(&defaultValue)) return SavedState::GetInt(key, *i);
+  if (const float* f = std::get_if<float>(&defaultValue)) return SavedState::GetFloat(key, *f);
+  return SavedState::GetString(key, std::get<std::string>(defaultValue));
+}
+
+TEST_F(SavedStateTest, ReadsReturnTheValueOrTheReadersDefault) {
+  SavedState::SetInt("i", 7);
+  SavedState::SetFloat("f", 2.5f);
+  SavedState::SetString("s", "text");
+
+  const ReadCase cases[] = {
+      // held kind
+      {"i", 3, 7},
+      {"f", 1.0f, 2.5f},
+      {"s", std::string("d"), std::string("text")},
+      // missing key
+      {"missing", 3, 3},
+      {"missing", -1.5f, -1.5f},
+      {"missing", std::string("d"), std::string("d")},
+      // another kind than the key holds: the reader's default
+      {"f", 3, 3},
+      {"s", -4, -4},
+      {"i", 9.0f, 9.0f},
+      {"s", 0.25f, 0.25f},
+      {"i", std::string("d"), std::string("d")},
+      {"f", std::string(""), std::string("")},
+      // keys compare exactly, letter case included
+      {"I", 5, 5},
+      {"i ", 5, 5},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(std::string("key \"") + c.key + "\", reading kind " + std::to_string(c.defaultValue.index()));
+    EXPECT_EQ(readAs(c.key, c.defaultValue), c.expected);
+  }
+}
+
+TEST_F(SavedStateTest, OneArgumentFormsDefaultToZeroAndEmpty) {
+  EXPECT_EQ(SavedState::GetInt("missing"), 0);
+  EXPECT_EQ(SavedState::GetFloat("missing"), 0.0f);
+  EXPECT_EQ(SavedState::GetString("missing"), "");
+}
+
+TEST_F(SavedStateTest, HasKeyForEveryKindAndOnlyForWrittenKeys) {
+  EXPECT_FALSE(SavedState::HasKey("coins"));
+  SavedState::SetInt("coins", 0);
+  SavedState::SetFloat("MusicVolume", 0.0f);
+  SavedState::SetString("lastScene", "");
+  EXPECT_TRUE(SavedState::HasKey("coins"));
+  EXPECT_TRUE(SavedState::HasKey("MusicVolume"));
+  EXPECT_TRUE(SavedState::HasKey("lastScene"));
+  EXPECT_FALSE(SavedState::HasKey("Coins"));
+  EXPECT_FALSE(SavedState::HasKey(""));
+}
+
+TEST_F(SavedStateTest, AWriteIsSeenAtOnceAndReplacesTheValue) {
+  SavedState::SetInt("a3", 1);
+  EXPECT_EQ(SavedState::GetInt("a3", 0), 1);
+  SavedState::SetInt("a3", SavedState::GetInt("a3", 1) + 1);
+  EXPECT_EQ(SavedState::GetInt("a3", 0), 2);
+}
+
+struct Replacement {
+  const char* name;
+  void (*writeFirst)();
+  void (*writeSecond)();
+  const char* finalKind;
+  Expected finalValue;  // read with a default of the final kind
+};
+
+TEST_F(SavedStateTest, WritingAnotherKindReplacesTheValueAlsoInTheFile) {
+  const Replacement cases[] = {
+      {"int to float", [] { SavedState::SetInt("k", 5); }, [] { SavedState::SetFloat("k", 1.5f); }, "float", 1.5f},
+      {"int to string", [] { SavedState::SetInt("k", 5); }, [] { SavedState::SetString("k", "five"); }, "string",
+       std::string("five")},
+      {"float to int", [] { SavedState::SetFloat("k", 1.5f); }, [] { SavedState::SetInt("k", -3); }, "int", -3},
+      {"string to int", [] { SavedState::SetString("k", "x"); }, [] { SavedState::SetInt("k", 0); }, "int", 0},
+      {"string to float", [] { SavedState::SetString("k", "x"); }, [] { SavedState::SetFloat("k", -0.5f); }, "float",
+       -0.5f},
+  };
+  for (const Replacement& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    ASSERT_EQ(reopen(file).outcome, Outcome::Created);
+    c.writeFirst();
+    SavedState::Save();  // the old kind is in the file too
+    c.writeSecond();
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(pass == 0 ? "in memory" : "after reopening");
+      nlohmann::json dump = SavedState::Dump();
+      ASSERT_EQ(dump.size(), 1u);
+      EXPECT_EQ(dump["k"]["kind"], c.finalKind);
+      Expected otherDefault = c.finalValue.index() == 0 ? Expected(std::string("other")) : Expected(1234);
+      EXPECT_EQ(readAs("k", otherDefault), otherDefault) << "the old kind must be gone";
+      Expected sameKindDefault = c.finalValue.index() == 0   ? Expected(777)
+                                 : c.finalValue.index() == 1 ? Expected(7.0f)
+                                                             : Expected(std::string("d"));
+      EXPECT_EQ(readAs("k", sameKindDefault), c.finalValue);
+      reopen(file);
+    }
+  }
+}
+
+// ---- round trips through the file ---------------------------------------------
+
+TEST_F(SavedStateTest, IntLimitsRoundTripThroughTheFile) {
+  const int values[] = {0, 1, -1, 4, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+  ASSERT_EQ(reopen(file).outcome, Outcome::Created);
+  for (int v : values) SavedState::SetInt("int" + std::to_string(v), v);
+  SavedState::Save();
+  ASSERT_EQ(reopen(file).outcome, Outcome::Loaded);
+  for (int v : values) EXPECT_EQ(SavedState::GetInt("int" + std::to_string(v), 42), v);
+}
+
+TEST_F(SavedStateTest, FloatsRoundTripBitForBitThroughTheFile) {
+  const float values[] = {
+      0.0f,
+      -0.0f,
+      0.1f,
+      -2.5f,
+      1.0f / 3.0f,
+      16777217.0f,
+      std::numeric_limits<float>::min(),
+      std::numeric_limits<float>::denorm_min(),
+      std::numeric_limits<float>::max(),
+      std::numeric_limits<float>::lowest(),
+      std::numeric_limits<float>::epsilon(),
+      std::numeric_limits<float>::infinity(),
+      -std::numeric_limits<float>::infinity(),
+      std::numeric_limits<float>::quiet_NaN(),
+      std::bit_cast<float>(std::uint32_t{0xFFC01234}),  // a negative NaN with a payload
+      -80.0f,                                           // a volume in decibels
+  };
+  ASSERT_EQ(reopen(file).outcome, Outcome::Created);
+  for (std::size_t i = 0; i < std::size(values); ++i) SavedState::SetFloat("f" + std::to_string(i), values[i]);
+  ASSERT_EQ(reopen(file).outcome, Outcome::Loaded);  // Close saves
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    SCOPED_TRACE(i);
+    float back = SavedState::GetFloat("f" + std::to_string(i), 99.0f);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(values[i]));
+  }
+}
+
+TEST_F(SavedStateTest, StringsAndKeysRoundTripByteForByteThroughTheFile) {
+  const std::string values[] = {
+      "",
+      "Level1",
+      "637450000000000000",
+      "it's \"quoted\"",
+      "'); DROP TABLE entries; --",
+      "%s %d ? ?1 :name @x $y",
+      "Ünïcödé — 漢字 — 🚀",
+      std::string("embedded\0nul", 12),
+      std::string("\xff\xfe not utf-8 \x80", 15),
+      "line\nbreak\ttab\r",
+      std::string(100000, 'x'),
+  };
+  ASSERT_EQ(reopen(file).outcome, Outcome::Created);
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    SavedState::SetString("s" + std::to_string(i), values[i]);
+    SavedState::SetInt(values[i], static_cast<int>(i));  // the same bytes as keys
+  }
+  SavedState::Save();
+  OpenReport report = reopen(file);
+  ASSERT_EQ(report.outcome, Outcome::Loaded);
+  EXPECT_EQ(report.keysLoaded, 2 * std::size(values));
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(SavedState::GetString("s" + std::to_string(i), "default"), values[i]);
+    EXPECT_EQ(SavedState::GetInt(values[i], -1), static_cast<int>(i));
+  }
+}
+
+// ---- save, close, reopen ------------------------------------------------------------
+
+TEST_F(SavedStateTest, SaveThenReopenFindsEveryValue) {
+  OpenReport first = reopen(file);
+  EXPECT_EQ(first.outcome, Outcome::Created);
+  EXPECT_EQ(first.message, "");
+  EXPECT_TRUE(SavedState::IsOpen());
+  SavedState::SetInt("coins", 550);
+  SavedState::SetFloat("SFXVolume", -12.5f);
+  SavedState::SetString("lastScene", "Level3");
+  SavedState::Save();
+
+  OpenReport second = reopen(file);
+  EXPECT_EQ(second.outcome, Outcome::Loaded);
+  EXPECT_EQ(second.keysLoaded, 3u);
+  EXPECT_EQ(second.message, "");
+  EXPECT_EQ(SavedState::GetInt("coins", 0), 550);
+  EXPECT_EQ(SavedState::GetFloat("SFXVolume", 0.0f), -12.5f);
+  EXPECT_EQ(SavedState::GetString("lastScene", ""), "Level3");
+}
+
+TEST_F(SavedStateTest, CloseSavesWhatWasNotSavedYet) {
+  reopen(file);
+  SavedState::SetInt("playerHealth", 3);
+  SavedState::Close();
+  EXPECT_FALSE(SavedState::IsOpen());
+  SavedState::Open(file);
+  EXPECT_EQ(SavedState::GetInt("playerHealth", 4), 3);
+}
+
+// Another connection changes a row behind the store's back; a later Save that
+// did not touch that key must leave it alone.
+TEST_F(SavedStateTest, SaveWritesOnlyKeysChangedSinceTheLastSave) {
+  reopen(file);
+  SavedState::SetInt("untouched", 1);
+  SavedState::SetInt("changed", 1);
+  SavedState::Save();
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "UPDATE entries SET value = 2 WHERE key = 'untouched'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+
+  SavedState::SetInt("untouched", 1);  // the same value again is no change
+  SavedState::SetInt("changed", 5);
+  SavedState::Save();
+  reopen(file);
+  EXPECT_EQ(SavedState::GetInt("untouched", 0), 2);
+  EXPECT_EQ(SavedState::GetInt("changed", 0), 5);
+}
+
+std::string pragmaText(sqlite3* db, const char* sql) {
+  sqlite3_stmt* stmt = nullptr;
+  std::string out;
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+    out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  }
+  sqlite3_finalize(stmt);
+  return out;
+}
+
+TEST_F(SavedStateTest, TheFileUsesAWriteAheadLogAndHasTheStoresMarks) {
+  reopen(file);
+  SavedState::SetInt("coins", 1);
+  SavedState::Save();
+  EXPECT_TRUE(std::filesystem::exists(file.string() + "-wal")) << "the open store keeps its log beside the file";
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  EXPECT_EQ(pragmaText(other, "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(pragmaText(other, "PRAGMA application_id"), std::to_string(0x4C534947));
+  EXPECT_EQ(pragmaText(other, "PRAGMA user_version"), "1");
+  EXPECT_EQ(pragmaText(other, "SELECT kind || '=' || value FROM entries WHERE key = 'coins'"), "int=1");
+  sqlite3_close(other);
+}
+
+// Another connection holds the write lock: Save fails, says so once, keeps
+// the changes, and the next Save after the lock is gone writes them.
+TEST_F(SavedStateTest, AFailedSaveIsReportedOnceAndRetriedByTheNextSave) {
+  reopen(file);
+  SavedState::SetInt("coins", 1);
+  SavedState::Save();
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  SavedState::SetInt("coins", 2);
+  ::testing::internal::CaptureStderr();
+  SavedState::Save();
+  SavedState::Save();
+  std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_THAT(errors, HasSubstr("saving the store failed"));
+  EXPECT_EQ(errors.find("saving the store failed"), errors.rfind("saving the store failed")) << "once: " << errors;
+  EXPECT_EQ(SavedState::GetInt("coins"), 2);
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  SavedState::Save();
+  reopen(file);
+  EXPECT_EQ(SavedState::GetInt("coins"), 2);
+}
+
+TEST_F(SavedStateTest, OpenStartsFromTheFileNotFromValuesWrittenBefore) {
+  SavedState::Close();
+  SavedState::SetInt("beforeOpen", 1);
+  SavedState::Open(file);
+  EXPECT_FALSE(SavedState::HasKey("beforeOpen"));
+}
+
+TEST_F(SavedStateTest, OpenInMemoryStartsEmptyAndSaveKeepsNoFile) {
+  SavedState::SetInt("coins", 5);
+  SavedState::OpenInMemory();
+  EXPECT_TRUE(SavedState::IsOpen());
+  EXPECT_FALSE(SavedState::HasKey("coins"));
+  SavedState::SetInt("coins", 6);
+  SavedState::Save();
+  EXPECT_EQ(SavedState::GetInt("coins"), 6);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(SavedStateTest, UseWhileNotOpenIsHarmless) {
+  SavedState::Close();
+  EXPECT_FALSE(SavedState::IsOpen());
+  EXPECT_EQ(SavedState::GetInt("coins", 7), 7);
+  SavedState::SetInt("coins", 1);
+  SavedState::SetString("lastScene", "Level1");
+  EXPECT_EQ(SavedState::GetInt("coins", 7), 1);
+  EXPECT_TRUE(SavedState::HasKey("lastScene"));
+  SavedState::Save();
+  EXPECT_EQ(SavedState::Dump().size(), 2u);
+  SavedState::Close();
+  SavedState::Close();
+  EXPECT_FALSE(SavedState::HasKey("coins"));
+}
+
+TEST_F(SavedStateTest, DumpListsEveryKeySortedWithKindAndValue) {
+  SavedState::SetInt("coins", 550);
+  SavedState::SetFloat("MusicVolume", -20.0f);
+  SavedState::SetString("lastScene", "Level1");
+  SavedState::SetInt("a3", 2);
+  SavedState::SetFloat("accuracy", 0.5f);
+  SavedState::SetString("bad", std::string("a\xff", 2));
+  nlohmann::json dump = SavedState::Dump();
+  EXPECT_EQ(
+      dump.dump(),
+      R"({"MusicVolume":{"kind":"float","value":-20.0},"a3":{"kind":"int","value":2},"accuracy":{"kind":"float","value":0.5},)"
+      R"("bad":{"kind":"string","value":"a�"},"coins":{"kind":"int","value":550},"lastScene":{"kind":"string","value":"Level1"}})");
+}
+
+// ---- opening what is there ------------------------------------------------------------
+
+TEST_F(SavedStateTest, MissingOrEmptyFileIsAFreshStore) {
+  struct Case {
+    const char* name;
+    std::filesystem::path file;
+    bool makeEmptyFile;
+  };
+  const Case cases[] = {
+      {"missing file", dir / "store.sqlite", false},
+      {"missing file in missing folders", dir / "a" / "b" / "store.sqlite", false},
+      {"empty file", dir / "empty.sqlite", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.makeEmptyFile) writeFile(c.file, "");
+    OpenReport report = reopen(c.file);
+    EXPECT_EQ(report.outcome, Outcome::Created);
+    EXPECT_EQ(report.message, "");
+    EXPECT_EQ(report.keysLoaded, 0u);
+    EXPECT_TRUE(SavedState::IsOpen());
+    EXPECT_TRUE(SavedState::Dump().empty());
+    SavedState::SetInt("coins", 1);
+    EXPECT_EQ(reopen(c.file).outcome, Outcome::Loaded);
+    EXPECT_EQ(SavedState::GetInt("coins"), 1);
+    EXPECT_FALSE(std::filesystem::exists(c.file.string() + ".corrupt-1"));
+  }
+}
+
+TEST_F(SavedStateTest, UnusablePathIsReportedAndTheStoreRunsInMemory) {
+  std::filesystem::create_directories(file);  // a folder where the file should be
+  OpenReport report = reopen(file);
+  EXPECT_EQ(report.outcome, Outcome::Failed);
+  EXPECT_THAT(report.message, HasSubstr(file.string()));
+  EXPECT_THAT(report.message, HasSubstr("without saving"));
+  EXPECT_FALSE(SavedState::IsOpen());
+  EXPECT_TRUE(std::filesystem::is_directory(file)) << "not corrupt data: must stay where it is";
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt-1"));
+  SavedState::SetInt("coins", 3);
+  SavedState::Save();
+  EXPECT_EQ(SavedState::GetInt("coins"), 3);
+}
+
+// ---- durability across processes ---------------------------------------------------------
+
+// The child writes, saves, writes more without saving, and dies by SIGKILL.
+TEST_F(SavedStateTest, EverythingSavedSurvivesSigkill) {
+  SavedState::Close();  // no connection may cross the fork
+  int status = runInChild([&] {
+    if (SavedState::Open(file).outcome != Outcome::Created) return 1;
+    for (int i = 0; i < 200; ++i) SavedState::SetInt("k" + std::to_string(i), i);
+    SavedState::Save();
+    SavedState::SetInt("k0", 1000);
+    SavedState::SetFloat("accuracy", 0.75f);
+    SavedState::SetString("lastScene", "Level7");
+    SavedState::Save();
+    SavedState::SetInt("unsaved", 1);  // may be lost
+    SavedState::SetInt("k1", -1);      // may be lost
+    ::kill(::getpid(), SIGKILL);
+    return 2;
+  });
+  ASSERT_TRUE(test_support::killedBySigkill(status)) << "status " << status;
+
+  OpenReport report = SavedState::Open(file);
+  ASSERT_EQ(report.outcome, Outcome::Loaded) << report.message;
+  EXPECT_EQ(SavedState::GetInt("k0"), 1000);
+  EXPECT_THAT(SavedState::GetInt("k1"), ::testing::AnyOf(1, -1));
+  for (int i = 2; i < 200; ++i) EXPECT_EQ(SavedState::GetInt("k" + std::to_string(i), -7), i);
+  EXPECT_EQ(SavedState::GetFloat("accuracy"), 0.75f);
+  EXPECT_EQ(SavedState::GetString("lastScene"), "Level7");
+}
+
+// A child that dies before saving leaves the store as it was, still usable.
+TEST_F(SavedStateTest, SigkillWithoutSaveKeepsTheLastSavedState) {
+  reopen(file);
+  SavedState::SetInt("coins", 10);
+  SavedState::Close();
+  int status = runInChild([&] {
+    if (SavedState::Open(file).outcome != Outcome::Loaded) return 1;
+    SavedState::SetInt("coins", 999);
+    SavedState::SetInt("new", 1);
+    ::kill(::getpid(), SIGKILL);
+    return 2;
+  });
+  ASSERT_TRUE(test_support::killedBySigkill(status)) << "status " << status;
+  OpenReport report = SavedState::Open(file);
+  ASSERT_EQ(report.outcome, Outcome::Loaded) << report.message;
+  EXPECT_EQ(SavedState::GetInt("coins"), 10);
+  EXPECT_FALSE(SavedState::HasKey("new"));
+}
+
+// ---- corrupt files ----------------------------------------------------------------------------
+
+void sqliteExec(const std::filesystem::path& file, const char* sql, bool keepWal = false) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  if (keepWal) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// A real store with many keys, closed.
+void makeStore(const std::filesystem::path& file, int keys) {
+  SavedState::Open(file);
+  for (int i = 0; i < keys; ++i)
+    SavedState::SetString("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+  SavedState::Close();
+}
+
+struct CorruptCase {
+  const char* name;
+  void (*make)(const std::filesystem::path& file);
+  const char* reason;  // part of the message
+  bool hasWal = false;
+};
+
+const CorruptCase kCorruptCases[] = {
+    {"garbage bytes",
+     [](const std::filesystem::path& f) {
+       writeFile(f, std::string("\x01\x02garbage\xff\x00 bytes", 18) + std::string(5000, '\x7f'));
+     },
+     "not a SQLite database"},
+    {"a short text file", [](const std::filesystem::path& f) { writeFile(f, "hello"); }, "not a SQLite database"},
+    {"a foreign SQLite database",
+     [](const std::filesystem::path& f) {
+       sqliteExec(f, "CREATE TABLE scores(name, points); INSERT INTO scores VALUES('ann', 3);");
+     },
+     "another program"},
+    {"a foreign SQLite database in WAL mode with its -wal file",
+     [](const std::filesystem::path& f) {
+       sqliteExec(f, "PRAGMA journal_mode=WAL; CREATE TABLE scores(name, points); INSERT INTO scores VALUES('ann', 3);",
+                  true);
+     },
+     "another program", true},
+    {"a foreign database with the store's table name",
+     [](const std::filesystem::path& f) {
+       sqliteExec(f, "CREATE TABLE entries(key TEXT PRIMARY KEY, kind TEXT, value);");
+     },
+     "another program"},
+    {"a store with an unknown kind",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 1);
+       sqliteExec(f, "INSERT INTO entries VALUES('coins', 'bool', 1);");
+     },
+     "unknown kind"},
+    {"a store with an int that is not 32-bit",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 1);
+       sqliteExec(f, "INSERT INTO entries VALUES('coins', 'int', 4294967296);");
+     },
+     "not a 32-bit integer"},
+    {"a store with an int stored as text",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 1);
+       sqliteExec(f, "INSERT INTO entries VALUES('coins', 'int', 'five');");
+     },
+     "not a 32-bit integer"},
+    {"a store with an extra table",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 1);
+       sqliteExec(f, "CREATE TABLE other(x);");
+     },
+     "tables are not the store's"},
+    {"a store from a newer version",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 1);
+       sqliteExec(f, "PRAGMA user_version = 2;");
+     },
+     "newer version"},
+    {"a store with damaged pages",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 300);
+       std::string bytes = readFile(f);
+       ASSERT_GT(bytes.size(), 6u * 4096);
+       for (std::size_t i = 2 * 4096; i < 5 * 4096; ++i) bytes[i] = static_cast<char>(i * 7);
+       writeFile(f, bytes);
+     },
+     "corrupt"},
+    {"a store cut short",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 300);
+       writeFile(f, readFile(f).substr(0, 4096 + 100));
+     },
+     "corrupt"},
+};
+
+TEST_F(SavedStateTest, CorruptFileIsMovedAsideIntactAndTheStoreStartsEmpty) {
+  for (const CorruptCase& c : kCorruptCases) {
+    SCOPED_TRACE(c.name);
+    TempDir caseDir;
+    std::filesystem::path f = engine::storeFileIn(caseDir.path());
+    SavedState::Close();
+    c.make(f);
+    std::string before = readFile(f);
+    std::string walBefore = readFile(f.string() + "-wal");
+    if (c.hasWal) {
+      ASSERT_FALSE(walBefore.empty());
+    }
+
+    OpenReport report = SavedState::Open(f);
+    ASSERT_EQ(report.outcome, Outcome::MovedAsideCorrupt) << report.message;
+    std::filesystem::path expected = f.string() + ".corrupt-1";
+    EXPECT_EQ(report.movedTo, expected);
+    EXPECT_THAT(report.message, HasSubstr("corrupt"));
+    EXPECT_THAT(report.message, HasSubstr(c.reason));
+    EXPECT_THAT(report.message, HasSubstr(expected.string()));
+    EXPECT_EQ(report.message.find('\n'), std::string::npos) << "one line";
+    EXPECT_EQ(readFile(expected), before) << "moved byte for byte";
+    if (c.hasWal) {
+      EXPECT_EQ(readFile(expected.string() + "-wal"), walBefore) << "the -wal file goes along";
+    }
+    EXPECT_TRUE(SavedState::IsOpen());
+    EXPECT_TRUE(SavedState::Dump().empty());
+
+    SavedState::SetInt("coins", 5);
+    SavedState::Close();
+    OpenReport again = SavedState::Open(f);
+    EXPECT_EQ(again.outcome, Outcome::Loaded) << again.message;
+    EXPECT_EQ(SavedState::GetInt("coins"), 5);
+  }
+  SavedState::Close();
+  if (const CorruptCase& walCase = kCorruptCases[3]; walCase.hasWal) {
+    // The moved database still opens with its data (its -wal replays).
+    TempDir caseDir;
+    std::filesystem::path f = engine::storeFileIn(caseDir.path());
+    walCase.make(f);
+    SavedState::Open(f);
+    SavedState::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((f.string() + ".corrupt-1").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT points FROM scores WHERE name = 'ann'", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 3);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
+}
+
+TEST_F(SavedStateTest, ASecondCorruptionDoesNotOverwriteTheFirstMovedFile) {
+  SavedState::Close();
+  writeFile(file, "first garbage");
+  OpenReport first = SavedState::Open(file);
+  ASSERT_EQ(first.outcome, Outcome::MovedAsideCorrupt);
+  SavedState::Close();
+
+  writeFile(file, "second garbage");
+  OpenReport second = SavedState::Open(file);
+  ASSERT_EQ(second.outcome, Outcome::MovedAsideCorrupt);
+  EXPECT_EQ(second.movedTo, file.string() + ".corrupt-2");
+  EXPECT_THAT(second.message, HasSubstr(second.movedTo.string()));
+  EXPECT_EQ(readFile(file.string() + ".corrupt-1"), "first garbage");
+  EXPECT_EQ(readFile(file.string() + ".corrupt-2"), "second garbage");
+}
+
+TEST_F(SavedStateTest, MovingAsideSkipsNamesThatAreTakenEvenByACompanionOnly) {
+  SavedState::Close();
+  writeFile(file.string() + ".corrupt-1", "someone's file");
+  writeFile(file.string() + ".corrupt-2-wal", "a stray companion");
+  writeFile(file, "garbage");
+  OpenReport report = SavedState::Open(file);
+  ASSERT_EQ(report.outcome, Outcome::MovedAsideCorrupt);
+  EXPECT_EQ(report.movedTo, file.string() + ".corrupt-3");
+  EXPECT_EQ(readFile(file.string() + ".corrupt-1"), "someone's file");
+  EXPECT_EQ(readFile(file.string() + ".corrupt-2-wal"), "a stray companion");
+  EXPECT_EQ(readFile(file.string() + ".corrupt-3"), "garbage");
+}
+
+}  // namespace
