@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+/// Everything the command line can set.
+struct AppOptions {
+  bool headless = false;
+  std::optional<std::uint64_t> frames;
+  std::optional<double> seconds;
+  double step = 1.0 / 60.0;
+  /// A scene name or build index; empty starts the game's first scene.
+  std::string scene;
+  std::uint64_t seed = 0;
+  std::string inputFile;
+  std::string logFile;
+  std::string dumpStoreFile;
+  /// Empty: the per-user data folder.
+  std::string dataDir;
+  bool quiet = false;
+  std::string ads = "ready";
+  bool bot = false;
+  std::string botOrder = "any";
+  int windowWidth = 540;
+  int windowHeight = 960;
+  bool fullscreen = false;
+  std::string screenshotFile;
+};
+
+/// Frames a headless run lasts when neither --frames nor --seconds is given.
+constexpr std::uint64_t kDefaultHeadlessFrames = 600;
+
+/// Parses the command line. Returns an exit code to stop with (help shown,
+/// bad argument), or nothing to go on.
+std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options);
+
+/// Runs the game as the options say; returns the process exit code.
+int runApp(const AppOptions& options);
+
+}  // namespace app

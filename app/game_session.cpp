@@ -1,0 +1,80 @@
+#include "app/game_session.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/headless/headless_runner.h"
+#include "scenes/scene_table.h"
+
+namespace app {
+
+namespace {
+constexpr int kFirstScene = 0;
+}
+
+GameSession::GameSession(const AppOptions& options) : options_(options), scenes_(scenes::makeSceneTable()) {
+  engine::World::Options worldOptions;
+  worldOptions.seed = options.seed;
+  worldOptions.echoLog = !options.quiet;
+  world_ = std::make_unique<engine::World>(&scenes_, worldOptions);
+}
+
+GameSession::~GameSession() { world_->log().flush(); }
+
+bool GameSession::resolveScene(const std::string& text, int& buildIndex, std::string& whyNot) const {
+  if (text.empty()) {
+    buildIndex = kFirstScene;
+    return true;
+  }
+  int index = 0;
+  auto parsed = std::from_chars(text.data(), text.data() + text.size(), index);
+  const engine::SceneEntry* entry = nullptr;
+  if (parsed.ec == std::errc() && parsed.ptr == text.data() + text.size())
+    entry = scenes_.byIndex(index);
+  else
+    entry = scenes_.byName(text);
+  if (!entry) {
+    whyNot = "--scene: no scene named or numbered '" + text + "'";
+    return false;
+  }
+  buildIndex = entry->buildIndex;
+  return true;
+}
+
+bool GameSession::start(std::string& whyNot) {
+  if (!options_.inputFile.empty()) {
+    if (auto error = engine::InputScript::load(options_.inputFile, script_)) {
+      whyNot = options_.inputFile + ":" + std::to_string(error->line) + ": " + error->reason;
+      return false;
+    }
+  }
+  if (!options_.logFile.empty() && !world_->log().openFile(options_.logFile)) {
+    whyNot = "--log: cannot write '" + options_.logFile + "'";
+    return false;
+  }
+  int buildIndex = 0;
+  if (!resolveScene(options_.scene, buildIndex, whyNot)) return false;
+  if (!options_.headless) {
+    whyNot = "this build has no window yet: run with --headless";
+    return false;
+  }
+  world_->loadSceneNow(buildIndex);
+  return true;
+}
+
+int GameSession::run(const std::atomic<bool>* stop) { return runHeadless(stop); }
+
+int GameSession::runHeadless(const std::atomic<bool>* stop) {
+  engine::HeadlessRunOptions run;
+  run.step = options_.step;
+  if (options_.frames)
+    run.frames = *options_.frames;
+  else if (options_.seconds)
+    run.frames = static_cast<std::uint64_t>(std::llround(*options_.seconds / options_.step));
+  else
+    run.frames = kDefaultHeadlessFrames;
+  engine::HeadlessRunner::run(*world_, script_, run, stop);
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "app/app_options.h"
+#include "engine/core/scene_table.h"
+#include "engine/core/world.h"
+#include "platform/headless/input_script.h"
+
+namespace app {
+
+/// One run of the game: the world with its scenes, started in the scene the
+/// options name and driven headless or in a window. Tests drive it too.
+class GameSession {
+ public:
+  explicit GameSession(const AppOptions& options);
+  ~GameSession();
+
+  /// Loads the input script and the first scene. Returns false with the
+  /// reason when an option or the script is bad.
+  bool start(std::string& whyNot);
+  /// Runs until the frames are done, the game quits or stop turns true.
+  /// Returns the exit code.
+  int run(const std::atomic<bool>* stop);
+
+  engine::World& world() { return *world_; }
+
+ private:
+  bool resolveScene(const std::string& text, int& buildIndex, std::string& whyNot) const;
+  int runHeadless(const std::atomic<bool>* stop);
+
+  AppOptions options_;
+  engine::SceneTable scenes_;
+  std::unique_ptr<engine::World> world_;
+  engine::InputScript script_;
+};
+
+}  // namespace app

@@ -1,0 +1,225 @@
+#include "platform/headless/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+struct KeyName {
+  std::string_view name;
+  Key key;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"space", Key::Space},   {"r", Key::R},         {"u", Key::U},         {"escape", Key::Escape},
+    {"return", Key::Return}, {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},
+    {"down", Key::Down},     {"0", Key::Digit0},    {"1", Key::Digit1},    {"2", Key::Digit2},
+    {"3", Key::Digit3},      {"4", Key::Digit4},    {"5", Key::Digit5},    {"6", Key::Digit6},
+    {"7", Key::Digit7},      {"8", Key::Digit8},    {"9", Key::Digit9},
+};
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+/// Splits off the next blank-separated word.
+std::string_view nextWord(std::string_view& rest) {
+  rest = trim(rest);
+  std::size_t end = rest.find_first_of(" \t");
+  std::string_view word = rest.substr(0, end);
+  rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
+  return word;
+}
+
+bool parseNumber(std::string_view word, double& out) {
+  if (word.empty()) return false;
+  auto result = std::from_chars(word.data(), word.data() + word.size(), out);
+  return result.ec == std::errc() && result.ptr == word.data() + word.size() && std::isfinite(out);
+}
+
+bool parseWhole(std::string_view word, std::uint64_t& out) {
+  if (word.empty()) return false;
+  auto result = std::from_chars(word.data(), word.data() + word.size(), out);
+  return result.ec == std::errc() && result.ptr == word.data() + word.size();
+}
+
+std::string lowercase(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+}  // namespace
+
+std::optional<ScriptError> InputScript::parse(std::string_view text, InputScript& out) {
+  out.events_.clear();
+  int lineNumber = 0;
+  while (!text.empty() || lineNumber == 0) {
+    ++lineNumber;
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    line = trim(line);
+    if (line.empty()) {
+      if (text.empty()) break;
+      continue;
+    }
+    auto fail = [&](std::string reason) { return ScriptError{lineNumber, std::move(reason)}; };
+
+    ScriptEvent event;
+    event.line = lineNumber;
+    std::string_view rest = line;
+    std::string_view when = nextWord(rest);
+    std::string_view moment = nextWord(rest);
+    if (when == "at") {
+      double seconds = 0;
+      if (!parseNumber(moment, seconds) || seconds < 0) return fail("'at' needs a time in seconds (0 or more)");
+      event.seconds = seconds;
+    } else if (when == "frame") {
+      std::uint64_t frame = 0;
+      if (!parseWhole(moment, frame) || frame == 0) return fail("'frame' needs a frame number (1 or more)");
+      event.frame = frame;
+    } else {
+      return fail("a line starts with 'at SECONDS' or 'frame N', not '" + std::string(when) + "'");
+    }
+
+    std::string_view action = nextWord(rest);
+    auto readPosition = [&](glm::vec2& position) -> bool {
+      double x = 0, y = 0;
+      if (!parseNumber(nextWord(rest), x) || !parseNumber(nextWord(rest), y)) return false;
+      position = {static_cast<float>(x), static_cast<float>(y)};
+      return true;
+    };
+    auto readKey = [&](Key& key) -> bool {
+      std::string name = lowercase(nextWord(rest));
+      for (const KeyName& candidate : kKeyNames)
+        if (candidate.name == name) {
+          key = candidate.key;
+          return true;
+        }
+      return false;
+    };
+    const char* keyList = "space, r, u, escape, return, left, right, up, down, 0-9";
+
+    if (action == "tap" || action == "press") {
+      event.kind = ScriptEvent::Kind::TouchDown;
+      if (!readPosition(event.position)) return fail(std::string(action) + " needs X Y in pixels");
+      out.events_.push_back(event);
+      if (action == "tap") {
+        ScriptEvent lift = event;
+        lift.kind = ScriptEvent::Kind::TouchUp;
+        lift.extraFrames = 1;
+        out.events_.push_back(lift);
+      }
+    } else if (action == "move") {
+      event.kind = ScriptEvent::Kind::TouchMove;
+      if (!readPosition(event.position)) return fail("move needs X Y in pixels");
+      out.events_.push_back(event);
+    } else if (action == "release") {
+      event.kind = ScriptEvent::Kind::TouchUp;
+      out.events_.push_back(event);
+    } else if (action == "mouse") {
+      event.kind = ScriptEvent::Kind::MouseMove;
+      if (!readPosition(event.position)) return fail("mouse needs X Y in pixels");
+      out.events_.push_back(event);
+    } else if (action == "key" || action == "keydown" || action == "keyup") {
+      event.kind = action == "keyup" ? ScriptEvent::Kind::KeyUp : ScriptEvent::Kind::KeyDown;
+      if (!readKey(event.key)) return fail(std::string(action) + " needs a key name: " + keyList);
+      out.events_.push_back(event);
+      if (action == "key") {
+        ScriptEvent up = event;
+        up.kind = ScriptEvent::Kind::KeyUp;
+        up.extraFrames = 1;
+        out.events_.push_back(up);
+      }
+    } else if (action == "click" || action == "rclick") {
+      event.kind = ScriptEvent::Kind::Click;
+      event.button = action == "rclick" ? PointerButton::Secondary : PointerButton::Primary;
+      event.objectName = std::string(trim(rest));
+      rest = {};
+      if (event.objectName.empty()) return fail(std::string(action) + " needs the name of an object");
+      out.events_.push_back(event);
+    } else if (action == "quit") {
+      event.kind = ScriptEvent::Kind::Quit;
+      out.events_.push_back(event);
+    } else if (action.empty()) {
+      return fail("the moment is not followed by an action");
+    } else {
+      return fail("unknown action '" + std::string(action) +
+                  "' (tap, press, move, release, mouse, key, keydown, keyup, click, rclick, quit)");
+    }
+    if (!trim(rest).empty()) return fail("unexpected text after the action: '" + std::string(trim(rest)) + "'");
+  }
+  return std::nullopt;
+}
+
+std::optional<ScriptError> InputScript::load(const std::string& path, InputScript& out) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return ScriptError{0, "cannot read the input script '" + path + "'"};
+  std::ostringstream text;
+  text << file.rdbuf();
+  return parse(text.str(), out);
+}
+
+std::uint64_t InputScript::frameOf(const ScriptEvent& event, double step) {
+  std::uint64_t frame = 1;
+  if (event.frame) {
+    frame = *event.frame;
+  } else if (event.seconds && step > 0) {
+    // frame n runs at time n × step; the slack keeps "at 0.5" on frame 30 at 1/60
+    double exact = *event.seconds / step;
+    frame = static_cast<std::uint64_t>(std::ceil(exact - 1e-6));
+    if (frame == 0) frame = 1;
+  }
+  return frame + event.extraFrames;
+}
+
+ScriptPlayer::ScriptPlayer(const InputScript& script, double step) {
+  for (const ScriptEvent& event : script.events()) due_.push_back({InputScript::frameOf(event, step), &event});
+  std::stable_sort(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return a.frame < b.frame; });
+}
+
+bool ScriptPlayer::feed(std::uint64_t frame, Input& input) {
+  constexpr int kFinger = 0;
+  bool keepGoing = true;
+  while (next_ < due_.size() && due_[next_].frame <= frame) {
+    const ScriptEvent& event = *due_[next_++].event;
+    switch (event.kind) {
+      case ScriptEvent::Kind::TouchDown:
+        input.touchDown(kFinger, event.position);
+        break;
+      case ScriptEvent::Kind::TouchMove:
+        input.touchMove(kFinger, event.position);
+        break;
+      case ScriptEvent::Kind::TouchUp:
+        input.touchUp(kFinger);
+        break;
+      case ScriptEvent::Kind::MouseMove:
+        input.moveMouse(event.position);
+        break;
+      case ScriptEvent::Kind::KeyDown:
+        input.pressKey(event.key);
+        break;
+      case ScriptEvent::Kind::KeyUp:
+        input.releaseKey(event.key);
+        break;
+      case ScriptEvent::Kind::Click:
+        input.click(event.objectName, event.button);
+        break;
+      case ScriptEvent::Kind::Quit:
+        keepGoing = false;
+        break;
+    }
+  }
+  return keepGoing;
+}
+
+}  // namespace engine

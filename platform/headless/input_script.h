@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/input.h"
+
+namespace engine {
+
+/// One scripted input event, at a frame or at a time of the run.
+struct ScriptEvent {
+  enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Click, MouseMove, Quit };
+
+  Kind kind = Kind::Quit;
+  int line = 0;                     // line of the script it came from
+  std::optional<std::uint64_t> frame;  // given as "frame N"
+  std::optional<double> seconds;       // given as "at S"
+  glm::vec2 position{0.0f};
+  Key key = Key::Space;
+  std::string objectName;
+  PointerButton button = PointerButton::Primary;
+  /// Frames after the named moment (a tap lifts its finger one frame later).
+  std::uint64_t extraFrames = 0;
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string reason;
+};
+
+/// A parsed input script: events in the order the script gives them.
+class InputScript {
+ public:
+  /// Parses the script text; on a malformed line, returns the first error.
+  static std::optional<ScriptError> parse(std::string_view text, InputScript& out);
+  /// Reads and parses a file; an unreadable file is an error on line 0.
+  static std::optional<ScriptError> load(const std::string& path, InputScript& out);
+
+  const std::vector<ScriptEvent>& events() const { return events_; }
+
+  /// The frame (1 = the first frame of the run) in which an event applies at
+  /// the given fixed step: "frame N" is frame N, "at S" the first frame whose
+  /// time reaches S.
+  static std::uint64_t frameOf(const ScriptEvent& event, double step);
+
+ private:
+  std::vector<ScriptEvent> events_;
+};
+
+/// Feeds the events of a script into a world's input, frame by frame.
+class ScriptPlayer {
+ public:
+  ScriptPlayer(const InputScript& script, double step);
+  /// Feeds every event due in the given frame; call right before stepping it.
+  /// Returns false once the script asked to quit.
+  bool feed(std::uint64_t frame, Input& input);
+  bool finished() const { return next_ >= due_.size(); }
+
+ private:
+  struct Due {
+    std::uint64_t frame;
+    const ScriptEvent* event;
+  };
+  std::vector<Due> due_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace engine
