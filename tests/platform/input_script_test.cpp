@@ -1,0 +1,115 @@
+#include "platform/headless/input_script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::InputScript;
+using engine::ScriptEvent;
+
+TEST(InputScript, ParsesEveryActionWithItsMoment) {
+  InputScript script;
+  auto error = InputScript::parse(
+      "# a comment line\n"
+      "at 0.5 tap 540 400\n"
+      "frame 90 press 300.5 500   # trailing comment\n"
+      "frame 120 move 320 500\n"
+      "frame 150 release\n"
+      "at 3 key SPACE\n"
+      "at 4 keydown escape\n"
+      "at 5 keyup escape\n"
+      "at 6 mouse 1 2\n"
+      "at 7 click Play Button\n"
+      "at 8 rclick Slot\n"
+      "at 9 quit\n",
+      script);
+  ASSERT_FALSE(error) << error->line << ": " << error->reason;
+  const auto& events = script.events();
+  ASSERT_EQ(events.size(), 13u);  // tap and key each make a press and a release
+  EXPECT_EQ(events[0].kind, ScriptEvent::Kind::TouchDown);
+  EXPECT_EQ(events[1].kind, ScriptEvent::Kind::TouchUp);
+  EXPECT_EQ(events[1].extraFrames, 1u);
+  EXPECT_EQ(events[2].position, glm::vec2(300.5f, 500.0f));
+  EXPECT_EQ(events[2].line, 3);
+  EXPECT_EQ(events[5].key, engine::Key::Space);
+  EXPECT_EQ(events[10].objectName, "Play Button");
+  EXPECT_EQ(events[11].button, engine::PointerButton::Secondary);
+  EXPECT_EQ(events[12].kind, ScriptEvent::Kind::Quit);
+}
+
+struct BadLine {
+  const char* text;
+  int line;
+  const char* reasonPart;
+};
+
+class InputScriptErrors : public testing::TestWithParam<BadLine> {};
+
+TEST_P(InputScriptErrors, NameTheLineAndTheReason) {
+  InputScript script;
+  auto error = InputScript::parse(GetParam().text, script);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->line, GetParam().line);
+  EXPECT_NE(error->reason.find(GetParam().reasonPart), std::string::npos) << error->reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InputScriptErrors,
+    testing::Values(BadLine{"tap 1 2\n", 1, "starts with"}, BadLine{"# ok\n\nat -1 tap 1 2\n", 3, "time in seconds"},
+                    BadLine{"at x tap 1 2\n", 1, "time in seconds"}, BadLine{"frame 0 tap 1 2\n", 1, "frame number"},
+                    BadLine{"frame 2.5 tap 1 2\n", 1, "frame number"}, BadLine{"at 1 tap 1\n", 1, "X Y"},
+                    BadLine{"at 1 jump\n", 1, "unknown action 'jump'"}, BadLine{"at 1 key f13\n", 1, "key name"},
+                    BadLine{"at 1 click\n", 1, "name of an object"}, BadLine{"at 1 release now\n", 1, "unexpected"},
+                    BadLine{"at 1\n", 1, "not followed by an action"}, BadLine{"at 1 tap 1 nan\n", 1, "X Y"}));
+
+TEST(InputScript, TimesBecomeTheFirstFrameThatReachesThem) {
+  struct Case {
+    double seconds;
+    double step;
+    std::uint64_t frame;
+  };
+  for (Case c : {Case{0.0, 1.0 / 60, 1}, Case{0.5, 1.0 / 60, 30}, Case{0.51, 1.0 / 60, 31}, Case{0.3, 0.1, 3},
+                 Case{1.0, 0.25, 4}}) {
+    ScriptEvent event;
+    event.seconds = c.seconds;
+    EXPECT_EQ(InputScript::frameOf(event, c.step), c.frame) << c.seconds << " s at " << c.step;
+  }
+}
+
+TEST(ScriptPlayer, TapIsDownForOneFrameAndKeyIsPressedForOne) {
+  InputScript script;
+  ASSERT_FALSE(InputScript::parse("frame 2 tap 10 20\nframe 2 key r\n", script));
+  engine::ScriptPlayer player(script, 1.0 / 60);
+  engine::Input input;
+
+  auto frame = [&](std::uint64_t n) {
+    player.feed(n, input);
+    input.beginFrame();
+  };
+  frame(1);
+  EXPECT_EQ(input.touchCount(), 0);
+  frame(2);
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Began);
+  EXPECT_EQ(input.touch(0).position, glm::vec2(10, 20));
+  EXPECT_TRUE(input.keyDown(engine::Key::R));
+  frame(3);
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Ended);
+  EXPECT_FALSE(input.key(engine::Key::R));
+  frame(4);
+  EXPECT_EQ(input.touchCount(), 0);
+  EXPECT_TRUE(player.finished());
+}
+
+TEST(ScriptPlayer, QuitStopsTheRun) {
+  InputScript script;
+  ASSERT_FALSE(InputScript::parse("frame 3 quit\n", script));
+  engine::ScriptPlayer player(script, 1.0 / 60);
+  engine::Input input;
+  EXPECT_TRUE(player.feed(1, input));
+  EXPECT_TRUE(player.feed(2, input));
+  EXPECT_FALSE(player.feed(3, input));
+}
+
+}  // namespace
