@@ -18,11 +18,19 @@ bool Component::isActiveAndEnabled() const {
 }
 
 RoutineId Component::startRoutine(Routine routine) {
+  startedRoutines_ = true;
   return world().routines().start(std::move(routine), object_->ref(), life_.block());
 }
 
-void Component::stopRoutine(RoutineId id) { world().routines().stop(id); }
-void Component::stopAllRoutines() { world().routines().stopAllOf(life_.block()); }
+// A stopped routine may be waiting a long time; the frame's sweep frees it.
+void Component::stopRoutine(RoutineId id) {
+  world().routines().stop(id);
+  world().needsSweep_ = true;
+}
+void Component::stopAllRoutines() {
+  world().routines().stopAllOf(life_.block());
+  world().needsSweep_ = true;
+}
 
 const FrameTime& Component::time() const { return world().time(); }
 Input& Component::input() const { return world().input(); }

@@ -38,6 +38,8 @@ class Component {
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const;
   bool alive() const { return life_.alive(); }
+  /// Creation order among all components of the world.
+  std::uint64_t serial() const { return serial_; }
 
   Ref<Component> ref() { return Ref<Component>(this, life_.block()); }
   template <typename T>
@@ -85,6 +87,8 @@ class Component {
   bool created_ = false;
   bool enabledNotified_ = false;  // onEnable ran without a matching onDisable
   bool started_ = false;
+  // Hiding the object must then look for routines to end.
+  bool startedRoutines_ = false;
   std::uint64_t serial_ = 0;  // creation order among all components
 };
 

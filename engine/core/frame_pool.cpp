@@ -5,9 +5,27 @@
 #include <new>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace engine {
 
 namespace {
+
+// Under AddressSanitizer a free block is poisoned, so that touching the frame
+// of a routine that has ended is reported as it would be with plain new/delete.
+void markFree([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_POISON_MEMORY_REGION(block, bytes);
+#endif
+}
+
+void markInUse([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+#endif
+}
 
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClassCount = 32;  // frames up to 2 KiB are pooled
@@ -37,18 +55,20 @@ void* FramePool::allocate(std::size_t size) {
   if (size == 0 || sizeClass >= kClassCount) return ::operator new(size);
   PoolState& pool = state();
   FreeBlock*& head = pool.freeLists[sizeClass];
+  const std::size_t blockBytes = (sizeClass + 1) * kClassBytes;
   if (!head) {
-    std::size_t blockBytes = (sizeClass + 1) * kClassBytes;
     auto chunk = std::make_unique<std::byte[]>(blockBytes * kBlocksPerChunk);
     for (std::size_t i = 0; i < kBlocksPerChunk; ++i) {
       auto* block = reinterpret_cast<FreeBlock*>(chunk.get() + i * blockBytes);
       block->next = head;
       head = block;
+      markFree(block, blockBytes);
     }
     pool.reserved += blockBytes * kBlocksPerChunk;
     pool.chunks.push_back(std::move(chunk));
   }
   FreeBlock* block = head;
+  markInUse(block, blockBytes);
   head = block->next;
   return block;
 }
@@ -63,6 +83,7 @@ void FramePool::release(void* block, std::size_t size) {
   FreeBlock*& head = state().freeLists[sizeClass];
   freed->next = head;
   head = freed;
+  markFree(freed, (sizeClass + 1) * kClassBytes);
 }
 
 std::size_t FramePool::reservedBytes() { return state().reserved; }

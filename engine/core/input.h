@@ -2,10 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 
@@ -23,8 +22,25 @@ struct Touch {
 };
 
 enum class Key : std::uint8_t {
-  Space, R, U, Escape, Return, Left, Right, Up, Down,
-  Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+  Space,
+  R,
+  U,
+  Escape,
+  Return,
+  Left,
+  Right,
+  Up,
+  Down,
+  Digit0,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
   Count
 };
 
@@ -89,8 +105,8 @@ class Input {
     int fingerId = 0;
     glm::vec2 position{0.0f};
     glm::vec2 lastPosition{0.0f};
-    bool isNew = true;       // went down since the last frame
-    bool lifted = false;     // went up since the last frame
+    bool isNew = true;         // went down since the last frame
+    bool lifted = false;       // went up since the last frame
     bool endReported = false;  // a frame has seen it end
   };
 

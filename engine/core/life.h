@@ -17,13 +17,17 @@ class LifeBlock {
 
   void retain() { ++refs_; }
   void release() {
-    if (--refs_ == 0) delete this;
+    if (--refs_ == 0) destroy(this);
   }
   bool alive() const { return alive_; }
   void kill() { alive_ = false; }
 
  private:
   LifeBlock() = default;
+  // Out of line on purpose: where several references to one block end
+  // together, g++ 12 cannot follow the count through the inlined copies and
+  // reports a use after free (an error under -Werror) in the caller's code.
+  static void destroy(LifeBlock* block);
   std::uint32_t refs_ = 1;
   bool alive_ = true;
 };
@@ -62,8 +66,7 @@ class Ref {
   Ref(Ref&& other) noexcept
       : target_(std::exchange(other.target_, nullptr)), life_(std::exchange(other.life_, nullptr)) {}
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.rawTarget(), other.rawLife()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.rawTarget(), other.rawLife()) {}
   ~Ref() {
     if (life_) life_->release();
   }

@@ -1,6 +1,7 @@
 #include "engine/core/routine_scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/object.h"
 
@@ -36,14 +37,18 @@ RoutineId RoutineScheduler::start(Routine routine, const Ref<Object>& owner, Lif
     handle.destroy();
     return 0;
   }
-  Routine::Handle outer = std::exchange(current_, handle);
-  handle.resume();
-  current_ = outer;
+  run(handle);
   if (handle.done()) {
     handle.destroy();
     return 0;
   }
   return id;
+}
+
+void RoutineScheduler::run(Routine::Handle handle) {
+  running_.push_back(handle);
+  handle.resume();
+  running_.pop_back();
 }
 
 bool RoutineScheduler::mayRun(Routine::Handle handle) {
@@ -59,9 +64,7 @@ void RoutineScheduler::resumeOrEnd(Routine::Handle handle) {
     handle.destroy();
     return;
   }
-  Routine::Handle outer = std::exchange(current_, handle);
-  handle.resume();
-  current_ = outer;
+  run(handle);
   if (handle.done()) handle.destroy();
 }
 
@@ -69,54 +72,69 @@ void RoutineScheduler::waitSeconds(Routine::Handle handle, float seconds) {
   timed_.push_back({handle, time_.time + static_cast<double>(seconds)});
 }
 
-void RoutineScheduler::waitNextFrame(Routine::Handle handle) { nextFrame_.push_back(handle); }
+void RoutineScheduler::waitNextFrame(Routine::Handle handle) { nextFrame_.push_back({handle, time_.frameCount}); }
 
 void RoutineScheduler::waitEndOfFrame(Routine::Handle handle) { endOfFrame_.push_back(handle); }
 
 void RoutineScheduler::resumeTimed() {
   // Routines resumed here that wait again land in the fresh lists and run
-  // in a later frame (or at this frame's end).
+  // in a later frame (or at this frame's end). A wait for the next frame
+  // that began in this frame (in an update, say) is not due before the next.
   timedScratch_.clear();
   std::swap(timedScratch_, timed_);
-  scratch_.clear();
-  std::swap(scratch_, nextFrame_);
+  nextFrameScratch_.clear();
+  std::swap(nextFrameScratch_, nextFrame_);
   const double now = time_.time + kDueSlack;
-  for (const Timed& entry : timedScratch_) {
+  for (Timed& entry : timedScratch_) {
+    Routine::Handle handle = std::exchange(entry.handle, nullptr);
     if (entry.wakeAt <= now)
-      resumeOrEnd(entry.handle);
+      resumeOrEnd(handle);
     else
-      timed_.push_back(entry);
+      timed_.push_back({handle, entry.wakeAt});
   }
-  for (Routine::Handle handle : scratch_) resumeOrEnd(handle);
+  const std::uint64_t frame = time_.frameCount;
+  for (Queued& entry : nextFrameScratch_) {
+    Routine::Handle handle = std::exchange(entry.handle, nullptr);
+    if (entry.frame < frame)
+      resumeOrEnd(handle);
+    else
+      nextFrame_.push_back({handle, entry.frame});
+  }
   timedScratch_.clear();
-  scratch_.clear();
+  nextFrameScratch_.clear();
 }
 
 void RoutineScheduler::resumeEndOfFrame() {
   scratch_.clear();
   std::swap(scratch_, endOfFrame_);
-  for (Routine::Handle handle : scratch_) resumeOrEnd(handle);
+  for (Routine::Handle& entry : scratch_) resumeOrEnd(std::exchange(entry, nullptr));
   scratch_.clear();
 }
 
-void RoutineScheduler::stop(RoutineId id) {
-  auto mark = [id](Routine::Handle handle) {
-    if (handle.promise().id == id) handle.promise().cancelled = true;
+template <typename Mark>
+void RoutineScheduler::markEach(Mark mark) {
+  auto markIfHeld = [&mark](Routine::Handle handle) {
+    if (handle) mark(handle.promise());
   };
-  for (const Timed& entry : timed_) mark(entry.handle);
-  for (Routine::Handle handle : nextFrame_) mark(handle);
-  for (Routine::Handle handle : endOfFrame_) mark(handle);
-  if (current_) mark(current_);
+  for (const Timed& entry : timed_) markIfHeld(entry.handle);
+  for (const Timed& entry : timedScratch_) markIfHeld(entry.handle);
+  for (const Queued& entry : nextFrame_) markIfHeld(entry.handle);
+  for (const Queued& entry : nextFrameScratch_) markIfHeld(entry.handle);
+  for (Routine::Handle handle : endOfFrame_) markIfHeld(handle);
+  for (Routine::Handle handle : scratch_) markIfHeld(handle);
+  for (Routine::Handle handle : running_) markIfHeld(handle);
+}
+
+void RoutineScheduler::stop(RoutineId id) {
+  markEach([id](Routine::promise_type& promise) {
+    if (promise.id == id) promise.cancelled = true;
+  });
 }
 
 void RoutineScheduler::stopAllOf(const LifeBlock* component) {
-  auto mark = [component](Routine::Handle handle) {
-    if (handle.promise().component == component) handle.promise().cancelled = true;
-  };
-  for (const Timed& entry : timed_) mark(entry.handle);
-  for (Routine::Handle handle : nextFrame_) mark(handle);
-  for (Routine::Handle handle : endOfFrame_) mark(handle);
-  if (current_) mark(current_);
+  markEach([component](Routine::promise_type& promise) {
+    if (promise.component == component) promise.cancelled = true;
+  });
 }
 
 void RoutineScheduler::sweep() {
@@ -126,13 +144,13 @@ void RoutineScheduler::sweep() {
     return true;
   };
   std::erase_if(timed_, [&](const Timed& entry) { return endIfIdle(entry.handle); });
-  std::erase_if(nextFrame_, endIfIdle);
+  std::erase_if(nextFrame_, [&](const Queued& entry) { return endIfIdle(entry.handle); });
   std::erase_if(endOfFrame_, endIfIdle);
 }
 
 void RoutineScheduler::destroyAll() {
   for (const Timed& entry : timed_) entry.handle.destroy();
-  for (Routine::Handle handle : nextFrame_) handle.destroy();
+  for (const Queued& entry : nextFrame_) entry.handle.destroy();
   for (Routine::Handle handle : endOfFrame_) handle.destroy();
   timed_.clear();
   nextFrame_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/routine.h"
@@ -43,17 +44,28 @@ class RoutineScheduler {
     Routine::Handle handle;
     double wakeAt;
   };
+  struct Queued {
+    Routine::Handle handle;
+    std::uint64_t frame;  // the frame it began to wait in
+  };
 
   /// Resumes one routine if it may still run; destroys it when it is finished or may not.
   void resumeOrEnd(Routine::Handle handle);
+  void run(Routine::Handle handle);
   static bool mayRun(Routine::Handle handle);
+  template <typename Mark>
+  void markEach(Mark mark);
 
   const FrameTime& time_;
-  Routine::Handle current_;  // the routine running right now, if any
+  // Routines running right now, innermost last (a routine may start another).
+  std::vector<Routine::Handle> running_;
   RoutineId nextId_ = 1;
+  // The scratch lists hold what a resume pass has taken and not yet run; an
+  // entry is emptied once taken, so that a stop still reaches the rest.
   std::vector<Timed> timed_;
   std::vector<Timed> timedScratch_;
-  std::vector<Routine::Handle> nextFrame_;
+  std::vector<Queued> nextFrame_;
+  std::vector<Queued> nextFrameScratch_;
   std::vector<Routine::Handle> endOfFrame_;
   std::vector<Routine::Handle> scratch_;
 };

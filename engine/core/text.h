@@ -16,15 +16,15 @@ inline void appendText(std::string& out, char c) { out.push_back(c); }
 inline void appendText(std::string& out, bool value) { out.append(value ? "True" : "False"); }
 
 template <typename T>
-  requires(std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>)
-void appendText(std::string& out, T value) {
+requires(std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>) void appendText(std::string& out,
+                                                                                               T value) {
   char digits[24];
   auto result = std::to_chars(digits, digits + sizeof digits, value);
   out.append(digits, result.ptr);
 }
 
 template <typename T>
-  requires std::floating_point<T>
+requires std::floating_point<T>
 void appendText(std::string& out, T value) {
   char digits[40];
   auto result = std::to_chars(digits, digits + sizeof digits, value);

@@ -18,8 +18,9 @@ World::World(const SceneTable* scenes, const Options& options)
 
 World::~World() {
   routines_.destroyAll();
-  for (auto& object : objects_)
-    if (object->alive() && !object->parent()) teardown(*object);
+  // by index: a destroy step may create objects, which go the same way
+  for (std::size_t i = 0; i < objects_.size(); ++i)
+    if (objects_[i]->alive() && !objects_[i]->parent()) teardown(*objects_[i]);
   routines_.destroyAll();
   components_.clear();
   objects_.clear();
@@ -39,8 +40,7 @@ Object& World::createObject(std::string name, Object* parent) {
   return object;
 }
 
-Object& World::spawn(const Template& blueprint, const glm::vec3& position, const glm::quat& rotation,
-                     Object* parent) {
+Object& World::spawn(const Template& blueprint, const glm::vec3& position, const glm::quat& rotation, Object* parent) {
   BuildScope scope(*this);
   Object& root = createObject(blueprint.name, parent);
   root.transform().setPosition(position);
@@ -143,21 +143,26 @@ void World::endBuild() {
 void World::createPending() {
   // Every creation step of the build first, then every switch-on, as when a
   // scene loads: components may look each other up in their creation step.
+  // A step that spawns runs a build of its own in here, which finishes
+  // before the spawn returns; so each call works on a batch of its own.
+  std::vector<Ref<Component>> batch;
+  std::swap(batch, pendingCreateScratch_);  // reuses the storage unless nested
   while (!pendingCreate_.empty()) {
-    pendingCreateScratch_.clear();
-    std::swap(pendingCreateScratch_, pendingCreate_);
-    for (const auto& ref : pendingCreateScratch_) {
+    batch.clear();
+    std::swap(batch, pendingCreate_);
+    for (const auto& ref : batch) {
       Component* component = ref.get();
       if (!component || component->created_ || !component->object().activeInHierarchy()) continue;
       component->created_ = true;
       component->onCreate();
     }
-    for (const auto& ref : pendingCreateScratch_) {
+    for (const auto& ref : batch) {
       Component* component = ref.get();
       if (component && component->created_) activate(*component);
     }
   }
-  pendingCreateScratch_.clear();
+  batch.clear();
+  if (batch.capacity() > pendingCreateScratch_.capacity()) std::swap(batch, pendingCreateScratch_);
 }
 
 void World::objectActivated(Object& object) {
@@ -177,6 +182,8 @@ void World::objectDeactivated(Object& object) {
       component.enabledNotified_ = false;
       component.onDisable();
     }
+    // over now, not at the next sweep: the object may be shown again before it
+    if (component.startedRoutines_) routines_.stopAllOf(component.life_.block());
   }
   needsSweep_ = true;
 }
@@ -196,10 +203,11 @@ void World::componentEnabledChanged(Component& component) {
 void World::runStarts() {
   pendingStartScratch_.clear();
   std::swap(pendingStartScratch_, pendingStart_);
-  std::sort(pendingStartScratch_.begin(), pendingStartScratch_.end(),
-            [](const Ref<Component>& a, const Ref<Component>& b) {
-              return a.rawTarget()->serial_ < b.rawTarget()->serial_;
-            });
+  // removed ones first: the order below reads their components, which may be freed
+  std::erase_if(pendingStartScratch_, [](const Ref<Component>& ref) { return !ref; });
+  std::sort(
+      pendingStartScratch_.begin(), pendingStartScratch_.end(),
+      [](const Ref<Component>& a, const Ref<Component>& b) { return a.rawTarget()->serial_ < b.rawTarget()->serial_; });
   for (const auto& ref : pendingStartScratch_) {
     Component* component = ref.get();
     if (!component || component->started_) continue;
@@ -299,8 +307,7 @@ void World::compact() {
   needsCompaction_ = false;
   std::erase_if(components_, [](const Component* component) { return !component->alive(); });
   for (auto& object : objects_)
-    if (object->alive())
-      std::erase_if(object->components_, [](const auto& component) { return !component->alive(); });
+    if (object->alive()) std::erase_if(object->components_, [](const auto& component) { return !component->alive(); });
   std::erase_if(objects_, [](const auto& object) { return !object->alive(); });
 }
 
@@ -354,18 +361,23 @@ bool World::applySceneChange(const SceneEntry& entry) {
   routines_.sweep();
   needsSweep_ = false;
   compact();
-  for (auto& module : modules_) module->onSceneUnloaded(*this);
+  forEachModule(&Module::onSceneUnloaded);
   sceneName_ = entry.name;
   sceneIndex_ = entry.buildIndex;
   {
     BuildScope scope(*this);
     if (entry.build) entry.build(*this);
   }
-  for (auto& module : modules_) module->onSceneLoaded(*this);
+  forEachModule(&Module::onSceneLoaded);
   return true;
 }
 
 // ----- the frame -----
+
+void World::forEachModule(void (Module::*hook)(World&)) {
+  // by index: a hook may add a module (modules add themselves on first use)
+  for (std::size_t i = 0; i < modules_.size(); ++i) (modules_[i].get()->*hook)(*this);
+}
 
 void World::step(float dt, FrameDrawer* drawer) {
   time_.unscaledDeltaTime = dt;
@@ -376,14 +388,14 @@ void World::step(float dt, FrameDrawer* drawer) {
 
   // 1. input snapshot and pointer events
   input_.beginFrame();
-  for (auto& module : modules_) module->onInput(*this);
+  forEachModule(&Module::onInput);
   deliverNamedClicks();
 
   // 2. scene start steps of components that have not started
   runStarts();
 
   // 3. physics
-  for (auto& module : modules_) module->onPhysics(*this);
+  forEachModule(&Module::onPhysics);
 
   // 4. per-frame steps, in creation order; components added meanwhile wait
   //    for their start in the next frame
@@ -394,7 +406,7 @@ void World::step(float dt, FrameDrawer* drawer) {
   }
 
   // 5. animation controllers and their events
-  for (auto& module : modules_) module->onAnimate(*this);
+  forEachModule(&Module::onAnimate);
 
   // 6. late per-frame steps
   const std::size_t late = components_.size();
@@ -402,7 +414,7 @@ void World::step(float dt, FrameDrawer* drawer) {
     Component* component = components_[i];
     if (component->started_ && component->isActiveAndEnabled()) component->onLateUpdate();
   }
-  for (auto& module : modules_) module->onLate(*this);
+  forEachModule(&Module::onLate);
 
   // 7. routines waiting on seconds or on the next frame
   routines_.resumeTimed();
@@ -411,7 +423,7 @@ void World::step(float dt, FrameDrawer* drawer) {
   if (drawer) drawer->drawFrame(*this);
 
   // 9. end of frame
-  for (auto& module : modules_) module->onEndOfFrame(*this);
+  forEachModule(&Module::onEndOfFrame);
   routines_.resumeEndOfFrame();
 
   // 10. removals that are due, then a requested scene change

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -129,6 +128,7 @@ class World {
   };
 
   void endBuild();
+  void forEachModule(void (Module::*hook)(World&));
   void createPending();
   void componentAttached(Component& component);
   void activate(Component& component);
@@ -157,7 +157,7 @@ class World {
   std::vector<std::type_index> moduleTypes_;
 
   std::vector<std::unique_ptr<Object>> objects_;
-  std::vector<Component*> components_;   // creation order; dead ones go at compaction
+  std::vector<Component*> components_;  // creation order; dead ones go at compaction
   std::vector<Ref<Component>> pendingCreate_;
   std::vector<Ref<Component>> pendingCreateScratch_;
   std::vector<Ref<Component>> pendingStart_;

@@ -1,0 +1,194 @@
+// The player's input as one frame sees it.
+
+#include "engine/core/input.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+
+#include "tests/engine/core/probe.h"
+
+namespace core_test {
+namespace {
+
+using engine::Input;
+using engine::Key;
+using engine::MouseButton;
+using engine::TouchPhase;
+
+using Phases = std::vector<std::pair<int, TouchPhase>>;
+
+struct InputFrame {
+  std::function<void(Input&)> fedBefore;  // events between the last frame and this one
+  Phases expected;
+};
+
+Phases phasesOf(const Input& input) {
+  Phases phases;
+  for (int i = 0; i < input.touchCount(); ++i) phases.emplace_back(input.touch(i).fingerId, input.touch(i).phase);
+  return phases;
+}
+
+TEST(Touches, GoThroughTheirPhasesOneFrameAtATime) {
+  const glm::vec2 at{100, 200};
+  auto nothing = [](Input&) {};
+  struct Case {
+    const char* name;
+    std::vector<InputFrame> frames;
+  };
+  const Case cases[] = {
+      {"held, moved, lifted",
+       {{[&](Input& in) { in.touchDown(0, at); }, {{0, TouchPhase::Began}}},
+        {nothing, {{0, TouchPhase::Stationary}}},
+        {[&](Input& in) { in.touchMove(0, at + glm::vec2(20, 0)); }, {{0, TouchPhase::Moved}}},
+        {nothing, {{0, TouchPhase::Stationary}}},
+        {[](Input& in) { in.touchUp(0); }, {{0, TouchPhase::Ended}}},
+        {nothing, {}}}},
+      {"tap between two frames",
+       {{[&](Input& in) {
+           in.touchDown(0, at);
+           in.touchUp(0);
+         },
+         {{0, TouchPhase::Began}}},
+        {nothing, {{0, TouchPhase::Ended}}},
+        {nothing, {}}}},
+      {"moved and lifted between two frames",
+       {{[&](Input& in) { in.touchDown(0, at); }, {{0, TouchPhase::Began}}},
+        {[&](Input& in) {
+           in.touchMove(0, at + glm::vec2(5, 5));
+           in.touchUp(0);
+         },
+         {{0, TouchPhase::Ended}}},
+        {nothing, {}}}},
+      {"two fingers",
+       {{[&](Input& in) { in.touchDown(3, at); }, {{3, TouchPhase::Began}}},
+        {[&](Input& in) { in.touchDown(7, at); }, {{3, TouchPhase::Stationary}, {7, TouchPhase::Began}}},
+        {[](Input& in) { in.touchUp(3); }, {{3, TouchPhase::Ended}, {7, TouchPhase::Stationary}}},
+        {nothing, {{7, TouchPhase::Stationary}}}}},
+      {"same finger down again after lifting",
+       {{[&](Input& in) { in.touchDown(0, at); }, {{0, TouchPhase::Began}}},
+        {[&](Input& in) {
+           in.touchUp(0);
+           in.touchDown(0, at);
+         },
+         {{0, TouchPhase::Ended}, {0, TouchPhase::Began}}},
+        {nothing, {{0, TouchPhase::Stationary}}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input input;
+    for (std::size_t frame = 0; frame < c.frames.size(); ++frame) {
+      c.frames[frame].fedBefore(input);
+      input.beginFrame();
+      EXPECT_EQ(phasesOf(input), c.frames[frame].expected) << "frame " << frame + 1;
+    }
+  }
+}
+
+TEST(Touches, MovedTouchCarriesItsPositionAndDelta) {
+  Input input;
+  input.touchDown(0, {100, 200});
+  input.beginFrame();
+  EXPECT_EQ(input.touch(0).deltaPosition, glm::vec2(0, 0));
+  input.touchMove(0, {110, 190});
+  input.touchMove(0, {130, 180});
+  input.beginFrame();
+  EXPECT_EQ(input.touch(0).position, glm::vec2(130, 180));
+  EXPECT_EQ(input.touch(0).deltaPosition, glm::vec2(30, -20));
+  input.beginFrame();
+  EXPECT_EQ(input.touch(0).deltaPosition, glm::vec2(0, 0));
+}
+
+struct ButtonView {
+  bool down, held, up;
+  bool operator==(const ButtonView&) const = default;
+};
+
+TEST(Keys, DownForOneFrameHeldUntilReleased) {
+  Input input;
+  auto view = [&] { return ButtonView{input.keyDown(Key::Space), input.key(Key::Space), input.keyUp(Key::Space)}; };
+
+  input.pressKey(Key::Space);
+  input.beginFrame();
+  EXPECT_EQ(view(), (ButtonView{true, true, false}));
+  for (int i = 0; i < 3; ++i) {
+    input.beginFrame();
+    EXPECT_EQ(view(), (ButtonView{false, true, false}));
+  }
+  EXPECT_FALSE(input.key(Key::R));
+
+  input.releaseKey(Key::Space);
+  input.beginFrame();
+  EXPECT_EQ(view(), (ButtonView{false, false, true}));
+  input.beginFrame();
+  EXPECT_EQ(view(), (ButtonView{false, false, false}));
+}
+
+TEST(Keys, PressAndReleaseBetweenTwoFramesShowsBoth) {
+  Input input;
+  input.pressKey(Key::Escape);
+  input.releaseKey(Key::Escape);
+  input.beginFrame();
+  EXPECT_TRUE(input.keyDown(Key::Escape));
+  EXPECT_FALSE(input.keyUp(Key::Escape));
+  input.beginFrame();
+  EXPECT_FALSE(input.keyDown(Key::Escape));
+  EXPECT_TRUE(input.keyUp(Key::Escape));
+  EXPECT_FALSE(input.key(Key::Escape));
+
+  // mouse buttons follow the same rule
+  input.pressMouse(MouseButton::Left);
+  input.releaseMouse(MouseButton::Left);
+  input.beginFrame();
+  EXPECT_TRUE(input.mouseButtonDown(MouseButton::Left));
+  input.beginFrame();
+  EXPECT_TRUE(input.mouseButtonUp(MouseButton::Left));
+  EXPECT_FALSE(input.mouseButton(MouseButton::Left));
+}
+
+TEST(Mouse, MotionAddsUpBetweenFrames) {
+  Input input;
+  EXPECT_FALSE(input.pointerPresent());
+  input.moveMouse({10, 10});
+  input.beginFrame();
+  input.moveMouse({15, 12});
+  input.moveMouse({20, 20});
+  input.beginFrame();
+  EXPECT_EQ(input.mousePosition(), glm::vec2(20, 20));
+  EXPECT_EQ(input.mouseDelta(), glm::vec2(10, 10));
+  EXPECT_TRUE(input.pointerPresent());
+  input.beginFrame();
+  EXPECT_EQ(input.mouseDelta(), glm::vec2(0, 0));
+}
+
+TEST(NamedClicks, ReachTheNamedActiveObjectsSwitchedOnComponents) {
+  Record record;
+  auto world = quietWorld();
+  world->addModule(std::make_unique<RecordingModule>(record));
+  engine::Object& hiddenTwin = world->createObject("PlayButton");
+  hiddenTwin.addComponent<Probe>(record, "H");
+  hiddenTwin.setActive(false);
+  engine::Object& button = world->createObject("PlayButton");
+  button.addComponent<Probe>(record, "A");
+  button.addComponent<Probe>(record, "B").setEnabled(false);
+  world->createObject("Other").addComponent<Probe>(record, "O");
+  world->step(0.1f);
+
+  world->input().click("PlayButton");
+  world->input().click("PlayButton", engine::PointerButton::Secondary);
+  world->input().click("Nope");
+  record.clear();
+  world->step(0.1f);
+
+  EXPECT_EQ(record, (Record{"input", "A.click", "A.click2", "physics", "A.update", "O.update", "animate", "A.late",
+                            "O.late", "lateHook", "endOfFrameHook"}));
+  EXPECT_TRUE(world->log().contains("click: no active object named 'Nope'"));
+
+  record.clear();
+  world->step(0.1f);
+  EXPECT_FALSE(has(record, "A.click"));
+}
+
+}  // namespace
+}  // namespace core_test

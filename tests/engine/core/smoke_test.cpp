@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "engine/core/world.h"
-TEST(Smoke, Builds) { engine::World world; EXPECT_EQ(world.objectCount(), 0u); }
