@@ -1,0 +1,195 @@
+#include "game/run/move_upwards.h"
+
+#include "engine/core/world.h"
+#include "engine/fx/camera_shaker.h"
+#include "engine/services/saved_state.h"
+#include "engine/ui/text.h"
+#include "game/audio/audio_manager.h"
+#include "game/results/manager.h"
+#include "game/run/testing.h"
+#include "game/weapons/shoot.h"
+
+namespace game {
+
+using engine::SavedState;
+
+namespace {
+
+constexpr int kClimbSteps = 46;
+constexpr int kLoweringFromStep = 26;  // from this step on, everything rides a little lower
+
+// Heights in scene units; the steps are not evenly spaced and each value is exact.
+constexpr std::array<float, kClimbSteps + 1> kFloorHeight{
+    0.0f,   1.93f,  3.9f,   5.82f,  7.81f,  9.89f,  11.9f,  13.87f, 15.91f, 17.9f,  19.9f,  21.9f,
+    23.87f, 25.76f, 27.87f, 29.89f, 31.83f, 33.88f, 35.79f, 37.8f,  39.79f, 41.86f, 43.67f, 45.6f,
+    47.6f,  49.69f, 51.72f, 53.7f,  55.81f, 57.75f, 59.75f, 61.8f,  63.76f, 65.8f,  67.68f, 69.7f,
+    71.65f, 73.75f, 75.8f,  77.78f, 79.82f, 81.76f, 83.8f,  85.78f, 87.8f,  89.75f, 91.77f};
+
+constexpr std::array<float, kClimbSteps + 1> kCamHeight{
+    0.0f,  3.0f,  4.88f, 6.99f, 9.12f, 11.3f, 13.2f, 15.2f, 17.2f, 19.2f, 21.2f, 23.2f, 25.2f, 27.2f, 29.2f, 31.2f,
+    33.2f, 35.2f, 37.2f, 39.2f, 41.2f, 43.2f, 45.2f, 47.2f, 49.2f, 51.2f, 53.2f, 55.2f, 57.2f, 59.2f, 61.2f, 63.2f,
+    65.2f, 67.2f, 69.2f, 71.2f, 73.2f, 75.2f, 77.2f, 79.2f, 81.2f, 83.2f, 85.2f, 87.2f, 89.2f, 91.2f, 93.2f};
+
+}  // namespace
+
+float MoveUpwards::FloorHeight(int k) { return kFloorHeight.at(static_cast<std::size_t>(k)); }
+float MoveUpwards::CamHeight(int k) { return kCamHeight.at(static_cast<std::size_t>(k)); }
+
+void MoveUpwards::onCreate() {
+  SetLevelLimit();
+  currentValue = 0;
+  currentKills = 0;
+  if (engine::Object* turret = turrent.get()) startYpostionOfTurrent = turret->transform().position().y;
+  FloorNum = 1;
+  levelCompleted = false;
+  currentLevel = world().sceneName();
+  if (engine::Object* canon = world().findWithTag("canon")) shootGO = canon->ref();
+}
+
+void MoveUpwards::onStart() {
+  SetFloorTxt(FloorNum);
+  Shoot::LeftEnemyCount = 0;
+  Shoot::RightEnemyCount = 0;
+  if (engine::Object* canon = shootGO.get())
+    if (Shoot* found = canon->getComponent<Shoot>()) shoot = found->refAs<Shoot>();
+}
+
+void MoveUpwards::onUpdate() {
+  ConfirmKill();
+  ConfirmBossKill();
+  currentKills = currentValue;
+  CheckFloor();
+  floorNum = FloorNum;
+  log().print("floor num: ", floorNum, "  currentValue: ", currentValue);
+  if (currentValue % 2 == 0 && currentValue != 0) ManageElevatorMovement();
+  if (levelLimit == currentKills) {
+    log().write("Level Completed --> true");
+    levelCompleted = true;
+  }
+  if (Shoot* cannon = shoot.get(); cannon && cannon->lastFloor >= FloorNum) ManageFloorNumAnimations();
+}
+
+void MoveUpwards::SetLevelLimit() {
+  row_ = findLevelRow(world().sceneName());
+  if (row_) levelLimit = lvlLimit[static_cast<std::size_t>(row_->level)];
+  log().print(levelLimit, "   limit");
+}
+
+void MoveUpwards::ConfirmKill() {
+  if (!killConfirmed) return;
+  currentValue += 1;
+  log().write("kill confirmed");
+  Manager::activateScorePoints = true;
+  killConfirmed = false;
+  SavedState::SetInt("totalKills", SavedState::GetInt("totalKills", 0) + 1);
+}
+
+void MoveUpwards::ConfirmBossKill() {
+  if (!bossKillConfirmed) return;
+  currentValue += 1;
+  bossKillConfirmed = false;
+}
+
+void MoveUpwards::CheckFloor() {
+  for (int k = 1; k <= kClimbSteps + 1; ++k) {
+    const bool underCap = !row_ || k + 1 <= row_->floorNumberCap;
+    if (currentKills == FloorValue(k) && underCap) FloorNum = k + 1;
+  }
+}
+
+void MoveUpwards::ManageElevatorMovement() {
+  const int k = currentValue / 2;
+  const bool belowTop = !row_ || k + 1 <= row_->topFloor;
+  if (k >= 1 && k <= kClimbSteps && belowTop) climbStep(k);
+}
+
+void MoveUpwards::climbStep(int k) {
+  if (k == 1) log().write("First sound attempt for elevator");
+  Shoot::LeftEnemyCount = 0;
+  Shoot::RightEnemyCount = 0;
+  Testing::playSoundAttempt[static_cast<std::size_t>(k)] = true;
+  audioManager::PlatformHasArrived[static_cast<std::size_t>(k == 1 ? 0 : k - 1)] = true;
+
+  const float lowering = k >= kLoweringFromStep ? 1.0f : 0.0f;
+  const float platformHeight = FloorHeight(k) - lowering * diffPlatformMissile;
+  auto atHeight = [](const engine::Object& object, float height) {
+    glm::vec3 position = object.transform().position();
+    return glm::vec3(position.x, height, position.z);
+  };
+  startRoutine(MovePlatform(object().ref(), atHeight(object(), platformHeight), 1.0f));
+  if (engine::Object* turret = turrent.get())
+    startRoutine(MoveMissile(turrent, atHeight(*turret, platformHeight + startYpostionOfTurrent), 1.0f));
+  if (engine::Object* camera = cam.get()) {
+    // x and z come from the rest position, not the shaken camera: a climb
+    // during a shake would otherwise keep the shake's sideways offset for good
+    glm::vec3 rest = camera->transform().position();
+    if (auto* shaker = camera->getComponent<engine::CameraShaker>()) rest = shaker->restPosition();
+    startRoutine(MoveCamera(cam, glm::vec3(rest.x, CamHeight(k) - lowering * diffCam, rest.z), 1.8f));
+  }
+  if (engine::Object* heart = HeartPosition_Transform.get())
+    startRoutine(MoveHeartPosition(HeartPosition_Transform, atHeight(*heart, platformHeight), 1.0f));
+}
+
+engine::Routine MoveUpwards::glide(engine::Ref<engine::Object> objectToMove, glm::vec3 end, float seconds) {
+  engine::Object* target = objectToMove.get();
+  if (!target) co_return;
+  float elapsed = 0.0f;
+  const glm::vec3 start = target->transform().position();
+  while (elapsed < seconds) {
+    target->transform().setPosition(glm::mix(start, end, elapsed / seconds));
+    elapsed += time().deltaTime;
+    co_await engine::EndOfFrame{};
+    target = objectToMove.get();
+    if (!target) co_return;
+  }
+  target->transform().setPosition(end);
+}
+
+engine::Routine MoveUpwards::MovePlatform(engine::Ref<engine::Object> objectToMove, glm::vec3 end, float seconds) {
+  return glide(std::move(objectToMove), end, seconds);
+}
+
+engine::Routine MoveUpwards::MoveMissile(engine::Ref<engine::Object> objectToMove, glm::vec3 end, float seconds) {
+  return glide(std::move(objectToMove), end, seconds);
+}
+
+engine::Routine MoveUpwards::MoveHeartPosition(engine::Ref<engine::Object> objectToMove, glm::vec3 end, float seconds) {
+  return glide(std::move(objectToMove), end, seconds);
+}
+
+engine::Routine MoveUpwards::MoveCamera(engine::Ref<engine::Object> objectToMove, glm::vec3 end, float seconds) {
+  engine::Object* camera = objectToMove.get();
+  engine::CameraShaker* shaker = camera ? camera->getComponent<engine::CameraShaker>() : nullptr;
+  if (!shaker) co_return;
+  auto shakerRef = shaker->refAs<engine::CameraShaker>();
+  float elapsed = 0.0f;
+  const glm::vec3 start = shaker->restPosition();
+  while (elapsed < seconds) {
+    shaker->setRestPosition(glm::mix(start, end, elapsed / seconds));
+    elapsed += time().deltaTime;
+    co_await engine::EndOfFrame{};
+    shaker = shakerRef.get();
+    if (!shaker) co_return;
+  }
+  shaker->setRestPosition(end);
+}
+
+void MoveUpwards::DetachFromParent(engine::Object& go) { go.setParent(nullptr, true); }
+
+void MoveUpwards::SetFloorTxt(int floorNumber) {
+  engine::Animator* display = FloorTxt.get();
+  if (!display) return;
+  if (auto* text = display->object().getComponent<engine::Text>()) text->setText(engine::toText(floorNumber));
+  display->setTrigger("floorText");
+}
+
+void MoveUpwards::ManageFloorNumAnimations() {
+  const int n = FloorNum;
+  if (n < 1 || n > 47) return;
+  int& shown = floorNumAttempt[static_cast<std::size_t>(n)];
+  if (shown != 0) return;
+  SetFloorTxt(n);
+  shown += 1;
+}
+
+}  // namespace game

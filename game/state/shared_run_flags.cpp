@@ -1,0 +1,53 @@
+#include "game/state/shared_run_flags.h"
+
+#include "game/audio/audio_manager.h"
+#include "game/enemies/enemy_attck.h"
+#include "game/results/manager.h"
+#include "game/run/move_upwards.h"
+#include "game/run/testing.h"
+#include "game/weapons/shoot.h"
+
+namespace game {
+
+void resetSharedRunFlags() {
+  MoveUpwards::killConfirmed = false;
+  MoveUpwards::bossKillConfirmed = false;
+  MoveUpwards::levelCompleted = false;
+  MoveUpwards::currentKills = 0;
+  MoveUpwards::FloorNum = 0;
+
+  Shoot::LeftSide = false;
+  Shoot::RightSide = false;
+  Shoot::killStreak = 0;
+  Shoot::valueForStars = 0;
+  Shoot::missedLeftShots = 0;
+  Shoot::missedRightShots = 0;
+  Shoot::LeftShotHit = false;
+  Shoot::RightShotHit = false;
+  Shoot::LeftEnemyCount = 0;
+  Shoot::RightEnemyCount = 0;
+  Shoot::playerMissedShot = false;
+  Shoot::playerMissedLastShots = false;
+  Shoot::scorePoints = 0;
+  Shoot::enemiesDied = 0;
+  Shoot::currentWeapon.clear();
+  Shoot::IncreaseSpeedOfLauncher = false;
+  Shoot::diffSoundEffect = false;
+
+  Manager::scoreValue = 0;
+  Manager::activateScorePoints = false;
+
+  Testing::playSoundAttempt = {};
+  audioManager::PlatformHasArrived = {};
+  audioManager::multiply = false;
+  audioManager::scoreEffect = false;
+  audioManager::chestSoundPlay = false;
+  audioManager::giveExtraLife = false;
+  audioManager::clickOnCardPlay = false;
+  audioManager::getMoreLives_click = false;
+
+  EnemyAttck::_enemyAboutToHitBase = false;
+  EnemyAttck::attckFromWhere.clear();
+}
+
+}  // namespace game
