@@ -39,6 +39,7 @@ void Object::setParent(Object* parent, bool keepWorldPlace) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  world_.noteTransformChange();
 
   if (keepWorldPlace) {
     transform_.setPosition(worldPosition);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
@@ -18,6 +19,23 @@ float wrapDegrees(float degrees) {
 
 }  // namespace
 
+void Transform::changed() { owner_.world().noteTransformChange(); }
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+  localPosition_ = p;
+  changed();
+}
+
+void Transform::setLocalRotation(const glm::quat& q) {
+  localRotation_ = glm::normalize(q);
+  changed();
+}
+
+void Transform::setLocalScale(const glm::vec3& s) {
+  localScale_ = s;
+  changed();
+}
+
 const Transform* Transform::parentTransform() const {
   const Object* parent = owner_.parent();
   return parent ? &parent->transform() : nullptr;
@@ -31,6 +49,7 @@ glm::vec3 Transform::position() const {
 void Transform::setPosition(const glm::vec3& worldPosition) {
   const Transform* parent = parentTransform();
   localPosition_ = parent ? parent->inverseTransformPoint(worldPosition) : worldPosition;
+  changed();
 }
 
 glm::quat Transform::rotation() const {
@@ -41,6 +60,7 @@ glm::quat Transform::rotation() const {
 void Transform::setRotation(const glm::quat& worldRotation) {
   const Transform* parent = parentTransform();
   localRotation_ = glm::normalize(parent ? glm::inverse(parent->rotation()) * worldRotation : worldRotation);
+  changed();
 }
 
 glm::vec3 Transform::lossyScale() const {

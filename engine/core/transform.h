@@ -16,11 +16,11 @@ class Transform {
   explicit Transform(Object& owner) : owner_(owner) {}
 
   const glm::vec3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void setLocalPosition(const glm::vec3& p);
   const glm::quat& localRotation() const { return localRotation_; }
-  void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(const glm::quat& q);
   const glm::vec3& localScale() const { return localScale_; }
-  void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void setLocalScale(const glm::vec3& s);
 
   glm::vec3 position() const;
   void setPosition(const glm::vec3& worldPosition);
@@ -50,6 +50,8 @@ class Transform {
 
  private:
   const Transform* parentTransform() const;
+  /// Tells the world that a pose changed (physics re-reads poses only then).
+  void changed();
 
   Object& owner_;
   glm::vec3 localPosition_{0.0f};

@@ -115,6 +115,11 @@ class World {
   template <typename M>
   M* module() const;
 
+  /// Grows whenever any transform or parent changes, so a module can skip
+  /// re-reading poses when nothing moved.
+  std::uint64_t transformChanges() const { return transformChanges_; }
+  void noteTransformChange() { ++transformChanges_; }
+
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -175,6 +180,7 @@ class World {
   std::string sceneName_;
   int sceneIndex_ = -1;
   bool quitRequested_ = false;
+  std::uint64_t transformChanges_ = 0;
 };
 
 template <typename T>
