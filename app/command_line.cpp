@@ -39,7 +39,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   cli.add_option("--seed", options.seed, "Seed of the random numbers");
   cli.add_option("--input", options.inputFile, "Input script (headless; see the README)")->check(CLI::ExistingFile);
   cli.add_option("--log", options.logFile, "Write the debug log to this file");
-  cli.add_option("--dump-store", options.dumpStoreFile, "At exit, write every stored key with its kind and value as JSON");
+  cli.add_option("--dump-store", options.dumpStoreFile,
+                 "At exit, write every stored key with its kind and value as JSON");
   cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: the per-user data folder)");
   cli.add_flag("--quiet", options.quiet, "Do not echo the debug log to stderr");
   cli.add_option("--ads", options.ads, "Stand-in rewarded video: ready, not-ready, fail or skip")

@@ -37,7 +37,8 @@ bool writeStoreDump(const std::string& path) {
 }  // namespace
 
 int runApp(const AppOptions& options) {
-  std::filesystem::path dataDir = options.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(options.dataDir);
+  std::filesystem::path dataDir =
+      options.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(options.dataDir);
   std::string whyNot;
   if (!engine::ensureDataDir(dataDir, whyNot)) {
     std::fprintf(stderr, "liftsiege: %s\n", whyNot.c_str());

@@ -2,21 +2,33 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
+#include "engine/audio/audio_mixer.h"
 #include "platform/headless/headless_runner.h"
 #include "scenes/scene_table.h"
 
 namespace app {
 
 namespace {
+
 constexpr int kFirstScene = 0;
+
+/// The game's data files: LIFTSIEGE_ASSETS when set, else the source tree's.
+std::filesystem::path assetDirectory() {
+  if (const char* overridden = std::getenv("LIFTSIEGE_ASSETS"); overridden && *overridden) return overridden;
+  return LIFTSIEGE_ASSET_DIR;
 }
+
+}  // namespace
 
 GameSession::GameSession(const AppOptions& options) : options_(options), scenes_(scenes::makeSceneTable()) {
   engine::World::Options worldOptions;
   worldOptions.seed = options.seed;
   worldOptions.echoLog = !options.quiet;
   world_ = std::make_unique<engine::World>(&scenes_, worldOptions);
+  engine::AudioMixer::of(*world_).loadClips(assetDirectory() / "sounds");
 }
 
 GameSession::~GameSession() { world_->log().flush(); }
@@ -54,6 +66,14 @@ bool GameSession::start(std::string& whyNot) {
   }
   int buildIndex = 0;
   if (!resolveScene(options_.scene, buildIndex, whyNot)) return false;
+  if (options_.bot) {
+    BotOrder order = BotOrder::Any;
+    if (!parseBotOrder(options_.botOrder, order)) {
+      whyNot = "--bot-order: expected any, boss-first or enemies-first";
+      return false;
+    }
+    bot_ = std::make_unique<LevelBot>(order);
+  }
   if (!options_.headless) {
     whyNot = "this build has no window yet: run with --headless";
     return false;
@@ -73,7 +93,9 @@ int GameSession::runHeadless(const std::atomic<bool>* stop) {
     run.frames = static_cast<std::uint64_t>(std::llround(*options_.seconds / options_.step));
   else
     run.frames = kDefaultHeadlessFrames;
-  engine::HeadlessRunner::run(*world_, script_, run, stop);
+  engine::HeadlessRunner::BeforeFrame beforeFrame;
+  if (bot_) beforeFrame = [this](engine::World& world, std::uint64_t) { bot_->beforeFrame(world); };
+  engine::HeadlessRunner::run(*world_, script_, run, stop, beforeFrame);
   return 0;
 }
 

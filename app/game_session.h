@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/level_bot.h"
 #include "engine/core/scene_table.h"
 #include "engine/core/world.h"
 #include "platform/headless/input_script.h"
@@ -35,6 +36,7 @@ class GameSession {
   engine::SceneTable scenes_;
   std::unique_ptr<engine::World> world_;
   engine::InputScript script_;
+  std::unique_ptr<LevelBot> bot_;
 };
 
 }  // namespace app

@@ -4,7 +4,9 @@
 set(LIFTSIEGE_ROOT ${CMAKE_SOURCE_DIR})
 
 function(liftsiege_flags target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # Designated initialisers that leave fields at their defaults are how Def
+  # structs are meant to be used, so that warning stays off.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
   if(LIFTSIEGE_SANITIZE)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "scenes/build_index.h"
+#include "scenes/level/level_scene.h"
 
 namespace scenes {
 
@@ -20,7 +21,8 @@ engine::SceneTable makeSceneTable() {
   table.add(kIntro, "BeforeIntro", buildEmpty);
   table.add(kMainMenu, "MainMenu", buildEmpty);
   for (int level = 1; level <= kLevelCount; ++level)
-    table.add(levelBuildIndex(level), "Level" + std::to_string(level), buildEmpty);
+    table.add(levelBuildIndex(level), "Level" + std::to_string(level),
+              [level](engine::World& world) { buildLevel(world, level); });
   table.add(kLevelSelect, "LevelSelect", buildEmpty);
   table.add(kLaserShop, "LaserShop", buildEmpty);
   table.add(kWeaponShop, "WeaponShop", buildEmpty);

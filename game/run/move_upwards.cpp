@@ -30,6 +30,13 @@ constexpr std::array<float, kClimbSteps + 1> kCamHeight{
     33.2f, 35.2f, 37.2f, 39.2f, 41.2f, 43.2f, 45.2f, 47.2f, 49.2f, 51.2f, 53.2f, 55.2f, 57.2f, 59.2f, 61.2f, 63.2f,
     65.2f, 67.2f, 69.2f, 71.2f, 73.2f, 75.2f, 77.2f, 79.2f, 81.2f, 83.2f, 85.2f, 87.2f, 89.2f, 91.2f, 93.2f};
 
+// Not glm::mix: a*(1-t) + b*t misses a when a == b by a rounding step, and
+// with a new move starting from the last frame's place every frame the
+// sideways coordinates the climb keeps would creep away.
+glm::vec3 lerpKeepingEqualAxes(const glm::vec3& start, const glm::vec3& end, float fraction) {
+  return start + (end - start) * fraction;
+}
+
 }  // namespace
 
 float MoveUpwards::FloorHeight(int k) { return kFloorHeight.at(static_cast<std::size_t>(k)); }
@@ -136,7 +143,7 @@ engine::Routine MoveUpwards::glide(engine::Ref<engine::Object> objectToMove, glm
   float elapsed = 0.0f;
   const glm::vec3 start = target->transform().position();
   while (elapsed < seconds) {
-    target->transform().setPosition(glm::mix(start, end, elapsed / seconds));
+    target->transform().setPosition(lerpKeepingEqualAxes(start, end, elapsed / seconds));
     elapsed += time().deltaTime;
     co_await engine::EndOfFrame{};
     target = objectToMove.get();
@@ -165,7 +172,7 @@ engine::Routine MoveUpwards::MoveCamera(engine::Ref<engine::Object> objectToMove
   float elapsed = 0.0f;
   const glm::vec3 start = shaker->restPosition();
   while (elapsed < seconds) {
-    shaker->setRestPosition(glm::mix(start, end, elapsed / seconds));
+    shaker->setRestPosition(lerpKeepingEqualAxes(start, end, elapsed / seconds));
     elapsed += time().deltaTime;
     co_await engine::EndOfFrame{};
     shaker = shakerRef.get();

@@ -1,6 +1,7 @@
 #include "game/state/shared_run_flags.h"
 
 #include "game/audio/audio_manager.h"
+#include "game/enemies/boss_ai.h"
 #include "game/enemies/enemy_attck.h"
 #include "game/results/manager.h"
 #include "game/run/move_upwards.h"
@@ -48,6 +49,9 @@ void resetSharedRunFlags() {
 
   EnemyAttck::_enemyAboutToHitBase = false;
   EnemyAttck::attckFromWhere.clear();
+
+  BossAI::canAttckLeft = false;
+  BossAI::canAttckRight = false;
 }
 
 }  // namespace game

@@ -1,0 +1,93 @@
+#include "app/level_bot.h"
+
+#include <string>
+
+#include "engine/physics/physics_world.h"
+#include "game/enemies/boss_ai.h"
+#include "game/enemies/enemy_health_script.h"
+#include "game/run/move_upwards.h"
+#include "game/weapons/shoot.h"
+
+namespace app {
+
+namespace {
+
+// Where the bot's finger rests: low on the screen, inside the area that fires.
+constexpr glm::vec2 kFingerAt{540.0f, 400.0f};
+constexpr int kFinger = 0;
+
+bool aliveEnemy(const engine::Object& object) {
+  const auto* health = object.getComponent<game::EnemyHealthScript>();
+  return object.compareTag("Enemy") && health && health->health > 0;
+}
+
+bool aliveBoss(const engine::Object& object) {
+  const auto* boss = object.getComponent<game::BossAI>();
+  return object.compareTag("boss") && boss && boss->bossHealth > 0;
+}
+
+/// Whether any living target of the given kind stands on the floor the player is on.
+bool floorHas(engine::World& world, const char* tag, const game::Shoot& shoot) {
+  const bool bosses = std::string_view(tag) == "boss";
+  if (bosses && game::MoveUpwards::FloorNum != shoot.lastFloor) return false;
+  const std::string floorPrefix = "Cactus" + std::to_string(game::MoveUpwards::FloorNum);
+  for (engine::Object* object : world.findAllWithTag(tag)) {
+    if (bosses ? aliveBoss(*object) : aliveEnemy(*object)) {
+      if (bosses) return true;
+      const std::string& name = object->name();
+      // "Cactus1left" must not count for floor 12
+      if (name.rfind(floorPrefix, 0) == 0 && name.size() > floorPrefix.size() &&
+          !std::isdigit(static_cast<unsigned char>(name[floorPrefix.size()])))
+        return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool parseBotOrder(std::string_view text, BotOrder& order) {
+  if (text == "any")
+    order = BotOrder::Any;
+  else if (text == "boss-first")
+    order = BotOrder::BossFirst;
+  else if (text == "enemies-first")
+    order = BotOrder::EnemiesFirst;
+  else
+    return false;
+  return true;
+}
+
+void LevelBot::beforeFrame(engine::World& world) {
+  bool aim = false;
+  engine::Object* canon = world.findWithTag("canon");
+  game::Shoot* shoot = canon ? canon->getComponent<game::Shoot>() : nullptr;
+  engine::Object* launcher = shoot ? shoot->missileLauncherToUse.get() : nullptr;
+  // once the level is won the player has nothing left to shoot at
+  if (shoot && shoot->isActiveAndEnabled() && launcher && !game::MoveUpwards::levelCompleted) {
+    engine::Object* muzzle = launcher == shoot->tripleThreadMissileLauncher.get() ? shoot->gunEndPoint1.get()
+                             : launcher == shoot->superSonicMissileLauncher.get() ? shoot->gunEndPoint4.get()
+                                                                                  : shoot->gunEndPoint.get();
+    if (muzzle) {
+      auto hit = engine::PhysicsWorld::of(world).raycast(muzzle->transform().position(), muzzle->transform().forward(),
+                                                         static_cast<float>(shoot->weaponRange));
+      if (hit && hit->object) {
+        const engine::Object& target = *hit->object;
+        const bool pointsLeft = canon->transform().rotation().z > 0.0f;
+        if (aliveEnemy(target)) {
+          aim = !(order_ == BotOrder::BossFirst && floorHas(world, "boss", *shoot));
+        } else if (aliveBoss(target) && game::MoveUpwards::FloorNum == shoot->lastFloor) {
+          // a boss half is hurt only from its own side
+          const bool sideMatches = target.name().find(pointsLeft ? "left" : "right") != std::string::npos;
+          aim = sideMatches && !(order_ == BotOrder::EnemiesFirst && floorHas(world, "Enemy", *shoot));
+        }
+      }
+    }
+  }
+  engine::Input& input = world.input();
+  if (aim && !pressing_) input.touchDown(kFinger, kFingerAt);
+  if (!aim && pressing_) input.touchUp(kFinger);
+  pressing_ = aim;
+}
+
+}  // namespace app

@@ -1,0 +1,226 @@
+#include "engine/audio/audio_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <utility>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kSilentDecibels = -80.0f;
+// The frame clock sums float steps in double; a clip due exactly at a frame
+// boundary must end in that frame, as routines and delayed removals do.
+constexpr double kDueSlack = 1e-6;
+constexpr double kForever = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+std::string_view mixerGroupName(MixerGroup group) {
+  switch (group) {
+    case MixerGroup::Master:
+      return "Master";
+    case MixerGroup::Music:
+      return "Music";
+    case MixerGroup::Sfx:
+      return "SFX";
+  }
+  return "Master";
+}
+
+float decibelsToGain(float decibels) {
+  if (!(decibels > kSilentDecibels)) return 0.0f;  // NaN too
+  if (decibels >= 0.0f) return 1.0f;
+  return std::pow(10.0f, decibels / 20.0f);
+}
+
+AudioMixer& AudioMixer::of(World& world) {
+  if (AudioMixer* existing = world.module<AudioMixer>()) return *existing;
+  return world.addModule(std::make_unique<AudioMixer>(world));
+}
+
+AudioMixer::AudioMixer(World& world) : world_(world) {}
+
+bool AudioMixer::loadClips(const std::filesystem::path& folder) { return clips_.loadIndex(folder, world_.log()); }
+
+// ----- groups -----
+
+bool AudioMixer::setFloat(std::string_view name, float decibels) {
+  if (std::isnan(decibels)) return false;
+  if (name == "MusicVolume") {
+    musicDecibels_ = decibels;
+    return true;
+  }
+  if (name == "SFXVolume") {
+    sfxDecibels_ = decibels;
+    return true;
+  }
+  return false;
+}
+
+bool AudioMixer::getFloat(std::string_view name, float& decibels) const {
+  if (name == "MusicVolume") {
+    decibels = musicDecibels_;
+    return true;
+  }
+  if (name == "SFXVolume") {
+    decibels = sfxDecibels_;
+    return true;
+  }
+  return false;
+}
+
+float AudioMixer::groupGain(MixerGroup group) const {
+  // Master has no exposed parameter: it stays at full volume.
+  constexpr float master = 1.0f;
+  switch (group) {
+    case MixerGroup::Master:
+      return master;
+    case MixerGroup::Music:
+      return master * decibelsToGain(musicDecibels_);
+    case MixerGroup::Sfx:
+      return master * decibelsToGain(sfxDecibels_);
+  }
+  return master;
+}
+
+// ----- records -----
+
+std::size_t AudioMixer::playCount(std::string_view clip, std::string_view source) const {
+  return static_cast<std::size_t>(std::count_if(plays_.begin(), plays_.end(), [&](const PlayRecord& play) {
+    return play.clip == clip && (source.empty() || play.source == source);
+  }));
+}
+
+// ----- voices -----
+
+double AudioMixer::now() const { return world_.time().unscaledTime; }
+
+bool AudioMixer::ended(const Voice& voice) const { return !voice.source || voice.end <= now() + kDueSlack; }
+
+VoiceId AudioMixer::startVoice(AudioSource& source, std::string_view clipName, bool oneShot, float scale) {
+  PlayRecord record;
+  record.time = world_.time().time;
+  record.frame = world_.time().frameCount;
+  record.source = source.object().name();
+  record.clip = std::string(clipName);
+  record.oneShot = oneShot;
+  record.volume = source.volume() * scale;
+
+  const ClipInfo* clip = clips_.findOrReport(clipName, world_.log());
+  if (!clip) {
+    record.missing = true;
+    plays_.push_back(std::move(record));
+    return 0;
+  }
+
+  Voice voice;
+  voice.id = nextVoice_++;
+  voice.source = source.refAs<AudioSource>();
+  voice.owner = &source;
+  voice.clip = *clip;
+  voice.scale = scale;
+  voice.pitch = source.pitch();
+  voice.oneShot = oneShot;
+  voice.start = now();
+  const bool loops = !oneShot && source.loop();
+  voice.end = loops ? kForever : voice.start + static_cast<double>(clip->seconds / voice.pitch);
+
+  record.voice = voice.id;
+  plays_.push_back(std::move(record));
+  voices_.push_back(std::move(voice));
+  emit(AudioEvent::Kind::Started, voices_.back());
+  return voices_.back().id;
+}
+
+void AudioMixer::stopVoice(VoiceId id) {
+  auto found = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& voice) { return voice.id == id; });
+  if (found == voices_.end()) return;
+  emit(AudioEvent::Kind::Stopped, *found);
+  voices_.erase(found);
+}
+
+void AudioMixer::stopVoicesOf(const AudioSource& source) {
+  std::erase_if(voices_, [&](const Voice& voice) {
+    if (voice.owner != &source) return false;
+    emit(AudioEvent::Kind::Stopped, voice);
+    return true;
+  });
+}
+
+bool AudioMixer::voicePlaying(VoiceId id) const {
+  auto found = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& voice) { return voice.id == id; });
+  return found != voices_.end() && !ended(*found);
+}
+
+void AudioMixer::setVoiceLoop(VoiceId id, bool loop) {
+  auto found = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& voice) { return voice.id == id; });
+  if (found == voices_.end() || ended(*found)) return;
+  if (loop) {
+    found->end = kForever;
+    return;
+  }
+  if (found->end != kForever) return;
+  const double pass = static_cast<double>(found->clip.seconds / found->pitch);
+  if (pass <= 0.0) {
+    found->end = now();
+    return;
+  }
+  const double passes = std::max(1.0, std::ceil((now() - found->start - kDueSlack) / pass));
+  found->end = found->start + passes * pass;
+}
+
+VoiceInfo AudioMixer::describe(const Voice& voice) const {
+  VoiceInfo info;
+  info.id = voice.id;
+  info.clip = voice.clip.name;
+  info.file = voice.clip.file;
+  info.pitch = voice.pitch;
+  info.oneShot = voice.oneShot;
+  info.loop = voice.end == kForever;
+  if (const AudioSource* source = voice.source.get()) {
+    info.group = source->group();
+    info.gain = source->mute() ? 0.0f : source->volume() * voice.scale * groupGain(source->group());
+  }
+  return info;
+}
+
+std::vector<VoiceInfo> AudioMixer::activeVoices() const {
+  std::vector<VoiceInfo> out;
+  out.reserve(voices_.size());
+  for (const Voice& voice : voices_)
+    if (!ended(voice)) out.push_back(describe(voice));
+  return out;
+}
+
+void AudioMixer::emit(AudioEvent::Kind kind, const Voice& voice) {
+  if (keepEvents_) events_.push_back({kind, describe(voice)});
+}
+
+void AudioMixer::keepEvents(bool keep) {
+  keepEvents_ = keep;
+  if (!keep) events_.clear();
+}
+
+void AudioMixer::endFinished() {
+  std::erase_if(voices_, [&](const Voice& voice) {
+    if (!ended(voice)) return false;
+    emit(AudioEvent::Kind::Stopped, voice);
+    return true;
+  });
+}
+
+std::vector<AudioEvent> AudioMixer::drainEvents() {
+  endFinished();
+  return std::exchange(events_, {});
+}
+
+void AudioMixer::onEndOfFrame(World& /*world*/) { endFinished(); }
+
+}  // namespace engine

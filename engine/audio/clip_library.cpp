@@ -1,0 +1,99 @@
+#include "engine/audio/clip_library.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+// Why an index entry cannot be used; empty when it can.
+std::string entryProblem(const nlohmann::json& entry) {
+  if (!entry.is_object()) return "not an object";
+  auto name = entry.find("name");
+  if (name == entry.end() || !name->is_string() || name->get_ref<const std::string&>().empty())
+    return "no \"name\" text";
+  auto file = entry.find("file");
+  if (file == entry.end() || !file->is_string() || file->get_ref<const std::string&>().empty())
+    return "no \"file\" text";
+  auto seconds = entry.find("seconds");
+  if (seconds == entry.end() || !seconds->is_number()) return "no \"seconds\" number";
+  const double length = seconds->get<double>();
+  if (!std::isfinite(length) || length < 0.0) return "\"seconds\" is not a length";
+  auto loop = entry.find("loop");
+  if (loop != entry.end() && !loop->is_boolean()) return "\"loop\" is not true or false";
+  return {};
+}
+
+}  // namespace
+
+bool ClipLibrary::loadIndex(const std::filesystem::path& folder, Log& log) {
+  const std::filesystem::path indexPath = folder / kIndexName;
+  std::ifstream in(indexPath, std::ios::binary);
+  if (!in) {
+    log.print("sound index '", indexPath.string(), "' cannot be read");
+    return false;
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const nlohmann::json index = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (index.is_discarded()) {
+    log.print("sound index '", indexPath.string(), "' is not valid JSON");
+    return false;
+  }
+  if (!index.is_array()) {
+    log.print("sound index '", indexPath.string(), "' is not a list of clips");
+    return false;
+  }
+
+  for (std::size_t i = 0; i < index.size(); ++i) {
+    const nlohmann::json& entry = index[i];
+    if (std::string problem = entryProblem(entry); !problem.empty()) {
+      log.print("sound index '", indexPath.string(), "': entry ", i, " skipped: ", problem);
+      continue;
+    }
+    ClipInfo clip;
+    clip.name = entry["name"].get<std::string>();
+    clip.file = (folder / entry["file"].get<std::string>()).string();
+    clip.seconds = entry["seconds"].get<float>();
+    clip.loop = entry.value("loop", false);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(clip.file, ec))
+      log.print("sound file '", clip.file, "' of clip '", clip.name, "' is missing");
+    add(std::move(clip));
+  }
+  return true;
+}
+
+void ClipLibrary::add(ClipInfo clip) {
+  std::string name = clip.name;
+  clips_.insert_or_assign(std::move(name), std::move(clip));
+}
+
+const ClipInfo* ClipLibrary::find(std::string_view name) const {
+  auto found = clips_.find(name);
+  return found == clips_.end() ? nullptr : &found->second;
+}
+
+const ClipInfo* ClipLibrary::findOrReport(std::string_view name, Log& log) {
+  if (const ClipInfo* clip = find(name)) return clip;
+  if (reported_.find(name) == reported_.end()) {
+    reported_.emplace(name);
+    log.print("sound clip '", name, "' is missing");
+  }
+  return nullptr;
+}
+
+std::vector<std::string> ClipLibrary::names() const {
+  std::vector<std::string> out;
+  out.reserve(clips_.size());
+  for (const auto& [name, clip] : clips_) out.push_back(name);
+  return out;
+}
+
+}  // namespace engine

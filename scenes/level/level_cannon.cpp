@@ -1,0 +1,181 @@
+#include "scenes/level/level_cannon.h"
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/fx/line_renderer.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/text.h"
+#include "game/enemies/enemy_manager.h"
+#include "game/weapons/ripple_effect_script.h"
+#include "game/weapons/shoot.h"
+#include "scenes/common/palette.h"
+#include "scenes/common/world_objects.h"
+#include "scenes/effects/effect_templates.h"
+#include "scenes/level/level_layout.h"
+
+namespace scenes::level {
+
+namespace {
+
+/// Turns a muzzle so that its forward axis runs along the barrel (the
+/// launcher's up axis), the way the shots leave it.
+const glm::vec3 kMuzzleTurn{-90.0f, 0.0f, 0.0f};
+
+engine::AnimatorDef swingAnimation() {
+  engine::AnimatorDef def;
+  def.boolParam("RotateMissile");
+  def.state("Rest").clip(engine::ClipDef{}.rotationZ({{0, 0.0f}}));
+  def.state("Swing").clip(engine::ClipDef{}
+                              .rotationZ({{0, 0.0f},
+                                          {kSwingPeriod / 4, kSwingAmplitude},
+                                          {3 * kSwingPeriod / 4, -kSwingAmplitude},
+                                          {kSwingPeriod, 0.0f}})
+                              .loop());
+  def.transition("Rest", "Swing").onFlag("RotateMissile", true);
+  return def;
+}
+
+engine::Object& makeMuzzle(engine::World& world, engine::Object& model, glm::vec3 tip) {
+  engine::Object& muzzle = makeMarker(world, "GunEndPoint", &model, tip);
+  muzzle.transform().setLocalEulerAngles(kMuzzleTurn);
+  return muzzle;
+}
+
+engine::Object& makeLauncherModel(engine::World& world, engine::Object& canon, const char* name, glm::vec2 size,
+                                  glm::vec4 color) {
+  return makeBlock(world, {.name = name,
+                           .position = {0, size.y / 2, 0},
+                           .size = size,
+                           .color = color,
+                           .picture = "launcher",
+                           .drawOrder = 8,
+                           .parent = &canon});
+}
+
+}  // namespace
+
+CannonObjects buildCannon(engine::World& world) {
+  CannonObjects cannon;
+  engine::Object& platform = world.createObject("Platform");
+  cannon.platform = &platform;
+  // the deck hangs below the platform's origin, so the origin rides at floor level
+  makeBlock(world, {.name = "PlatformDeck",
+                    .tag = "Platform",
+                    .position = {0, -kPlatformSize.y / 2, 0},
+                    .size = kPlatformSize,
+                    .color = palette::kPlatform,
+                    .picture = "platform",
+                    .drawOrder = 4,
+                    .solid = true,
+                    .parent = &platform});
+  // An enemy that walks onto the platform runs into the launcher.
+  engine::Object& launcherTrigger = makeMarker(world, "LauncherTrigger", &platform, {0, 0.6f, 0});
+  launcherTrigger.addComponent<engine::BoxCollider>(
+      engine::BoxColliderDef{.size = {kPlatformSize.x, 1.2f}, .isTrigger = true});
+  launcherTrigger.addComponent<game::EnemyManager>();
+
+  const char* characterNames[3] = {"SoldierBoy", "Cyborg", "ChanLee"};
+  const glm::vec4 characterColours[3] = {rgb(90, 140, 90), rgb(140, 150, 190), rgb(210, 120, 70)};
+  for (int i = 0; i < 3; ++i)
+    cannon.characters[i] = &makeBlock(world, {.name = characterNames[i],
+                                              .position = {-0.6f, 0.35f, 0},
+                                              .size = {0.35f, 0.7f},
+                                              .color = characterColours[i],
+                                              .picture = "character",
+                                              .drawOrder = 7,
+                                              .parent = &platform});
+
+  engine::Object& turret = world.createObject("Turret");
+  turret.transform().setPosition({0, kTurretHeight, 0});
+  makeBlock(world, {.name = "TurretBody",
+                    .position = {0, -kTurretHeight / 2, 0},
+                    .size = {0.7f, kTurretHeight},
+                    .color = palette::kTurret,
+                    .picture = "square",
+                    .drawOrder = 6,
+                    .parent = &turret});
+  cannon.turret = &turret;
+
+  engine::Object& canon = makeMarker(world, "Canon", &turret, {0, kCannonPivotHeight - kTurretHeight, 0});
+  canon.setTag("canon");
+  canon.addComponent<engine::Animator>(swingAnimation());
+  canon.addComponent<engine::LineRenderer>(engine::LineRendererDef{.points = {{0, 0, 0}, {0, 0, 30}},
+                                                                   .useWorldSpace = false,
+                                                                   .startColor = {1, 0.2f, 0.2f, 0.6f},
+                                                                   .endColor = {1, 0.2f, 0.2f, 0.0f}});
+  canon.addComponent<engine::AudioSource>(engine::AudioSourceDef{.volume = 0.9f});
+  canon.addComponent<game::Shoot>();
+  cannon.canon = &canon;
+
+  cannon.atomic = &makeLauncherModel(world, canon, "AtomicLauncher", {0.22f, kBarrelLength}, palette::kLauncher);
+  cannon.muzzles[0] = &makeMuzzle(world, *cannon.atomic, {0, kBarrelLength / 2, 0});
+  cannon.triple = &makeLauncherModel(world, canon, "TripleLauncher", {0.46f, kBarrelLength}, rgb(230, 200, 120));
+  for (int i = 0; i < 3; ++i)
+    cannon.muzzles[1 + i] =
+        &makeMuzzle(world, *cannon.triple, {0.15f * static_cast<float>(i - 1), kBarrelLength / 2, 0});
+  cannon.sonic = &makeLauncherModel(world, canon, "SonicLauncher", {0.3f, kBarrelLength + 0.1f}, rgb(140, 220, 255));
+  cannon.muzzles[4] = &makeMuzzle(world, *cannon.sonic, {0, (kBarrelLength + 0.1f) / 2, 0});
+
+  engine::Object& heart = makeBlock(world, {.name = "HeartPosition",
+                                            .position = {0.55f, 0.25f, 0},
+                                            .size = {0.3f, 0.3f},
+                                            .color = rgb(240, 70, 90),
+                                            .picture = "heart",
+                                            .drawOrder = 7});
+  cannon.heartMarker = &heart;
+
+  engine::Object& effects = world.createObject("Effects");
+  effects.addComponent<game::RippleEffectScript>();
+  cannon.effects = &effects;
+  return cannon;
+}
+
+void wireCannon(engine::World& world, const CannonObjects& cannon, const HudObjects& hud, const BossObjects& boss) {
+  engine::TemplateLibrary& library = world.templates();
+  auto& ripple = *cannon.effects->getComponent<game::RippleEffectScript>();
+  ripple.Virus_GreenDeath = effectTemplate(library, "Effects/Virus_GreenDeath");
+  ripple.SkullEffect_Purple = effectTemplate(library, "Effects/SkullEffect_Purple");
+  ripple.ElectricEffect_Blue = effectTemplate(library, "Effects/ElectricEffect_Blue");
+  ripple.SkullExplosion_WhiteRed = effectTemplate(library, "Effects/SkullExplosion_WhiteRed");
+  ripple.MagicHit_Golden = effectTemplate(library, "Effects/MagicHit_Golden");
+  ripple.superSonic_EffectBoom = effectTemplate(library, "Effects/SonicBoom");
+  ripple.DarkVortex = effectTemplate(library, "Effects/DarkVortex");
+  ripple.cubeTest = effectTemplate(library, "Effects/cubeTest");
+  ripple.deepHIT_SuperSonic = "deepHIT_SuperSonic";
+  ripple.electricSpark_Blue = "electricSpark_Blue";
+  ripple.spellSound_Purple = "spellSound_Purple";
+
+  auto& shoot = *cannon.canon->getComponent<game::Shoot>();
+  shoot.laserBeaaamRed = effectTemplate(library, "Effects/Beam/Red");
+  shoot.laserBeaaamGreen = effectTemplate(library, "Effects/Beam/Green");
+  shoot.laserBeaaamBlue = effectTemplate(library, "Effects/Beam/Blue");
+  shoot.laserBeaaamPurple = effectTemplate(library, "Effects/Beam/Purple");
+  shoot.laserBeaaamGold = effectTemplate(library, "Effects/Beam/Gold");
+  shoot.impactEffectEnemy_Red = effectTemplate(library, "Effects/Impact/Red");
+  shoot.impactEffectEnemy_Green = effectTemplate(library, "Effects/Impact/Green");
+  shoot.impactEffectEnemy_Blue = effectTemplate(library, "Effects/Impact/Blue");
+  shoot.impactEffectEnemy_Purple = effectTemplate(library, "Effects/Impact/Purple");
+  shoot.impactEffectEnemy_Golden = effectTemplate(library, "Effects/Impact/Gold");
+  shoot.impactEffectOther = effectTemplate(library, "Effects/ImpactOther");
+  shoot.impactEffectExplosion = effectTemplate(library, "Effects/Explosion");
+  shoot.atomicMissileLauncher = cannon.atomic->ref();
+  shoot.tripleThreadMissileLauncher = cannon.triple->ref();
+  shoot.superSonicMissileLauncher = cannon.sonic->ref();
+  shoot.gunEndPoint = cannon.muzzles[0]->ref();
+  shoot.gunEndPoint1 = cannon.muzzles[1]->ref();
+  shoot.gunEndPoint2 = cannon.muzzles[2]->ref();
+  shoot.gunEndPoint3 = cannon.muzzles[3]->ref();
+  shoot.gunEndPoint4 = cannon.muzzles[4]->ref();
+  shoot.character_SoldierBoy = cannon.characters[0]->ref();
+  shoot.character_Cyborg = cannon.characters[1]->ref();
+  shoot.character_ChanLee = cannon.characters[2]->ref();
+  shoot.killStreakText = hud.killStreakText->getComponent<engine::Text>()->refAs<engine::Text>();
+  shoot.laserSound = "laserSound";
+  shoot.hitSoundEnemy = "hitSoundEnemy";
+  shoot.hitSoundOther = "hitSoundOther";
+  shoot.bossLeft = boss.left;
+  shoot.bossRight = boss.right;
+  shoot.ripple = ripple.refAs<game::RippleEffectScript>();
+}
+
+}  // namespace scenes::level

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/world.h"
+
+namespace scenes::level {
+
+/// The level's screen over the tower.
+struct HudObjects {
+  engine::Object* canvas = nullptr;
+  /// The floor number; carries an animator with "floorText".
+  engine::Object* floorText = nullptr;
+  /// The kill-streak banner; carries an animator with "displayKillStreak".
+  engine::Object* killStreakText = nullptr;
+  /// The fire-readiness ring, tagged "outline".
+  engine::Object* outline = nullptr;
+};
+
+HudObjects buildLevelHud(engine::World& world);
+
+}  // namespace scenes::level

@@ -1,0 +1,230 @@
+#include "scenes/level/level_scene.h"
+
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/fx/camera.h"
+#include "engine/fx/camera_shaker.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "game/enemies/boss_ai.h"
+#include "game/enemies/enemy_health_script.h"
+#include "game/enemies/enemy_manager.h"
+#include "game/enemies/enemy_self_destruction.h"
+#include "game/enemies/health_bar.h"
+#include "game/run/move_upwards.h"
+#include "scenes/common/palette.h"
+#include "scenes/common/world_objects.h"
+#include "scenes/level/level_cannon.h"
+#include "scenes/level/level_hud.h"
+#include "scenes/level/level_layout.h"
+
+namespace scenes {
+
+using namespace scenes::level;
+
+namespace {
+
+// ----- the tower -----
+
+void buildFloor(engine::World& world, const game::LevelRow& row, int floor) {
+  const float top = floorTop(floor);
+  const float slabWidth = kTowerHalfWidth - kShaftHalfWidth;
+  const float slabCentreX = kShaftHalfWidth + slabWidth / 2.0f;
+  const glm::vec2 slabSize{slabWidth, kSlabThickness};
+  for (int side : {-1, 1}) {
+    // The slab enemies stand on. From floor 2 on it is a floor section: its
+    // name carries the floor number less one, and it shakes after misses.
+    const bool section = floor >= 2;
+    std::string name = section ? "Floor" + std::to_string(floor - 1) + (side < 0 ? "Left" : "Right")
+                               : std::string(side < 0 ? "GroundLeft" : "GroundRight");
+    engine::Object& slab = makeBlock(world, {.name = name,
+                                             .tag = section ? "floors" : "tower",
+                                             .position = {side * slabCentreX, top - kSlabThickness / 2, 0},
+                                             .size = slabSize,
+                                             .color = palette::kFloorSlab,
+                                             .picture = "floor",
+                                             .drawOrder = 1,
+                                             .solid = true});
+    if (section) {
+      engine::AnimatorDef shake;
+      shake.state("Still");
+      shake.state("Moved").clip(
+          engine::ClipDef{}.position({{0.0f, {side * slabCentreX, top - kSlabThickness / 2, 0}},
+                                      {0.15f, {side * slabCentreX, top - 0.3f, 0}},
+                                      {0.4f, {side * slabCentreX, top - kSlabThickness / 2, 0}}}));
+      shake.transition("Still", "Moved").onTrigger("moveFloor");
+      shake.transition("Moved", "Still").onClipEnd();
+      slab.addComponent<engine::Animator>(shake);
+    }
+  }
+  // The outer walls of this storey: a shot that passes over the enemies ends here.
+  const float storey = floor == row.topFloor ? kTopFloorHeadroom : floorTop(floor + 1) - top;
+  for (int side : {-1, 1})
+    makeBlock(world, {.name = "Wall",
+                      .tag = "tower",
+                      .position = {side * (kTowerHalfWidth + kWallThickness / 2), top + storey / 2 - kSlabThickness, 0},
+                      .size = {kWallThickness, storey + kSlabThickness},
+                      .color = palette::kTowerWall,
+                      .picture = "tower",
+                      .solid = true});
+}
+
+void buildRoof(engine::World& world, const game::LevelRow& row) {
+  const float roof = floorTop(row.topFloor) + kTopFloorHeadroom;
+  makeBlock(world, {.name = "Roof",
+                    .tag = "tower",
+                    .position = {0, roof + kSlabThickness / 2, 0},
+                    .size = {2 * (kTowerHalfWidth + kWallThickness), kSlabThickness},
+                    .color = palette::kTowerWall,
+                    .picture = "tower",
+                    .solid = true});
+}
+
+// ----- enemies and boss -----
+
+void buildHealthBar(engine::World& world, engine::Object& owner) {
+  // The bar's own scale is set every frame (a very small one), so its
+  // pictures are drawn large in its local units.
+  engine::Object& bar = makeMarker(world, "HealthBar", &owner, {0, kEnemySize.y * 0.75f, 0});
+  engine::Object& back = makeBlock(
+      world, {.name = "HealthBack", .size = {120, 14}, .color = palette::kHealthBack, .drawOrder = 5, .parent = &bar});
+  (void)back;
+  engine::Object& front = makeBlock(
+      world,
+      {.name = "HealthFront", .size = {116, 10}, .color = palette::kHealthFront, .drawOrder = 6, .parent = &bar});
+  engine::AnimatorDef fade;
+  fade.state("Shown");
+  fade.state("Dead").clip(engine::ClipDef{}.alpha("HealthFront", {{0, 1.0f}, {0.6f, 0.0f}}));
+  fade.transition("Shown", "Dead").onTrigger("deadBar");
+  bar.addComponent<engine::Animator>(fade);
+  auto& healthBar = bar.addComponent<game::HealthBar>();
+  healthBar.foreGroundImage = front.getComponent<engine::ShapeRenderer>()->refAs<engine::ShapeRenderer>();
+}
+
+engine::AnimatorDef enemyAnimations() {
+  engine::AnimatorDef def;
+  def.floatParam("moveSpeed");
+  def.state("Idle").clip(
+      engine::ClipDef{}.scale({{0, {1, 1, 1}}, {0.6f, {1.04f, 0.96f, 1}}, {1.2f, {1, 1, 1}}}).loop());
+  def.state("Walk").clip(engine::ClipDef{}.rotationZ({{0, 0.0f}, {0.15f, 6.0f}, {0.45f, -6.0f}, {0.6f, 0.0f}}).loop());
+  def.state("Hit").clip(engine::ClipDef{}.color({{0, {1, 0.4f, 0.4f, 1}}, {0.25f, {1, 1, 1, 1}}}));
+  def.state("Attack").clip(
+      engine::ClipDef{}.scale({{0, {1, 1, 1}}, {0.2f, {1.3f, 1.3f, 1}}, {0.5f, {1, 1, 1}}}).event(0.1f, "Jump"));
+  def.state("Dead").clip(engine::ClipDef{}.color({{0, {1, 1, 1, 1}}, {0.8f, {0.3f, 0.3f, 0.3f, 1}}}));
+  def.transition("Idle", "Walk").whenGreater("moveSpeed", 0.5f);
+  def.transition("Walk", "Idle").whenLess("moveSpeed", 0.5f);
+  def.transitionFromAny("Dead").onTrigger("IsDead");
+  def.transition("Idle", "Hit").onTrigger("GetHit");
+  def.transition("Walk", "Hit").onTrigger("GetHit");
+  def.transition("Hit", "Idle").onClipEnd();
+  def.transition("Idle", "Attack").onTrigger("Attack");
+  def.transition("Walk", "Attack").onTrigger("Attack");
+  def.transition("Attack", "Idle").onClipEnd();
+  return def;
+}
+
+void buildEnemy(engine::World& world, int floor, int side, float x) {
+  const std::string name = "Cactus" + std::to_string(floor) + (side < 0 ? "left" : "right");
+  engine::Object& enemy = makeBlock(world, {.name = name,
+                                            .tag = "Enemy",
+                                            .position = {x, floorTop(floor) + kEnemySize.y / 2, 0},
+                                            .size = kEnemySize,
+                                            .color = palette::kEnemy,
+                                            .picture = "enemy",
+                                            .drawOrder = 3,
+                                            .solid = true});
+  enemy.addComponent<engine::Rigidbody>(engine::RigidbodyDef{.freezeRotation = true});
+  enemy.addComponent<engine::Animator>(enemyAnimations());
+  enemy.addComponent<game::EnemyHealthScript>();
+  buildHealthBar(world, enemy);
+}
+
+void buildEnemies(engine::World& world, const game::LevelRow& row) {
+  for (int floor = 1; floor < row.topFloor; ++floor)
+    for (int side : {-1, 1}) buildEnemy(world, floor, side, side * kEnemyStartX);
+  const int perSide = topFloorEnemies(row) / 2;
+  for (int side : {-1, 1})
+    for (int i = 0; i < perSide; ++i)
+      buildEnemy(world, row.topFloor, side, side * (kEnemyStartX + static_cast<float>(i) * kEnemyQueueSpacing));
+}
+
+void buildBoss(engine::World& world, const game::LevelRow& row, engine::Object& canon, BossObjects& boss) {
+  const float top = floorTop(row.topFloor);
+  for (int side : {-1, 1}) {
+    const float ledgeWidth = kTowerHalfWidth - kBossLedgeInnerX;
+    makeBlock(world,
+              {.name = "BossLedge",
+               .tag = "tower",
+               .position = {side * (kBossLedgeInnerX + ledgeWidth / 2), top + kBossLedgeHeight - kSlabThickness / 2, 0},
+               .size = {ledgeWidth, kSlabThickness},
+               .color = palette::kTowerWall,
+               .picture = "floor",
+               .drawOrder = 1,
+               .solid = true});
+    engine::Object& half = makeBlock(world, {.name = side < 0 ? "boss_left" : "boss_right",
+                                             .tag = "boss",
+                                             .position = {side * kBossX, top + kBossLedgeHeight + kBossSize.y / 2, 0},
+                                             .size = kBossSize,
+                                             .color = palette::kBoss,
+                                             .picture = "boss",
+                                             .drawOrder = 3,
+                                             .solid = true});
+    half.addComponent<engine::Rigidbody>(engine::RigidbodyDef{.freezeRotation = true});
+    auto& ai = half.addComponent<game::BossAI>();
+    ai.bossRB = half.getComponent<engine::Rigidbody>()->refAs<engine::Rigidbody>();
+    ai.shoot = canon.getComponent<game::Shoot>()->refAs<game::Shoot>();
+    (side < 0 ? boss.left : boss.right) = half.ref();
+  }
+}
+
+// ----- camera, base, player -----
+
+engine::Object& buildCamera(engine::World& world) {
+  engine::Object& camera = world.createObject("Main Camera");
+  camera.setTag("MainCamera");
+  camera.transform().setPosition({0, kCameraStartHeight, -10});
+  camera.addComponent<engine::Camera>(engine::CameraDef{.size = kCameraSize, .background = palette::kSky});
+  camera.addComponent<engine::CameraShaker>();
+  return camera;
+}
+
+void buildBase(engine::World& world) {
+  // The base: where an enemy that walks to the middle of the ground floor arrives.
+  engine::Object& base = world.createObject("Base");
+  base.transform().setPosition({0, 0.5f, 0});
+  base.addComponent<engine::BoxCollider>(
+      engine::BoxColliderDef{.size = {2 * kShaftHalfWidth + 0.6f, 1.0f}, .isTrigger = true});
+  base.addComponent<game::enemySelfDestruction>();
+
+  engine::Object& player = world.createObject("Player");
+  player.setTag("Player");
+  player.transform().setPosition(kPlayerPosition);
+}
+
+}  // namespace
+
+void buildLevel(engine::World& world, int level) {
+  const game::LevelRow& row = game::kLevelCatalogue.at(static_cast<std::size_t>(level - 1));
+
+  engine::Object& camera = buildCamera(world);
+  for (int floor = 1; floor <= row.topFloor; ++floor) buildFloor(world, row, floor);
+  buildRoof(world, row);
+  buildBase(world);
+
+  CannonObjects cannon = buildCannon(world);
+  HudObjects hud = buildLevelHud(world);
+
+  buildEnemies(world, row);
+  BossObjects boss;
+  if (isBossLevel(level)) buildBoss(world, row, *cannon.canon, boss);
+  wireCannon(world, cannon, hud, boss);
+
+  auto& climb = cannon.platform->addComponent<game::MoveUpwards>();
+  climb.turrent = cannon.turret->ref();
+  climb.cam = camera.ref();
+  climb.HeartPosition_Transform = cannon.heartMarker->ref();
+  climb.FloorTxt = hud.floorText->getComponent<engine::Animator>()->refAs<engine::Animator>();
+}
+
+}  // namespace scenes
