@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/services/services.h"
+#include "game/run/move_upwards.h"
 #include "platform/headless/headless_runner.h"
 #include "scenes/scene_table.h"
 
@@ -29,6 +31,11 @@ GameSession::GameSession(const AppOptions& options) : options_(options), scenes_
   worldOptions.echoLog = !options.quiet;
   world_ = std::make_unique<engine::World>(&scenes_, worldOptions);
   engine::AudioMixer::of(*world_).loadClips(assetDirectory() / "sounds");
+  engine::Services& services = engine::Services::of(*world_);
+  if (auto mode = engine::adModeFromName(options.ads)) services.rewardedVideo().setMode(*mode);
+  // A headless run keeps the stand-in clock, which follows game time, so it
+  // repeats exactly; a window shows the real local time.
+  if (!options.headless) services.setClock(std::make_unique<engine::SystemClock>());
 }
 
 GameSession::~GameSession() { world_->log().flush(); }
@@ -94,7 +101,13 @@ int GameSession::runHeadless(const std::atomic<bool>* stop) {
   else
     run.frames = kDefaultHeadlessFrames;
   engine::HeadlessRunner::BeforeFrame beforeFrame;
-  if (bot_) beforeFrame = [this](engine::World& world, std::uint64_t) { bot_->beforeFrame(world); };
+  if (bot_)
+    beforeFrame = [this](engine::World& world, std::uint64_t) {
+      bot_->beforeFrame(world);
+      // the bot's run is over a little after the level is won
+      if (game::MoveUpwards::levelCompleted) ++framesSinceWin_;
+      if (framesSinceWin_ > kBotFramesAfterWin) world.requestQuit();
+    };
   engine::HeadlessRunner::run(*world_, script_, run, stop, beforeFrame);
   return 0;
 }

@@ -37,6 +37,9 @@ class GameSession {
   std::unique_ptr<engine::World> world_;
   engine::InputScript script_;
   std::unique_ptr<LevelBot> bot_;
+  /// Frames a bot's run goes on after the win, so the won state is in the log.
+  static constexpr int kBotFramesAfterWin = 120;
+  int framesSinceWin_ = 0;
 };
 
 }  // namespace app

@@ -48,14 +48,12 @@ TEST_P(HeadlessRunRefuses, WithANonZeroExitAndAReason) {
   EXPECT_NE(result.stderrText.find(GetParam().messagePart), std::string::npos) << result.stderrText;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HeadlessRunRefuses,
-                         testing::Values(BadArguments{{"--frames", "-3"}, "--frames"},
-                                         BadArguments{{"--scene", "Level99"}, "Level99"},
-                                         BadArguments{{"--scene", "40"}, "'40'"},
-                                         BadArguments{{"--ads", "maybe"}, "--ads"},
-                                         BadArguments{{"--frames", "5", "--seconds", "1"}, "excludes"},
-                                         BadArguments{{"--input", "/nonexistent/script"}, "--input"},
-                                         BadArguments{{"--bogus"}, "bogus"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeadlessRunRefuses,
+    testing::Values(BadArguments{{"--frames", "-3"}, "--frames"}, BadArguments{{"--scene", "Level99"}, "Level99"},
+                    BadArguments{{"--scene", "40"}, "'40'"}, BadArguments{{"--ads", "maybe"}, "--ads"},
+                    BadArguments{{"--frames", "5", "--seconds", "1"}, "excludes"},
+                    BadArguments{{"--input", "/nonexistent/script"}, "--input"}, BadArguments{{"--bogus"}, "bogus"}));
 
 TEST(HeadlessRun, AMalformedScriptLineStopsTheRunWithItsLineNumber) {
   TempDir dir;
@@ -69,9 +67,8 @@ TEST(HeadlessRun, AMalformedScriptLineStopsTheRunWithItsLineNumber) {
 TEST(HeadlessRun, ACorruptStoreIsMovedAsideAndTheGameStartsFresh) {
   TempDir data;
   e2e::writeFile(data / "store.sqlite", "this is not a store at all");
-  auto result = runGame(
-      {"--headless", "--quiet", "--frames", "5", "--data-dir", data.path().string(), "--dump-store",
-       (data / "dump.json").string()});
+  auto result = runGame({"--headless", "--quiet", "--frames", "5", "--data-dir", data.path().string(), "--dump-store",
+                         (data / "dump.json").string()});
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   EXPECT_NE(result.stderrText.find("corrupt"), std::string::npos) << result.stderrText;
   EXPECT_NE(result.stderrText.find("store.sqlite.corrupt-1"), std::string::npos) << result.stderrText;

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "game/run/level_catalogue.h"
+#include "run_binary.h"
+#include "scenes/level/level_layout.h"
+
+namespace {
+
+using e2e::readFile;
+using e2e::runGame;
+using e2e::TempDir;
+
+struct RunOutput {
+  int exitCode = -1;
+  std::string errors;
+  std::string log;
+  nlohmann::json store;
+};
+
+RunOutput runLevel(const std::string& scene, const std::vector<std::string>& extra) {
+  TempDir dir;
+  std::vector<std::string> arguments{"--headless",   "--quiet",
+                                     "--scene",      scene,
+                                     "--data-dir",   (dir / "data").string(),
+                                     "--log",        (dir / "log").string(),
+                                     "--dump-store", (dir / "store.json").string()};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  RunOutput out;
+  auto result = runGame(arguments);
+  out.exitCode = result.exitCode;
+  out.errors = result.stderrText;
+  out.log = readFile(dir / "log");
+  const std::string store = readFile(dir / "store.json");
+  out.store = store.empty() ? nlohmann::json::object() : nlohmann::json::parse(store);
+  return out;
+}
+
+int countLines(const std::string& text, const std::string& line) {
+  std::istringstream in(text);
+  int count = 0;
+  for (std::string each; std::getline(in, each);) count += each == line;
+  return count;
+}
+
+int storedInt(const nlohmann::json& store, const char* key) {
+  return store.contains(key) ? store[key]["value"].get<int>() : 0;
+}
+
+struct BotRun {
+  int level;
+  const char* order;
+};
+
+std::string botRunName(const testing::TestParamInfo<BotRun>& info) {
+  std::string order = info.param.order;
+  std::erase(order, '-');
+  return "Level" + std::to_string(info.param.level) + "_" + order;
+}
+
+class BotWinsEveryLevel : public testing::TestWithParam<BotRun> {};
+
+TEST_P(BotWinsEveryLevel, FromAFreshStore) {
+  const BotRun run = GetParam();
+  const game::LevelRow& row = game::kLevelCatalogue.at(static_cast<std::size_t>(run.level - 1));
+  // the longest level is won in well under three minutes of play
+  RunOutput out = runLevel(std::string(row.sceneName), {"--bot", "--bot-order", run.order, "--seconds", "300"});
+  ASSERT_EQ(out.exitCode, 0) << out.errors;
+  ASSERT_GT(countLines(out.log, "Level Completed --> true"), 0) << "not won";
+
+  const int enemyKills = countLines(out.log, "kill confirmed");
+  const int totalKills = storedInt(out.store, "totalKills");
+  EXPECT_EQ(totalKills, enemyKills);
+  const int bossHalves = row.killLimit - totalKills;
+  const bool bossLevel = scenes::level::isBossLevel(run.level);
+  const std::string order = run.order;
+  if (!bossLevel || order == "enemies-first")
+    EXPECT_EQ(bossHalves, 0);
+  else if (order == "boss-first")
+    EXPECT_EQ(bossHalves, 2);
+  else
+    EXPECT_TRUE(bossHalves >= 0 && bossHalves <= 2) << bossHalves;
+  // the count stops at the limit: the bot does not shoot once the level is won
+  const std::string last =
+      "floor num: " + std::to_string(row.floorNumberCap) + "  currentValue: " + std::to_string(row.killLimit);
+  EXPECT_GT(countLines(out.log, last), 0) << last;
+  EXPECT_EQ(storedInt(out.store, "totalMisses"), 0);
+}
+
+std::vector<BotRun> everyLevelAndOrder() {
+  std::vector<BotRun> runs;
+  for (int level = 1; level <= 21; ++level)
+    for (const char* order : {"any", "boss-first", "enemies-first"}) runs.push_back({level, order});
+  return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BotWinsEveryLevel, testing::ValuesIn(everyLevelAndOrder()), botRunName);
+
+TEST(MissedShots, CountMissesAndNeverClimb) {
+  // The launcher points straight up the shaft every 1.5 s (half a swing);
+  // a tap then meets the tower, never an enemy.
+  TempDir dir;
+  std::string script;
+  constexpr int kTaps = 8;
+  for (int i = 1; i <= kTaps; ++i) script += "at " + std::to_string(1.5 * i) + " tap 540 400\n";
+  e2e::writeFile(dir / "misses.txt", script);
+  RunOutput out = runLevel("Level1", {"--input", (dir / "misses.txt").string(), "--seconds", "14"});
+  ASSERT_EQ(out.exitCode, 0) << out.errors;
+  EXPECT_EQ(storedInt(out.store, "totalMisses"), kTaps);
+  EXPECT_EQ(storedInt(out.store, "totalKills"), 0);
+  EXPECT_EQ(countLines(out.log, "kill confirmed"), 0);
+  EXPECT_EQ(countLines(out.log, "floor num: 1  currentValue: 0"), 14 * 60);
+}
+
+}  // namespace
