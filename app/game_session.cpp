@@ -6,9 +6,11 @@
 #include <filesystem>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/services/saved_state.h"
 #include "engine/services/services.h"
 #include "game/run/move_upwards.h"
 #include "platform/headless/headless_runner.h"
+#include "platform/sdl/sdl_window.h"
 #include "scenes/scene_table.h"
 
 namespace app {
@@ -81,15 +83,29 @@ bool GameSession::start(std::string& whyNot) {
     }
     bot_ = std::make_unique<LevelBot>(order);
   }
-  if (!options_.headless) {
-    whyNot = "this build has no window yet: run with --headless";
-    return false;
-  }
   world_->loadSceneNow(buildIndex);
   return true;
 }
 
-int GameSession::run(const std::atomic<bool>* stop) { return runHeadless(stop); }
+int GameSession::run(const std::atomic<bool>* stop) {
+  // a headless run that asks for a picture draws, into memory
+  if (options_.headless && options_.screenshotFile.empty()) return runHeadless(stop);
+  return runWindow(stop);
+}
+
+int GameSession::runWindow(const std::atomic<bool>* stop) {
+  engine::WindowOptions window;
+  window.size = {options_.windowWidth, options_.windowHeight};
+  window.fullscreen = options_.fullscreen;
+  window.offscreen = options_.headless;
+  if (options_.frames) window.frames = *options_.frames;
+  window.screenshotFile = options_.screenshotFile;
+  // a picture of frame N must be the same on every run: fixed steps then
+  if (options_.headless || !options_.screenshotFile.empty()) window.fixedStep = options_.step;
+  // sent to the background, as a phone game is, the game keeps what it has
+  window.onBackground = [] { engine::SavedState::Save(); };
+  return engine::runWindowed(*world_, window, stop);
+}
 
 int GameSession::runHeadless(const std::atomic<bool>* stop) {
   engine::HeadlessRunOptions run;

@@ -31,6 +31,7 @@ class GameSession {
  private:
   bool resolveScene(const std::string& text, int& buildIndex, std::string& whyNot) const;
   int runHeadless(const std::atomic<bool>* stop);
+  int runWindow(const std::atomic<bool>* stop);
 
   AppOptions options_;
   engine::SceneTable scenes_;

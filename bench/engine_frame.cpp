@@ -14,47 +14,9 @@
 #include <new>
 #include <vector>
 
+#include "bench/heap_counter.h"
 #include "engine/core/frame_pool.h"
 #include "engine/core/world.h"
-
-namespace {
-
-std::atomic<std::uint64_t> heapAllocations{0};
-
-void* countedAllocation(std::size_t size, std::size_t alignment = 0) {
-  heapAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;
-  if (alignment > alignof(std::max_align_t))
-    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-  return std::malloc(size);
-}
-
-// Not inlined: where g++ sees new and free side by side it reports them as mismatched.
-[[gnu::noinline]] void releaseBlock(void* block) noexcept { std::free(block); }
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* block = countedAllocation(size)) return block;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation(size); }
-void* operator new(std::size_t size, std::align_val_t alignment) {
-  if (void* block = countedAllocation(size, static_cast<std::size_t>(alignment))) return block;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
-
-void operator delete(void* block) noexcept { releaseBlock(block); }
-void operator delete[](void* block) noexcept { ::operator delete(block); }
-void operator delete(void* block, std::size_t) noexcept { ::operator delete(block); }
-void operator delete[](void* block, std::size_t) noexcept { ::operator delete(block); }
-void operator delete(void* block, std::align_val_t) noexcept { ::operator delete(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { ::operator delete(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { ::operator delete(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { ::operator delete(block); }
 
 namespace {
 
@@ -136,9 +98,9 @@ void BM_EngineFrame(benchmark::State& state) {
   auto world = levelLikeWorld();
   for (int i = 0; i < kWarmUpFrames; ++i) world->step(kDt);
 
-  const std::uint64_t before = heapAllocations.load(std::memory_order_relaxed);
+  const std::uint64_t before = heapAllocationCount();
   for (int i = 0; i < kCountedFrames; ++i) world->step(kDt);
-  const std::uint64_t allocations = heapAllocations.load(std::memory_order_relaxed) - before;
+  const std::uint64_t allocations = heapAllocationCount() - before;
 
   for (auto _ : state) world->step(kDt);
 
@@ -207,7 +169,7 @@ void BM_BareLoop(benchmark::State& state) {
   std::vector<std::coroutine_handle<BareRoutine::promise_type>> alive;
   for (int i = 0; i < kResumed; ++i) alive.push_back(forever(&counter).handle);
 
-  const std::uint64_t before = heapAllocations.load(std::memory_order_relaxed);
+  const std::uint64_t before = heapAllocationCount();
   std::uint64_t frames = 0;
   for (auto _ : state) {
     for (auto& update : updates) update->update();
@@ -219,7 +181,7 @@ void BM_BareLoop(benchmark::State& state) {
     }
     ++frames;
   }
-  const std::uint64_t allocations = heapAllocations.load(std::memory_order_relaxed) - before;
+  const std::uint64_t allocations = heapAllocationCount() - before;
   benchmark::DoNotOptimize(counter);
   for (auto handle : alive) handle.destroy();
 

@@ -21,17 +21,23 @@ float wrapDegrees(float degrees) {
 
 void Transform::changed() { owner_.world().noteTransformChange(); }
 
+// Writing the value a transform already has is not a change: scripts that
+// set a pose every frame should not make the physics re-read every pose.
 void Transform::setLocalPosition(const glm::vec3& p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   changed();
 }
 
 void Transform::setLocalRotation(const glm::quat& q) {
-  localRotation_ = glm::normalize(q);
+  const glm::quat normalized = glm::normalize(q);
+  if (normalized == localRotation_) return;
+  localRotation_ = normalized;
   changed();
 }
 
 void Transform::setLocalScale(const glm::vec3& s) {
+  if (s == localScale_) return;
   localScale_ = s;
   changed();
 }
@@ -48,8 +54,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& worldPosition) {
   const Transform* parent = parentTransform();
-  localPosition_ = parent ? parent->inverseTransformPoint(worldPosition) : worldPosition;
-  changed();
+  setLocalPosition(parent ? parent->inverseTransformPoint(worldPosition) : worldPosition);
 }
 
 glm::quat Transform::rotation() const {
@@ -59,8 +64,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& worldRotation) {
   const Transform* parent = parentTransform();
-  localRotation_ = glm::normalize(parent ? glm::inverse(parent->rotation()) * worldRotation : worldRotation);
-  changed();
+  setLocalRotation(parent ? glm::inverse(parent->rotation()) * worldRotation : worldRotation);
 }
 
 glm::vec3 Transform::lossyScale() const {

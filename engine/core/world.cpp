@@ -31,6 +31,7 @@ World::~World() {
 
 Object& World::createObject(std::string name, Object* parent) {
   objects_.push_back(std::make_unique<Object>(*this, std::move(name), nextSerial_++));
+  ++objectsCreated_;
   Object& object = *objects_.back();
   if (parent) {
     object.parent_ = parent;

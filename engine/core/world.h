@@ -71,6 +71,8 @@ class World {
   template <typename T>
   std::vector<T*> findComponents() const;
   std::size_t objectCount() const;
+  /// Objects made since the world began (spawned or built), removed ones included.
+  std::uint64_t objectsCreated() const { return objectsCreated_; }
 
   /// While one is alive, added components wait with their creation steps;
   /// scene builders and templates run inside one.
@@ -181,6 +183,7 @@ class World {
   int sceneIndex_ = -1;
   bool quitRequested_ = false;
   std::uint64_t transformChanges_ = 0;
+  std::uint64_t objectsCreated_ = 0;
 };
 
 template <typename T>

@@ -9,6 +9,7 @@ using physics_internal::BodyRecord;
 using physics_internal::ColliderPair;
 using physics_internal::ColliderSlot;
 using physics_internal::FixtureLink;
+using physics_internal::TriggerOverlap;
 
 namespace {
 
@@ -22,12 +23,6 @@ class CollectFixtures final : public b2QueryCallback {
 
  private:
   std::vector<b2Fixture*>& found_;
-};
-
-struct Overlap {
-  ColliderPair pair;
-  const BodyRecord* trigger;
-  const BodyRecord* other;
 };
 
 // Calls onTriggerEnter(other) on the switched-on components of `target`.
@@ -52,8 +47,10 @@ void deliver(const Ref<Object>& target, const Ref<Object>& other) {
 // each sub-step, whatever the kinds of bodies: an overlap that was not
 // there after the previous sub-step is an entry.
 void PhysicsWorld::Impl::scanTriggers() {
-  std::vector<Overlap> found;
-  std::vector<b2Fixture*> candidates;
+  // the lists are kept between scans so that a steady frame allocates nothing
+  std::vector<TriggerOverlap>& found = scanFound;
+  std::vector<b2Fixture*>& candidates = scanCandidates;
+  found.clear();
   for (const auto& watched : bodies) {
     const BodyRecord& record = *watched.record;
     for (const ColliderSlot& slot : record.colliders) {
@@ -67,25 +64,29 @@ void PhysicsWorld::Impl::scanTriggers() {
                            candidate->GetBody()->GetTransform()))
           continue;
         const auto* link = reinterpret_cast<const FixtureLink*>(candidate->GetUserData().pointer);
-        found.push_back(
-            {{std::min(slot.id, link->colliderId), std::max(slot.id, link->colliderId)}, &record, link->record});
+        found.push_back({{std::min(slot.id, link->colliderId), std::max(slot.id, link->colliderId)},
+                         found.size(),
+                         &record,
+                         link->record});
       }
     }
   }
   // two triggers that overlap find each other: keep the first finding
-  std::stable_sort(found.begin(), found.end(), [](const Overlap& a, const Overlap& b) { return a.pair < b.pair; });
-  found.erase(
-      std::unique(found.begin(), found.end(), [](const Overlap& a, const Overlap& b) { return a.pair == b.pair; }),
-      found.end());
+  std::sort(found.begin(), found.end(), [](const TriggerOverlap& a, const TriggerOverlap& b) {
+    return a.pair != b.pair ? a.pair < b.pair : a.order < b.order;
+  });
+  found.erase(std::unique(found.begin(), found.end(),
+                          [](const TriggerOverlap& a, const TriggerOverlap& b) { return a.pair == b.pair; }),
+              found.end());
 
-  std::vector<ColliderPair> now;
-  now.reserve(found.size());
-  for (const Overlap& overlap : found) {
+  std::vector<ColliderPair>& now = scanNow;
+  now.clear();
+  for (const TriggerOverlap& overlap : found) {
     now.push_back(overlap.pair);
     if (!std::binary_search(overlaps.begin(), overlaps.end(), overlap.pair))
       entries.push_back({overlap.trigger->object, overlap.other->object});
   }
-  overlaps = std::move(now);
+  overlaps.swap(now);
 }
 
 void PhysicsWorld::Impl::deliverEntries() {
@@ -97,6 +98,9 @@ void PhysicsWorld::Impl::deliverEntries() {
     deliver(entry.trigger, entry.other);
     deliver(entry.other, entry.trigger);
   }
+  // hand the storage back for the next entries
+  due.clear();
+  if (entries.empty()) entries.swap(due);
 }
 
 }  // namespace engine

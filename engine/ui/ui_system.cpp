@@ -40,15 +40,21 @@ void UiSystem::remove(Canvas& canvas) { removeFrom(canvases_, canvas); }
 void UiSystem::add(GridLayout& grid) { addOnce(grids_, grid); }
 void UiSystem::remove(GridLayout& grid) { removeFrom(grids_, grid); }
 
-std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
-  std::vector<Canvas*> order;
+void UiSystem::collectCanvases(std::vector<Canvas*>& order) const {
+  order.clear();
   for (const Ref<Canvas>& ref : canvases_)
     if (Canvas* canvas = ref.get(); canvas && canvas->isActiveAndEnabled()) order.push_back(canvas);
-  std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
+  // creation order breaks ties, so the order is total and a plain sort is stable enough
+  std::sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sortOrder() != b->sortOrder()) return a->sortOrder() < b->sortOrder();
     return a->object().serial() < b->object().serial();
   });
-  return order;
+}
+
+const std::vector<Canvas*>& UiSystem::canvasesInDrawOrder() const {
+  // one list kept between frames: the pointer is routed every frame
+  collectCanvases(drawOrder_);
+  return drawOrder_;
 }
 
 namespace {
@@ -86,10 +92,18 @@ struct Walk {
 }  // namespace
 
 void UiSystem::forEachVisible(const std::function<void(const UiElement&)>& visit) const {
-  for (Canvas* canvas : canvasesInDrawOrder()) {
+  // A visitor that walks again (a hit test inside a walk) gets a copy of its
+  // own; the outermost walk uses the kept list and allocates nothing.
+  std::vector<Canvas*> nestedCopy;
+  const bool nested = walking_;
+  if (nested) collectCanvases(nestedCopy);
+  const std::vector<Canvas*>& order = nested ? nestedCopy : canvasesInDrawOrder();
+  walking_ = true;
+  for (Canvas* canvas : order) {
     const Walk walk{*canvas, canvas->mapping(), visit};
     walk.object(canvas->object(), ui_internal::canvasFrame(canvas->referenceResolution()));
   }
+  walking_ = nested;
 }
 
 std::vector<UiElement> UiSystem::visibleElements() const {

@@ -87,7 +87,8 @@ class UiSystem : public Module {
   void remove(Canvas& canvas);
   void add(GridLayout& grid);
   void remove(GridLayout& grid);
-  std::vector<Canvas*> canvasesInDrawOrder() const;
+  const std::vector<Canvas*>& canvasesInDrawOrder() const;
+  void collectCanvases(std::vector<Canvas*>& order) const;
 
   void routePointer(World& world);
   void routeNamedClicks(World& world);
@@ -98,6 +99,8 @@ class UiSystem : public Module {
   void releaseSecondary(glm::vec2 point);
 
   std::vector<Ref<Canvas>> canvases_;
+  mutable std::vector<Canvas*> drawOrder_;  // scratch of canvasesInDrawOrder
+  mutable bool walking_ = false;
   std::vector<Ref<GridLayout>> grids_;
   Ref<Object> hovered_;
   Press primary_;

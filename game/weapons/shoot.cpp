@@ -41,10 +41,9 @@ constexpr std::array<OutlineColour, 5> kOutlineColours{{
 }};
 
 constexpr std::array<std::string_view, 17> kStreakNames{
-    "FIRST BLOOD!",     "DOUBLE KILL!",   "TRIPLE KILL!",  "ULTRA KILL!",        "RAMPAGE!",
-    "KILLING SPREE!",   "DOMINATING!",    "MEGA KILL!",    "UNSTOPABBLE!",       "WICKED SICK!",
-    "MONSTER KILL!",    "GODLIKE!",       "BEYOND GODLIKE!", "BOYAKAAA!",        "THIS IS MADNESS!",
-    "CRAZY MOTHER F*****!", "SAY WHAT...",
+    "FIRST BLOOD!",    "DOUBLE KILL!", "TRIPLE KILL!",     "ULTRA KILL!",          "RAMPAGE!",      "KILLING SPREE!",
+    "DOMINATING!",     "MEGA KILL!",   "UNSTOPABBLE!",     "WICKED SICK!",         "MONSTER KILL!", "GODLIKE!",
+    "BEYOND GODLIKE!", "BOYAKAAA!",    "THIS IS MADNESS!", "CRAZY MOTHER F*****!", "SAY WHAT...",
 };
 
 }  // namespace
@@ -79,12 +78,23 @@ void Shoot::onStart() {
 
 void Shoot::SetLaserBeaam() {
   switch (SavedState::GetInt("CurrentLaser", 0)) {
-    case 0: laserToUse = laserBeaaamRed; break;
-    case 1: laserToUse = laserBeaaamGreen; break;
-    case 2: laserToUse = laserBeaaamBlue; break;
-    case 3: laserToUse = laserBeaaamPurple; break;
-    case 4: laserToUse = laserBeaaamGold; break;
-    default: break;
+    case 0:
+      laserToUse = laserBeaaamRed;
+      break;
+    case 1:
+      laserToUse = laserBeaaamGreen;
+      break;
+    case 2:
+      laserToUse = laserBeaaamBlue;
+      break;
+    case 3:
+      laserToUse = laserBeaaamPurple;
+      break;
+    case 4:
+      laserToUse = laserBeaaamGold;
+      break;
+    default:
+      break;
   }
 }
 
@@ -106,7 +116,8 @@ void Shoot::SetMissileLauncher() {
       missileLauncherToUse = superSonicMissileLauncher;
       currentWeapon = "SonicLauncher";
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -116,10 +127,17 @@ void Shoot::SetCharacter() {
   show(character_Cyborg, index == 1);
   show(character_ChanLee, index == 2);
   switch (index) {
-    case 0: character_ToUse = character_SoldierBoy; break;
-    case 1: character_ToUse = character_Cyborg; break;
-    case 2: character_ToUse = character_ChanLee; break;
-    default: break;
+    case 0:
+      character_ToUse = character_SoldierBoy;
+      break;
+    case 1:
+      character_ToUse = character_Cyborg;
+      break;
+    case 2:
+      character_ToUse = character_ChanLee;
+      break;
+    default:
+      break;
   }
 }
 

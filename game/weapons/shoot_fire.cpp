@@ -79,8 +79,7 @@ engine::Routine Shoot::InstantiateMissle([[maybe_unused]] engine::RayHit hitInfo
                                          engine::Ref<engine::Object> gunEndPointPosition) {
   StopCanonAnime();
   if (engine::Object* muzzle = gunEndPointPosition.get(); muzzle && laserToUse) {
-    engine::Object& beam =
-        world().spawn(*laserToUse, muzzle->transform().position(), muzzle->transform().rotation());
+    engine::Object& beam = world().spawn(*laserToUse, muzzle->transform().position(), muzzle->transform().rotation());
     world().destroy(beam, kBeamLifetime);
   }
   co_await engine::WaitSeconds{kSwingPause};
@@ -99,9 +98,12 @@ void Shoot::ManageScorePoints() {
 
 int Shoot::damageOf(Missile missile) const {
   switch (missile) {
-    case Missile::Triple1: return hitDamageTripleTwo;
-    case Missile::Triple2: return hitDamageTripleThree;
-    default: return hitDamagelvl1;
+    case Missile::Triple1:
+      return hitDamageTripleTwo;
+    case Missile::Triple2:
+      return hitDamageTripleThree;
+    default:
+      return hitDamagelvl1;
   }
 }
 

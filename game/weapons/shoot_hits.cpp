@@ -22,13 +22,12 @@ constexpr float kSpecialLifetime = 3.0f;
 
 void countUp(const char* key) { SavedState::SetInt(key, SavedState::GetInt(key, 0) + 1); }
 
-/// The turn that carries the forward axis (+z) onto the unit normal.
+/// The shortest turn that carries the forward axis (+z) onto the unit normal.
+/// Ray normals lie in the x–y plane, so the normal is never opposite +z.
 glm::quat forwardAlong(const glm::vec3& normal) {
   const glm::vec3 forward(0.0f, 0.0f, 1.0f);
-  const float cosine = glm::dot(forward, normal);
-  if (cosine < -0.9999f) return glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
   const glm::vec3 axis = glm::cross(forward, normal);
-  return glm::normalize(glm::quat(1.0f + cosine, axis.x, axis.y, axis.z));
+  return glm::normalize(glm::quat(1.0f + glm::dot(forward, normal), axis.x, axis.y, axis.z));
 }
 
 bool sameName(const engine::Object& target, const engine::Ref<engine::Object>& boss) {
@@ -81,7 +80,8 @@ void Shoot::enemyHit(const engine::RayHit& hit, engine::Object& target, Missile 
       SpecialAttack(hit);
       break;
     case Missile::Triple1:
-    case Missile::Triple2: break;
+    case Missile::Triple2:
+      break;
   }
 
   if (enemy->health <= 0) return;  // already dying
@@ -144,9 +144,15 @@ void Shoot::miss(const engine::RayHit& hit, Missile missile) {
   InstatiateExplosion(hit);
   playerMissedShot = true;
   switch (missile) {
-    case Missile::Atomic: shakeCamera({1.0f, 1.0f, 0.08f, 2.0f}); break;
-    case Missile::SuperSonic: shakeCamera({6.0f, 6.0f, 0.1f, 1.2f}); break;
-    default: shakeCamera({2.0f, 2.0f, 0.13f, 0.5f}); break;
+    case Missile::Atomic:
+      shakeCamera({1.0f, 1.0f, 0.08f, 2.0f});
+      break;
+    case Missile::SuperSonic:
+      shakeCamera({6.0f, 6.0f, 0.1f, 1.2f});
+      break;
+    default:
+      shakeCamera({2.0f, 2.0f, 0.13f, 0.5f});
+      break;
   }
   if (lastFloor == MoveUpwards::FloorNum) playerMissedLastShots = true;
   valueForStars += 1;
@@ -163,8 +169,7 @@ void Shoot::miss(const engine::RayHit& hit, Missile missile) {
 
 // ----- effects -----
 
-void Shoot::spawnEffect(const engine::Template* blueprint, const engine::RayHit& hit, bool alongNormal,
-                        float seconds) {
+void Shoot::spawnEffect(const engine::Template* blueprint, const engine::RayHit& hit, bool alongNormal, float seconds) {
   if (!blueprint) return;
   const glm::quat rotation = alongNormal ? forwardAlong(hit.normal) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   engine::Object& effect = world().spawn(*blueprint, hit.point, rotation);
@@ -236,11 +241,16 @@ std::string Shoot::EffectSoundHit() {
 
 const engine::Template* Shoot::IMPACT_EFFECT() {
   const std::string name = setImpactEffect_Color();
-  if (name == "RED") color_effect_to_use = impactEffectEnemy_Red;
-  else if (name == "GREEN") color_effect_to_use = impactEffectEnemy_Green;
-  else if (name == "BLUE") color_effect_to_use = impactEffectEnemy_Blue;
-  else if (name == "PURPLE") color_effect_to_use = impactEffectEnemy_Purple;
-  else if (name == "GOLDEN") color_effect_to_use = impactEffectEnemy_Golden;
+  if (name == "RED")
+    color_effect_to_use = impactEffectEnemy_Red;
+  else if (name == "GREEN")
+    color_effect_to_use = impactEffectEnemy_Green;
+  else if (name == "BLUE")
+    color_effect_to_use = impactEffectEnemy_Blue;
+  else if (name == "PURPLE")
+    color_effect_to_use = impactEffectEnemy_Purple;
+  else if (name == "GOLDEN")
+    color_effect_to_use = impactEffectEnemy_Golden;
   return color_effect_to_use;
 }
 
@@ -254,12 +264,18 @@ const engine::Template* Shoot::explosionToUse() {
 
 std::string Shoot::setImpactEffect_Color() {
   switch (SavedState::GetInt("CurrentLaser", 0)) {
-    case 0: return "RED";
-    case 1: return "GREEN";
-    case 2: return "BLUE";
-    case 3: return "PURPLE";
-    case 4: return "GOLDEN";
-    default: return "";
+    case 0:
+      return "RED";
+    case 1:
+      return "GREEN";
+    case 2:
+      return "BLUE";
+    case 3:
+      return "PURPLE";
+    case 4:
+      return "GOLDEN";
+    default:
+      return "";
   }
 }
 

@@ -107,13 +107,13 @@ CannonObjects buildCannon(engine::World& world) {
   canon.addComponent<game::Shoot>();
   cannon.canon = &canon;
 
-  cannon.atomic = &makeLauncherModel(world, canon, "AtomicLauncher", {0.22f, kBarrelLength}, palette::kLauncher);
+  cannon.atomic = &makeLauncherModel(world, canon, "AtomicLauncher", {0.3f, kBarrelLength}, palette::kLauncher);
   cannon.muzzles[0] = &makeMuzzle(world, *cannon.atomic, {0, kBarrelLength / 2, 0});
-  cannon.triple = &makeLauncherModel(world, canon, "TripleLauncher", {0.46f, kBarrelLength}, rgb(230, 200, 120));
+  cannon.triple = &makeLauncherModel(world, canon, "TripleLauncher", {0.5f, kBarrelLength}, rgb(230, 200, 120));
   for (int i = 0; i < 3; ++i)
     cannon.muzzles[1 + i] =
         &makeMuzzle(world, *cannon.triple, {0.15f * static_cast<float>(i - 1), kBarrelLength / 2, 0});
-  cannon.sonic = &makeLauncherModel(world, canon, "SonicLauncher", {0.3f, kBarrelLength + 0.1f}, rgb(140, 220, 255));
+  cannon.sonic = &makeLauncherModel(world, canon, "SonicLauncher", {0.36f, kBarrelLength + 0.1f}, rgb(140, 220, 255));
   cannon.muzzles[4] = &makeMuzzle(world, *cannon.sonic, {0, (kBarrelLength + 0.1f) / 2, 0});
 
   engine::Object& heart = makeBlock(world, {.name = "HeartPosition",

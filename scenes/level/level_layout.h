@@ -37,7 +37,7 @@ inline constexpr float kBossLedgeInnerX = 3.1f;
 inline constexpr glm::vec2 kPlatformSize{1.7f, 0.3f};
 inline constexpr float kTurretHeight = 0.35f;
 inline constexpr float kCannonPivotHeight = 0.4f;
-inline constexpr float kBarrelLength = 0.7f;
+inline constexpr float kBarrelLength = 0.8f;
 
 /// The swing of the launcher: a pendulum through straight up, this far to
 /// each side (degrees), once every kSwingPeriod seconds. 90° points straight

@@ -102,16 +102,22 @@ void buildHealthBar(engine::World& world, engine::Object& owner) {
   healthBar.foreGroundImage = front.getComponent<engine::ShapeRenderer>()->refAs<engine::ShapeRenderer>();
 }
 
+// The enemy's look is a child of its body, so its animations (a breathing
+// squash, a waddle, a flash) never resize or turn the physics body.
+constexpr const char* kEnemyLook = "Look";
+
 engine::AnimatorDef enemyAnimations() {
   engine::AnimatorDef def;
   def.floatParam("moveSpeed");
   def.state("Idle").clip(
-      engine::ClipDef{}.scale({{0, {1, 1, 1}}, {0.6f, {1.04f, 0.96f, 1}}, {1.2f, {1, 1, 1}}}).loop());
-  def.state("Walk").clip(engine::ClipDef{}.rotationZ({{0, 0.0f}, {0.15f, 6.0f}, {0.45f, -6.0f}, {0.6f, 0.0f}}).loop());
-  def.state("Hit").clip(engine::ClipDef{}.color({{0, {1, 0.4f, 0.4f, 1}}, {0.25f, {1, 1, 1, 1}}}));
-  def.state("Attack").clip(
-      engine::ClipDef{}.scale({{0, {1, 1, 1}}, {0.2f, {1.3f, 1.3f, 1}}, {0.5f, {1, 1, 1}}}).event(0.1f, "Jump"));
-  def.state("Dead").clip(engine::ClipDef{}.color({{0, {1, 1, 1, 1}}, {0.8f, {0.3f, 0.3f, 0.3f, 1}}}));
+      engine::ClipDef{}.scale(kEnemyLook, {{0, {1, 1, 1}}, {0.6f, {1.04f, 0.96f, 1}}, {1.2f, {1, 1, 1}}}).loop());
+  def.state("Walk").clip(
+      engine::ClipDef{}.rotationZ(kEnemyLook, {{0, 0.0f}, {0.15f, 6.0f}, {0.45f, -6.0f}, {0.6f, 0.0f}}).loop());
+  def.state("Hit").clip(engine::ClipDef{}.color(kEnemyLook, {{0, {1, 0.4f, 0.4f, 1}}, {0.25f, palette::kEnemy}}));
+  def.state("Attack").clip(engine::ClipDef{}
+                               .scale(kEnemyLook, {{0, {1, 1, 1}}, {0.2f, {1.3f, 1.3f, 1}}, {0.5f, {1, 1, 1}}})
+                               .event(0.1f, "Jump"));
+  def.state("Dead").clip(engine::ClipDef{}.color(kEnemyLook, {{0, palette::kEnemy}, {0.8f, {0.3f, 0.3f, 0.3f, 1}}}));
   def.transition("Idle", "Walk").whenGreater("moveSpeed", 0.5f);
   def.transition("Walk", "Idle").whenLess("moveSpeed", 0.5f);
   def.transitionFromAny("Dead").onTrigger("IsDead");
@@ -126,15 +132,17 @@ engine::AnimatorDef enemyAnimations() {
 
 void buildEnemy(engine::World& world, int floor, int side, float x) {
   const std::string name = "Cactus" + std::to_string(floor) + (side < 0 ? "left" : "right");
-  engine::Object& enemy = makeBlock(world, {.name = name,
-                                            .tag = "Enemy",
-                                            .position = {x, floorTop(floor) + kEnemySize.y / 2, 0},
-                                            .size = kEnemySize,
-                                            .color = palette::kEnemy,
-                                            .picture = "enemy",
-                                            .drawOrder = 3,
-                                            .solid = true});
+  engine::Object& enemy = world.createObject(name);
+  enemy.setTag("Enemy");
+  enemy.transform().setPosition({x, floorTop(floor) + kEnemySize.y / 2, 0});
+  enemy.addComponent<engine::BoxCollider>(engine::BoxColliderDef{.size = kEnemySize});
   enemy.addComponent<engine::Rigidbody>(engine::RigidbodyDef{.freezeRotation = true});
+  makeBlock(world, {.name = kEnemyLook,
+                    .size = kEnemySize,
+                    .color = palette::kEnemy,
+                    .picture = "enemy",
+                    .drawOrder = 3,
+                    .parent = &enemy});
   enemy.addComponent<engine::Animator>(enemyAnimations());
   enemy.addComponent<game::EnemyHealthScript>();
   buildHealthBar(world, enemy);
@@ -189,6 +197,18 @@ engine::Object& buildCamera(engine::World& world) {
   return camera;
 }
 
+void buildGround(engine::World& world) {
+  // the earth the tower stands on fills the screen below the ground floor
+  constexpr float kGroundDepth = 12.0f;
+  makeBlock(world, {.name = "Ground",
+                    .tag = "tower",
+                    .position = {0, -kSlabThickness - kGroundDepth / 2, 0},
+                    .size = {2 * (kTowerHalfWidth + kWallThickness) + 6.0f, kGroundDepth},
+                    .color = rgb(58, 46, 40),
+                    .picture = "tower",
+                    .solid = true});
+}
+
 void buildBase(engine::World& world) {
   // The base: where an enemy that walks to the middle of the ground floor arrives.
   engine::Object& base = world.createObject("Base");
@@ -210,6 +230,7 @@ void buildLevel(engine::World& world, int level) {
   engine::Object& camera = buildCamera(world);
   for (int floor = 1; floor <= row.topFloor; ++floor) buildFloor(world, row, floor);
   buildRoof(world, row);
+  buildGround(world);
   buildBase(world);
 
   CannonObjects cannon = buildCannon(world);

@@ -80,6 +80,15 @@ struct TriggerEntry {
 /// Overlapping pair of colliders, lower id first.
 using ColliderPair = std::pair<std::uint64_t, std::uint64_t>;
 
+/// A trigger overlap found by a scan; `order` keeps the finding order
+/// through the sort.
+struct TriggerOverlap {
+  ColliderPair pair;
+  std::size_t order;
+  const BodyRecord* trigger;
+  const BodyRecord* other;
+};
+
 /// Turn of a rotation about z: the angle of its rotated x axis in the x–y plane.
 float angleAboutZ(const glm::quat& rotation);
 
@@ -138,6 +147,10 @@ struct PhysicsWorld::Impl {
   // never used twice, so a removed collider needs no clearing out
   std::vector<physics_internal::ColliderPair> overlaps;
   std::vector<physics_internal::TriggerEntry> entries;  // this frame's, in the order found
+  // scratch lists of the trigger scan, kept so that a steady frame allocates nothing
+  std::vector<physics_internal::TriggerOverlap> scanFound;
+  std::vector<b2Fixture*> scanCandidates;
+  std::vector<physics_internal::ColliderPair> scanNow;
 
  private:
   physics_internal::BodyRecord* findRecord(std::uint64_t serial) const;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <glm/glm.hpp>
+
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/mesh.h"
+
+namespace engine {
+
+class Log;
+class Painter;
+class PictureLibrary;
+class TextCache;
+
+/// What the drawing passes of one frame share.
+struct DrawContext {
+  Painter& painter;
+  PictureLibrary& pictures;
+  TextCache& texts;
+  Letterbox letterbox;
+  /// Where unknown picture names are reported; may be nullptr.
+  Log* log = nullptr;
+
+  SDL_Rect pictureArea() const {
+    const glm::ivec2 o = letterbox.pictureOrigin(), s = letterbox.pictureSize();
+    return {o.x, o.y, s.x, s.y};
+  }
+  /// Game screen pixels (y up) to window pixels (y down).
+  Affine screenToWindow() const { return {letterbox.toWindow({0.0f, 0.0f}), {1.0f, 0.0f}, {0.0f, -1.0f}}; }
+};
+
+}  // namespace engine

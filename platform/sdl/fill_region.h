@@ -1,0 +1,28 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/ui/image.h"
+#include "platform/sdl/mesh.h"
+
+namespace engine {
+
+/// How much of a box a fill amount shows (the UI's image fills; world
+/// shapes use a horizontal fill from the left).
+struct FillSpec {
+  FillMethod method = FillMethod::None;
+  FillOrigin origin = FillOrigin::Left;
+  bool clockwise = true;
+  /// 0 to 1.
+  float amount = 1.0f;
+};
+
+/// The part of the box (0, 0)–size the fill shows, as convex pieces that do
+/// not overlap. Empty when nothing shows; one piece covering the box when all does.
+std::vector<std::vector<glm::vec2>> fillRegions(const FillSpec& fill, glm::vec2 size);
+
+/// The mesh (built in the box's space) cut down to what the fill shows.
+Mesh applyFill(const Mesh& mesh, const FillSpec& fill, glm::vec2 size);
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "platform/sdl/painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+Uint8 channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+SDL_Color toSdlColor(const glm::vec4& color) {
+  return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+}
+
+void Painter::fill(const SDL_Rect& area, const glm::vec4& color) {
+  const SDL_Color c = toSdlColor(color);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRect(renderer_, &area);
+}
+
+void Painter::draw(const Mesh& mesh) {
+  if (mesh.empty()) return;
+  scratch_.clear();
+  scratch_.reserve(mesh.vertices().size());
+  for (const MeshVertex& v : mesh.vertices())
+    scratch_.push_back({{v.position.x, v.position.y}, toSdlColor(v.color), {0.0f, 0.0f}});
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
+}
+
+void Painter::draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4& tint) {
+  if (!texture) return;
+  const SDL_Color c = toSdlColor(tint);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_RenderCopyF(renderer_, texture, nullptr, &area);
+}
+
+void Painter::clipTo(const SDL_Rect* area) { SDL_RenderSetClipRect(renderer_, area); }
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/sdl/mesh.h"
+
+namespace engine {
+
+/// SDL colour channels from 0-to-1 ones, kept within range.
+SDL_Color toSdlColor(const glm::vec4& color);
+
+/// Puts meshes and textures on an SDL renderer, in window pixels (y down).
+class Painter {
+ public:
+  explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  void fill(const SDL_Rect& area, const glm::vec4& color);
+  void draw(const Mesh& mesh);
+  /// The texture stretched over the area, its colour channels and alpha
+  /// multiplied by the tint.
+  void draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4& tint);
+  /// Drawing outside the area is cut off; nullptr lifts the cut.
+  void clipTo(const SDL_Rect* area);
+
+ private:
+  SDL_Renderer* renderer_;
+  std::vector<SDL_Vertex> scratch_;
+};
+
+}  // namespace engine

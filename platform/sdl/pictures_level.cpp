@@ -1,0 +1,152 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/pen.h"
+#include "platform/sdl/pictures.h"
+
+namespace engine::pictures {
+
+// Pictures of the level face up (+y): the launcher's barrel and the
+// missile's nose point up, so a turned object points them where it turns.
+
+void launcher(Pen& pen) {
+  pen.rect(0.18f, 0.04f, 0.82f, 0.18f, rgb(0x263238));
+  pen.arc(0.5f, 0.18f, 0.26f, 0.26f, 0.0f, 180.0f, rgb(0x37474f));
+  pen.roundRect(0.39f, 0.26f, 0.61f, 0.9f, 0.05f, rgb(0x607d8b));
+  pen.rect(0.39f, 0.26f, 0.45f, 0.88f, rgb(0x78909c));
+  pen.rect(0.36f, 0.84f, 0.64f, 0.95f, rgb(0x455a64));
+  pen.rect(0.39f, 0.54f, 0.61f, 0.6f, rgb(0xff9800));
+  pen.circle(0.5f, 0.26f, 0.085f, rgb(0x90a4ae));
+  pen.circle(0.5f, 0.26f, 0.04f, rgb(0x37474f));
+}
+
+void enemy(Pen& pen) {
+  // a grumpy cactus
+  const glm::vec4 skin = rgb(0x43a047), shade = rgb(0x2e7d32), dark = rgb(0x1b3d1d);
+  pen.roundRect(0.12f, 0.42f, 0.36f, 0.54f, 0.06f, skin);
+  pen.roundRect(0.12f, 0.42f, 0.24f, 0.74f, 0.06f, skin);
+  pen.roundRect(0.64f, 0.48f, 0.88f, 0.6f, 0.06f, skin);
+  pen.roundRect(0.76f, 0.48f, 0.88f, 0.82f, 0.06f, skin);
+  pen.roundRect(0.31f, 0.06f, 0.69f, 0.92f, 0.19f, skin);
+  pen.rect(0.41f, 0.12f, 0.43f, 0.56f, shade);
+  pen.rect(0.57f, 0.12f, 0.59f, 0.56f, shade);
+  pen.circle(0.42f, 0.7f, 0.065f, grey(1.0f));
+  pen.circle(0.58f, 0.7f, 0.065f, grey(1.0f));
+  pen.circle(0.43f, 0.69f, 0.03f, dark);
+  pen.circle(0.57f, 0.69f, 0.03f, dark);
+  pen.line(0.35f, 0.81f, 0.47f, 0.77f, 0.03f, dark);
+  pen.line(0.65f, 0.81f, 0.53f, 0.77f, 0.03f, dark);
+  pen.rect(0.44f, 0.58f, 0.56f, 0.61f, dark);
+  pen.rect(0.26f, 0.02f, 0.74f, 0.1f, rgb(0xa1572b));
+}
+
+void boss(Pen& pen) {
+  const glm::vec4 bone = rgb(0xf1ede4), dark = rgb(0x2a0b34);
+  pen.tri({0.2f, 0.7f}, {0.34f, 0.76f}, {0.12f, 0.98f}, bone);
+  pen.tri({0.8f, 0.7f}, {0.66f, 0.76f}, {0.88f, 0.98f}, bone);
+  pen.ellipse(0.5f, 0.46f, 0.44f, 0.4f, rgb(0x5e1780));
+  pen.ellipse(0.5f, 0.48f, 0.4f, 0.36f, rgb(0x7b1fa2));
+  pen.ellipse(0.5f, 0.3f, 0.24f, 0.16f, rgb(0x9c4dcc));
+  pen.circle(0.36f, 0.6f, 0.09f, rgb(0xffeb3b));
+  pen.circle(0.64f, 0.6f, 0.09f, rgb(0xffeb3b));
+  pen.circle(0.37f, 0.59f, 0.04f, rgb(0xd50000));
+  pen.circle(0.63f, 0.59f, 0.04f, rgb(0xd50000));
+  pen.line(0.24f, 0.74f, 0.44f, 0.68f, 0.045f, dark);
+  pen.line(0.76f, 0.74f, 0.56f, 0.68f, 0.045f, dark);
+  pen.roundRect(0.3f, 0.3f, 0.7f, 0.42f, 0.05f, dark);
+  for (int i = 0; i < 4; ++i) {
+    const float u = 0.33f + 0.1f * static_cast<float>(i);
+    pen.tri({u, 0.42f}, {u + 0.07f, 0.42f}, {u + 0.035f, 0.35f}, bone);
+  }
+}
+
+void character(Pen& pen) {
+  const glm::vec4 olive = rgb(0x558b2f), helmet = rgb(0x33691e), boots = rgb(0x37474f), skin = rgb(0xffcc99);
+  pen.rect(0.36f, 0.04f, 0.47f, 0.3f, boots);
+  pen.rect(0.53f, 0.04f, 0.64f, 0.3f, boots);
+  pen.roundRect(0.2f, 0.34f, 0.32f, 0.6f, 0.05f, olive);
+  pen.roundRect(0.68f, 0.34f, 0.8f, 0.6f, 0.05f, olive);
+  pen.roundRect(0.3f, 0.26f, 0.7f, 0.62f, 0.08f, olive);
+  pen.rect(0.3f, 0.3f, 0.7f, 0.34f, rgb(0x3e2723));
+  pen.circle(0.5f, 0.73f, 0.14f, skin);
+  pen.arc(0.5f, 0.76f, 0.18f, 0.18f, 0.0f, 180.0f, helmet);
+  pen.rect(0.3f, 0.75f, 0.7f, 0.79f, helmet);
+  pen.circle(0.45f, 0.71f, 0.02f, grey(0.1f));
+  pen.circle(0.55f, 0.71f, 0.02f, grey(0.1f));
+}
+
+void platform(Pen& pen) {
+  pen.rect(0.0f, 0.0f, 1.0f, 0.25f, rgb(0x455a64));
+  pen.rect(0.0f, 0.25f, 1.0f, 0.85f, rgb(0x78909c));
+  pen.rect(0.0f, 0.85f, 1.0f, 1.0f, rgb(0xb0bec5));
+  // a yellow and black hazard band along the slab
+  const glm::vec2 bandMin = pen.at(0.0f, 0.42f), bandMax = pen.at(1.0f, 0.68f);
+  const float height = bandMax.y - bandMin.y;
+  Mesh band;
+  band.rect(bandMin, bandMax, rgb(0xfbc02d));
+  const int stripes = std::min(200, static_cast<int>((bandMax.x - bandMin.x) / std::max(height, 1e-4f)) + 2);
+  for (int i = -1; i < stripes; ++i) {
+    const float x = bandMin.x + static_cast<float>(i) * height * 2.0f;
+    const glm::vec2 quad[4] = {
+        {x, bandMin.y}, {x + height, bandMin.y}, {x + 2 * height, bandMax.y}, {x + height, bandMax.y}};
+    band.fan(quad, rgb(0x212121));
+  }
+  const glm::vec2 keep[4] = {bandMin, {bandMax.x, bandMin.y}, bandMax, {bandMin.x, bandMax.y}};
+  pen.mesh().append(band.clippedTo(keep));
+}
+
+void floor(Pen& pen) {
+  pen.rect(0.0f, 0.0f, 1.0f, 1.0f, rgb(0x8d6e63));
+  pen.rect(0.0f, 0.0f, 1.0f, 0.12f, rgb(0x5d4037));
+  pen.rect(0.0f, 0.8f, 1.0f, 1.0f, rgb(0xbcaaa4));
+  const int planks = std::clamp(static_cast<int>(std::round(pen.aspect() / 2.0f)), 1, 100);
+  for (int i = 1; i < planks; ++i) {
+    const float u = static_cast<float>(i) / static_cast<float>(planks);
+    pen.rect(u - 0.004f / pen.aspect(), 0.12f, u + 0.004f / pen.aspect(), 0.8f, rgb(0x6d4c41));
+  }
+}
+
+void tower(Pen& pen) {
+  pen.rect(0.0f, 0.0f, 1.0f, 1.0f, rgb(0x5d4a40));
+  constexpr int kColumns = 3;
+  // bricks twice as wide as they are high, whatever the tower's height
+  const int rows = std::clamp(static_cast<int>(std::round(2.0f * kColumns / std::max(pen.aspect(), 1e-3f))), 1, 160);
+  const float rowHeight = 1.0f / static_cast<float>(rows);
+  const float brickWidth = 1.0f / kColumns;
+  const float gapU = 0.03f, gapV = 0.08f * rowHeight;
+  for (int row = 0; row < rows; ++row) {
+    const float v0 = static_cast<float>(row) * rowHeight;
+    const float shift = (row % 2) ? 0.5f * brickWidth : 0.0f;
+    for (int column = -1; column < kColumns; ++column) {
+      const float u0 = std::max(0.0f, shift + static_cast<float>(column) * brickWidth + gapU * 0.5f);
+      const float u1 = std::min(1.0f, shift + static_cast<float>(column + 1) * brickWidth - gapU * 0.5f);
+      if (u1 <= u0) continue;
+      pen.rect(u0, v0 + gapV, u1, v0 + rowHeight - gapV, rgb((row + column) % 3 ? 0xb5651d : 0xa0561a));
+    }
+  }
+}
+
+void missile(Pen& pen) {
+  const glm::vec4 red = rgb(0xe53935);
+  pen.tri({0.44f, 0.2f}, {0.56f, 0.2f}, {0.5f, 0.02f}, rgb(0xff9800));
+  pen.tri({0.465f, 0.2f}, {0.535f, 0.2f}, {0.5f, 0.08f}, rgb(0xffeb3b));
+  pen.tri({0.42f, 0.2f}, {0.42f, 0.4f}, {0.3f, 0.16f}, red);
+  pen.tri({0.58f, 0.2f}, {0.7f, 0.16f}, {0.58f, 0.4f}, red);
+  pen.roundRect(0.42f, 0.2f, 0.58f, 0.8f, 0.03f, rgb(0xeceff1));
+  pen.tri({0.42f, 0.79f}, {0.58f, 0.79f}, {0.5f, 0.97f}, red);
+  pen.circle(0.5f, 0.6f, 0.04f, rgb(0x4fc3f7));
+}
+
+void beam(Pen& pen) {
+  // a glow with a bright core along the longer side
+  pen.rect(0.0f, 0.0f, 1.0f, 1.0f, grey(1.0f, 0.3f));
+  if (pen.aspect() >= 1.0f) {
+    pen.rect(0.0f, 0.25f, 1.0f, 0.75f, grey(1.0f, 0.6f));
+    pen.rect(0.0f, 0.4f, 1.0f, 0.6f, grey(1.0f));
+  } else {
+    pen.rect(0.25f, 0.0f, 0.75f, 1.0f, grey(1.0f, 0.6f));
+    pen.rect(0.4f, 0.0f, 0.6f, 1.0f, grey(1.0f));
+  }
+}
+
+}  // namespace engine::pictures

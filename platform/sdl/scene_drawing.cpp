@@ -1,0 +1,152 @@
+#include "platform/sdl/scene_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/fx/camera.h"
+#include "engine/fx/fx_system.h"
+#include "engine/fx/line_renderer.h"
+#include "engine/fx/particle_effect.h"
+#include "engine/fx/shape_renderer.h"
+#include "platform/sdl/fill_region.h"
+#include "platform/sdl/painter.h"
+#include "platform/sdl/picture_library.h"
+
+namespace engine {
+
+namespace {
+
+bool outside(const Mesh& mesh, const SDL_Rect& area) {
+  if (mesh.empty()) return true;
+  glm::vec2 lo(mesh.vertices()[0].position), hi(lo);
+  for (const MeshVertex& v : mesh.vertices()) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  return hi.x < static_cast<float>(area.x) || hi.y < static_cast<float>(area.y) ||
+         lo.x > static_cast<float>(area.x + area.w) || lo.y > static_cast<float>(area.y + area.h);
+}
+
+float sign(float value) { return value < 0.0f ? -1.0f : 1.0f; }
+
+}  // namespace
+
+glm::vec2 SceneDrawing::toWindow(const Camera& camera, const glm::vec3& scenePoint) const {
+  return context_.letterbox.toWindow(camera.worldToScreen(scenePoint));
+}
+
+float SceneDrawing::pixelsPerUnit(const Camera& camera) const {
+  return camera.size() > 0.0f ? static_cast<float>(context_.letterbox.pictureSize().y) / (2.0f * camera.size()) : 0.0f;
+}
+
+void SceneDrawing::draw(World& world) {
+  const SDL_Rect area = context_.pictureArea();
+  Camera* camera = Camera::main(world);
+  if (!camera) {
+    context_.painter.fill(area, {0.0f, 0.0f, 0.0f, 1.0f});
+    return;
+  }
+  glm::vec4 background = camera->background();
+  background.a = 1.0f;
+  context_.painter.fill(area, background);
+  forEachDrawable(world, [&](const Drawable& drawable) {
+    switch (drawable.kind) {
+      case Drawable::Kind::Shape:
+        shape(*drawable.shape, *camera);
+        break;
+      case Drawable::Kind::Line:
+        line(*drawable.line, *camera);
+        break;
+      case Drawable::Kind::Particles:
+        particles(*drawable.particles, *camera);
+        break;
+    }
+  });
+}
+
+void SceneDrawing::shape(const ShapeRenderer& shape, const Camera& camera) {
+  if (!shape.isDrawn() || shape.color().a <= 0.0f) return;
+  const glm::vec2 size = shape.worldSize();
+  if (size.x <= 0.0f || size.y <= 0.0f) return;
+  mesh_.clear();
+  const glm::vec4& color = shape.color();
+  if (!shape.picture().empty()) {
+    context_.pictures.draw(shape.picture(), size, color, mesh_, context_.log);
+  } else {
+    switch (shape.shape()) {
+      case Shape::Rectangle:
+        mesh_.rect({0.0f, 0.0f}, size, color);
+        break;
+      case Shape::RoundedRectangle: {
+        const glm::vec3 scale = glm::abs(shape.transform().lossyScale());
+        mesh_.roundedRect({0.0f, 0.0f}, size, shape.cornerRadius() * std::min(scale.x, scale.y), color);
+        break;
+      }
+      case Shape::Circle:
+        mesh_.ellipse(size * 0.5f, size * 0.5f, color, 40);
+        break;
+      case Shape::Triangle:
+        mesh_.triangle({0.0f, 0.0f}, {size.x, 0.0f}, {size.x * 0.5f, size.y}, color);
+        break;
+    }
+  }
+  if (shape.fillAmount() < 1.0f)
+    mesh_ = applyFill(mesh_, {FillMethod::Horizontal, FillOrigin::Left, true, shape.fillAmount()}, size);
+
+  // the box is centred on the object and turns with it; a negative scale mirrors it
+  const Transform& t = shape.transform();
+  const glm::vec3 scale = t.lossyScale();
+  const glm::quat rotation = t.rotation();
+  const glm::vec3 right = rotation * glm::vec3(sign(scale.x), 0.0f, 0.0f);
+  const glm::vec3 up = rotation * glm::vec3(0.0f, sign(scale.y), 0.0f);
+  const glm::vec3 corner = t.position() - right * (0.5f * size.x) - up * (0.5f * size.y);
+  const glm::vec2 origin = toWindow(camera, corner);
+  mesh_.transform({origin, toWindow(camera, corner + right) - origin, toWindow(camera, corner + up) - origin});
+  if (outside(mesh_, context_.pictureArea())) return;
+  context_.painter.draw(mesh_);
+}
+
+void SceneDrawing::line(const LineRenderer& line, const Camera& camera) {
+  if (!line.isDrawn()) return;
+  const std::size_t count = line.pointCount();
+  const float ppu = pixelsPerUnit(camera);
+  mesh_.clear();
+  auto fraction = [count](std::size_t i) { return static_cast<float>(i) / static_cast<float>(count - 1); };
+  glm::vec2 previous = toWindow(camera, line.worldPoint(0));
+  for (std::size_t i = 1; i < count; ++i) {
+    const glm::vec2 next = toWindow(camera, line.worldPoint(i));
+    const float w0 = line.widthAt(fraction(i - 1)) * ppu, w1 = line.widthAt(fraction(i)) * ppu;
+    const glm::vec4 c0 = line.colorAt(fraction(i - 1)), c1 = line.colorAt(fraction(i));
+    const glm::vec2 along = next - previous;
+    const float length = glm::length(along);
+    if (length > 0.0f) {
+      const glm::vec2 side = glm::vec2(-along.y, along.x) / length * 0.5f;
+      mesh_.triangle({previous + side * w0, c0}, {previous - side * w0, c0}, {next - side * w1, c1});
+      mesh_.triangle({previous + side * w0, c0}, {next - side * w1, c1}, {next + side * w1, c1});
+    }
+    // round joints, so a bent line has no notches
+    if (i + 1 < count && w1 > 2.0f) mesh_.circle(next, 0.5f * w1, c1, 12);
+    previous = next;
+  }
+  if (!outside(mesh_, context_.pictureArea())) context_.painter.draw(mesh_);
+}
+
+void SceneDrawing::particles(const ParticleEffect& effect, const Camera& camera) {
+  if (!effect.isActiveAndEnabled()) return;
+  const float ppu = pixelsPerUnit(camera);
+  mesh_.clear();
+  for (const Particle& particle : effect.particles()) {
+    const float radius = 0.5f * particle.size * ppu;
+    if (radius <= 0.0f || particle.color.a <= 0.0f) continue;
+    const glm::vec2 at = toWindow(camera, particle.position);
+    if (radius < 2.0f)
+      mesh_.rect(at - glm::vec2(radius), at + glm::vec2(radius), particle.color);
+    else
+      mesh_.circle(at, radius, particle.color, radius < 8.0f ? 8 : 16);
+  }
+  if (!outside(mesh_, context_.pictureArea())) context_.painter.draw(mesh_);
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/sdl/draw_context.h"
+
+namespace engine {
+
+class Camera;
+class LineRenderer;
+class ParticleEffect;
+class ShapeRenderer;
+class World;
+
+/// Draws the scene's shapes, pictures, lines and particles through the main
+/// camera (its shake is already in its transform), in the effects system's
+/// drawing order, over the camera's background. Without a camera the
+/// picture stays black.
+class SceneDrawing {
+ public:
+  explicit SceneDrawing(DrawContext& context) : context_(context) {}
+
+  void draw(World& world);
+
+ private:
+  void shape(const ShapeRenderer& shape, const Camera& camera);
+  void line(const LineRenderer& line, const Camera& camera);
+  void particles(const ParticleEffect& effect, const Camera& camera);
+  glm::vec2 toWindow(const Camera& camera, const glm::vec3& scenePoint) const;
+  float pixelsPerUnit(const Camera& camera) const;
+
+  DrawContext& context_;
+  Mesh mesh_;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "platform/sdl/sound_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kRate = 44100;
+constexpr int kChunkFrames = 1024;
+
+int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+SoundDevice::SoundDevice(bool withDevice) {
+  if (!withDevice) {
+    reported_ = true;
+    return;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    whySilent_ = std::string("no sound: ") + SDL_GetError() + "; the game runs silent";
+    return;
+  }
+  subsystemStarted_ = true;
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+    whySilent_ = std::string("no sound: ") + Mix_GetError() + "; the game runs silent";
+    return;
+  }
+  Mix_AllocateChannels(kChannels);
+  open_ = true;
+}
+
+SoundDevice::~SoundDevice() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    for (auto& [file, chunk] : chunks_)
+      if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+  }
+  if (subsystemStarted_) {
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+void SoundDevice::setLog(Log* log) {
+  log_ = log;
+  if (log_ && !open_ && !reported_) {
+    reported_ = true;
+    log_->write(whySilent_);
+  }
+}
+
+Mix_Chunk* SoundDevice::load(const std::string& file) {
+  if (auto found = chunks_.find(file); found != chunks_.end()) return found->second;
+  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  if (!chunk && log_) log_->print("cannot load the sound file ", file, ": ", Mix_GetError());
+  chunks_.emplace(file, chunk);
+  return chunk;
+}
+
+int SoundDevice::play(const std::string& file, float volume, bool loop) {
+  if (!open_) return -1;
+  Mix_Chunk* chunk = load(file);
+  if (!chunk) return -1;
+  // the volume goes on before the start, so no sound begins loud
+  for (int channel = 0; channel < kChannels; ++channel) {
+    if (Mix_Playing(channel)) continue;
+    Mix_Volume(channel, mixerVolume(volume));
+    return Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+  }
+  return -1;
+}
+
+void SoundDevice::stop(int channel) {
+  if (open_ && channel >= 0) Mix_HaltChannel(channel);
+}
+
+void SoundDevice::setVolume(int channel, float volume) {
+  if (open_ && channel >= 0) Mix_Volume(channel, mixerVolume(volume));
+}
+
+float SoundDevice::volume(int channel) const {
+  if (!open_ || channel < 0) return 0.0f;
+  return static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
+}
+
+bool SoundDevice::playing(int channel) const { return open_ && channel >= 0 && Mix_Playing(channel) != 0; }
+
+}  // namespace engine

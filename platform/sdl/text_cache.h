@@ -1,0 +1,80 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace engine {
+
+class Log;
+
+struct FontFiles {
+  std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+/// A line of text made into a texture. Its colour is baked in; its alpha is
+/// applied when it is drawn.
+struct TextTexture {
+  SDL_Texture* texture = nullptr;
+  /// Pixels.
+  glm::ivec2 size{0};
+};
+
+/// Text textures by (line, pixel size, bold, colour), made once and reused
+/// while the same line is asked for; one not asked for during the last
+/// kKeepFrames frames is freed at the end of a frame. Alpha is not part of
+/// the key, so a fading text does not make a texture per frame.
+///
+/// A font file that cannot be opened is reported once (naming the file)
+/// and its texts are not drawn; the game goes on.
+class TextCache {
+ public:
+  static constexpr std::uint64_t kKeepFrames = 120;
+
+  TextCache(SDL_Renderer* renderer, FontFiles files);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  /// Where the missing-font report goes; until set, to stderr.
+  void setLog(Log* log) { log_ = log; }
+
+  /// nullptr for an empty line or when the font is missing.
+  const TextTexture* line(const std::string& text, int pixelSize, bool bold, const glm::vec4& color);
+  /// The font's line height in pixels (the pixel size when the font is missing).
+  int lineHeight(int pixelSize, bool bold);
+  /// Frees what was not used lately; call once per drawn frame.
+  void endFrame();
+
+  std::size_t textureCount() const { return entries_.size(); }
+  /// Textures made since the cache was: a reused line makes none.
+  std::uint64_t texturesMade() const { return made_; }
+
+ private:
+  using Key = std::tuple<std::string, int, bool, std::uint32_t>;
+  struct Entry {
+    TextTexture texture;
+    std::uint64_t lastUsed = 0;
+  };
+  TTF_Font* font(int pixelSize, bool bold);
+  void reportMissing(const std::string& file);
+
+  SDL_Renderer* renderer_;
+  FontFiles files_;
+  Log* log_ = nullptr;
+  bool ttfReady_ = false;
+  bool missingReported_[2] = {false, false};
+  std::map<std::pair<bool, int>, TTF_Font*> fonts_;  // nullptr: that file does not open
+  std::map<Key, Entry> entries_;
+  std::uint64_t frame_ = 0;
+  std::uint64_t made_ = 0;
+};
+
+}  // namespace engine

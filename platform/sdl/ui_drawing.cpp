@@ -1,0 +1,232 @@
+#include "platform/sdl/ui_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_system.h"
+#include "platform/sdl/fill_region.h"
+#include "platform/sdl/painter.h"
+#include "platform/sdl/pen.h"
+#include "platform/sdl/picture_library.h"
+#include "platform/sdl/text_cache.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPressedShrink = 0.04f;
+const glm::vec4 kSwitchOn = rgb(0x4cc26b);
+const glm::vec4 kSwitchOff = rgb(0x8c9199);
+const glm::vec4 kSliderFill = rgb(0x43a0f5);
+const glm::vec4 kTick = rgb(0x2e7d32);
+
+float canvasScale(const UiElement& element) { return element.canvas ? element.canvas->mapping().scale : 1.0f; }
+
+bool isAbove(const Object* ancestor, const Object* object) {
+  for (const Object* at = object; at; at = at->parent())
+    if (at == ancestor) return true;
+  return false;
+}
+
+glm::vec4 lookOf(const Selectable& control, glm::vec4 color) {
+  color *= control.stateColor();
+  if (control.visualState() == VisualState::Disabled) {
+    const float luminance = glm::dot(glm::vec3(color), glm::vec3(0.3f, 0.59f, 0.11f));
+    color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(luminance), 0.7f), color.a);
+  }
+  return color;
+}
+
+RectF shrunk(const RectF& rect, float fraction) {
+  const glm::vec2 inset = rect.size * (0.5f * fraction);
+  return {rect.position + inset, rect.size - 2.0f * inset};
+}
+
+}  // namespace
+
+void UiDrawing::draw(World& world) {
+  overlays_.clear();
+  UiSystem::of(world).forEachVisible([this](const UiElement& e) { element(e); });
+  flushOverlaysNotAbove(nullptr);
+}
+
+void UiDrawing::flushOverlaysNotAbove(const Object* object) {
+  while (!overlays_.empty()) {
+    const Object* owner = overlays_.back().owner.get();
+    if (owner && object && isAbove(owner, object)) return;
+    const Overlay top = overlays_.back();
+    overlays_.pop_back();
+    overlay(top);
+  }
+}
+
+void UiDrawing::element(const UiElement& element) {
+  flushOverlaysNotAbove(element.object);
+  if (element.kind == GraphicKind::Text) {
+    text(static_cast<const Text&>(*element.graphic), element);
+    return;
+  }
+  const auto& picture = static_cast<const Image&>(*element.graphic);
+  image(picture, element);
+  // the control's own look goes over its first image, once its children are drawn
+  if (element.object->getComponent<Image>() == &picture &&
+      (element.object->getComponent<Toggle>() || element.object->getComponent<Slider>()))
+    overlays_.push_back({element.object->ref(), element.screenRect});
+}
+
+void UiDrawing::outlined(const Mesh& windowMesh, const Outline* outline, float scale) {
+  if (outline && outline->effectColor().a > 0.0f) {
+    const glm::vec2 d = glm::abs(outline->effectDistance()) * scale;
+    for (const glm::vec2 offset :
+         {glm::vec2(d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, d.y), glm::vec2(-d.x, -d.y)}) {
+      scratch_ = windowMesh;
+      scratch_.silhouette(outline->effectColor());
+      scratch_.translate(offset);
+      context_.painter.draw(scratch_);
+    }
+  }
+  context_.painter.draw(windowMesh);
+}
+
+void UiDrawing::image(const Image& image, const UiElement& element) {
+  RectF rect = element.screenRect;
+  glm::vec4 color = image.color();
+  if (const auto* control = element.object->getComponent<Selectable>()) {
+    color = lookOf(*control, color);
+    if (control->visualState() == VisualState::Pressed) rect = shrunk(rect, kPressedShrink);
+  }
+  if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
+  if (color.a <= 0.0f && !element.outline) return;
+  mesh_.clear();
+  if (image.picture().empty())
+    mesh_.rect({0.0f, 0.0f}, rect.size, color);
+  else
+    context_.pictures.draw(image.picture(), rect.size, color, mesh_, context_.log);
+  mesh_ =
+      applyFill(mesh_, {image.fillMethod(), image.fillOrigin(), image.fillClockwise(), image.fillAmount()}, rect.size);
+  mesh_.transform({context_.letterbox.toWindow(rect.position), {1.0f, 0.0f}, {0.0f, -1.0f}});
+  outlined(mesh_, element.outline, canvasScale(element));
+}
+
+void UiDrawing::text(const Text& text, const UiElement& element) {
+  const float scale = canvasScale(element);
+  const int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale));
+  const glm::vec4 color = text.color();
+  if (pixels <= 0 || text.text().empty() || color.a <= 0.0f) return;
+  TextCache& texts = context_.texts;
+
+  std::vector<std::string> lines;
+  std::string_view rest = text.text();
+  for (std::size_t cut; (cut = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(cut + 1))
+    lines.emplace_back(rest.substr(0, cut));
+  lines.emplace_back(rest);
+
+  const float lineHeight = static_cast<float>(texts.lineHeight(pixels, text.bold()));
+  const float step = lineHeight * text.lineSpacing();
+  const float blockHeight = step * static_cast<float>(lines.size() - 1) + lineHeight;
+  const RectF& rect = element.screenRect;
+  const glm::vec2 topLeft = context_.letterbox.toWindow(rect.position + glm::vec2(0.0f, rect.size.y));
+  float y = topLeft.y;
+  if (text.verticalAlign() == VerticalAlign::Middle) y += 0.5f * (rect.size.y - blockHeight);
+  if (text.verticalAlign() == VerticalAlign::Bottom) y += rect.size.y - blockHeight;
+
+  const Outline* outline = element.outline;
+  const glm::vec2 d = outline ? glm::abs(outline->effectDistance()) * scale : glm::vec2(0.0f);
+  for (const std::string& line : lines) {
+    if (const TextTexture* drawn = texts.line(line, pixels, text.bold(), color)) {
+      const glm::vec2 size(drawn->size);
+      float x = topLeft.x;
+      if (text.horizontalAlign() == HorizontalAlign::Center) x += 0.5f * (rect.size.x - size.x);
+      if (text.horizontalAlign() == HorizontalAlign::Right) x += rect.size.x - size.x;
+      const float top = y + 0.5f * (lineHeight - size.y);
+      if (outline && outline->effectColor().a > 0.0f) {
+        if (const TextTexture* rim = texts.line(line, pixels, text.bold(), outline->effectColor())) {
+          const glm::vec4 rimTint{1.0f, 1.0f, 1.0f, outline->effectColor().a * color.a};
+          for (const glm::vec2 o :
+               {glm::vec2(d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, d.y), glm::vec2(-d.x, -d.y)})
+            context_.painter.draw(rim->texture, {x + o.x, top + o.y, size.x, size.y}, rimTint);
+        }
+      }
+      context_.painter.draw(drawn->texture, {x, top, size.x, size.y}, {1.0f, 1.0f, 1.0f, color.a});
+    }
+    y += step;
+  }
+}
+
+void UiDrawing::overlay(const Overlay& overlay) {
+  const Object* owner = overlay.owner.get();
+  if (!owner || !owner->activeInHierarchy()) return;
+  if (const Toggle* toggle = owner->getComponent<Toggle>(); toggle && toggle->isActiveAndEnabled())
+    toggleLook(*toggle, overlay.screenRect);
+  if (const Slider* slider = owner->getComponent<Slider>(); slider && slider->isActiveAndEnabled())
+    sliderLook(*slider, overlay.screenRect);
+}
+
+void UiDrawing::toggleLook(const Toggle& toggle, const RectF& rect) {
+  if (toggle.checkmark()) return;  // the scene draws its own
+  const float alpha = toggle.visualState() == VisualState::Disabled ? 0.45f : 1.0f;
+  const glm::vec2 size = rect.size;
+  mesh_.clear();
+  if (size.x >= 1.6f * size.y) {
+    // a switch: a pill with a knob at the "on" end
+    const float trackHeight = 0.64f * size.y;
+    const float trackWidth = std::min(size.x, 2.2f * size.y);
+    const glm::vec2 centre = size * 0.5f;
+    const glm::vec2 half(0.5f * trackWidth, 0.5f * trackHeight);
+    glm::vec4 track = toggle.isOn() ? kSwitchOn : kSwitchOff;
+    track.a *= alpha;
+    mesh_.roundedRect(centre - half, centre + half, half.y, track);
+    const float knob = 0.42f * size.y;
+    const float knobX = toggle.isOn() ? centre.x + half.x - half.y : centre.x - half.x + half.y;
+    mesh_.circle({knobX, centre.y - 0.06f * knob}, knob, grey(0.0f, 0.25f * alpha));
+    mesh_.circle({knobX, centre.y}, knob, grey(1.0f, alpha));
+  } else {
+    // a tick box
+    const float side = 0.8f * std::min(size.x, size.y);
+    const glm::vec2 lo = (size - glm::vec2(side)) * 0.5f;
+    mesh_.roundedRect(lo, lo + glm::vec2(side), 0.18f * side, grey(0.35f, alpha));
+    mesh_.roundedRect(lo + 0.08f * side, lo + 0.92f * side, 0.12f * side, grey(0.98f, alpha));
+    if (toggle.isOn()) {
+      glm::vec4 tick = kTick;
+      tick.a *= alpha;
+      const auto at = [&](float u, float v) { return lo + glm::vec2(u, v) * side; };
+      mesh_.line(at(0.2f, 0.52f), at(0.42f, 0.28f), 0.14f * side, tick);
+      mesh_.line(at(0.38f, 0.28f), at(0.8f, 0.74f), 0.14f * side, tick);
+    }
+  }
+  mesh_.transform({context_.letterbox.toWindow(rect.position), {1.0f, 0.0f}, {0.0f, -1.0f}});
+  context_.painter.draw(mesh_);
+}
+
+void UiDrawing::sliderLook(const Slider& slider, const RectF& rect) {
+  const VisualState state = slider.visualState();
+  const float alpha = state == VisualState::Disabled ? 0.45f : 1.0f;
+  const float t = slider.normalizedValue();
+  const glm::vec2 size = rect.size;
+  const float knobX = t * size.x;
+  mesh_.clear();
+  if (!slider.fill()) {
+    glm::vec4 fill = state == VisualState::Disabled ? kSwitchOff : kSliderFill;
+    fill.a *= alpha;
+    const float half = 0.2f * size.y;
+    if (knobX > 0.0f) mesh_.roundedRect({0.0f, 0.5f * size.y - half}, {knobX, 0.5f * size.y + half}, half, fill);
+  }
+  const float radius = (state == VisualState::Pressed ? 0.56f : 0.5f) * size.y;
+  mesh_.circle({knobX, 0.5f * size.y - 0.08f * radius}, radius, grey(0.0f, 0.25f * alpha));
+  mesh_.circle({knobX, 0.5f * size.y}, radius, grey(0.4f, alpha));
+  mesh_.circle({knobX, 0.5f * size.y}, 0.84f * radius, grey(1.0f, alpha));
+  mesh_.transform({context_.letterbox.toWindow(rect.position), {1.0f, 0.0f}, {0.0f, -1.0f}});
+  context_.painter.draw(mesh_);
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/life.h"
+#include "engine/ui/rect.h"
+#include "platform/sdl/draw_context.h"
+
+namespace engine {
+
+class Image;
+class Object;
+class Outline;
+class Slider;
+class Text;
+class Toggle;
+class World;
+struct UiElement;
+
+/// Draws the user interface over the scene, canvas by canvas in the UI
+/// system's draw order.
+///
+/// Controls take their look from the graphics beside them: an Image on the
+/// object of a Button, Toggle or Slider is tinted by the control's state
+/// colour (pressed ones also sink a little, disabled ones lose most of
+/// their colour). A Toggle without a checkmark graphic gets a drawn one (a
+/// tick box, or a switch with a knob when its rect is wide); a Slider gets
+/// a fill over its track unless it has a fill graphic, and always a round
+/// handle. These go on top once everything below the control is drawn.
+class UiDrawing {
+ public:
+  explicit UiDrawing(DrawContext& context) : context_(context) {}
+
+  void draw(World& world);
+
+ private:
+  struct Overlay {
+    Ref<Object> owner;
+    RectF screenRect;
+  };
+
+  void element(const UiElement& element);
+  void image(const Image& image, const UiElement& element);
+  void text(const Text& text, const UiElement& element);
+  void flushOverlaysNotAbove(const Object* object);
+  void overlay(const Overlay& overlay);
+  void toggleLook(const Toggle& toggle, const RectF& rect);
+  void sliderLook(const Slider& slider, const RectF& rect);
+  void outlined(const Mesh& windowMesh, const Outline* outline, float scale);
+
+  DrawContext& context_;
+  Mesh mesh_;
+  Mesh scratch_;
+  std::vector<Overlay> overlays_;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "platform/sdl/text_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace {
+
+using engine::FontFiles;
+using engine::TextCache;
+
+// Text textures need a renderer; one drawing into memory needs no video driver.
+class TextCacheTest : public ::testing::Test {
+ protected:
+  TextCacheTest() {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    log_.setEchoToStderr(false);
+    log_.setCapture(true);
+  }
+  ~TextCacheTest() override {
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+
+  SDL_Surface* surface_;
+  SDL_Renderer* renderer_;
+  engine::Log log_;
+};
+
+const glm::vec4 kWhite{1.0f};
+const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+TEST_F(TextCacheTest, TheSameLineIsMadeOnceAndReused) {
+  TextCache cache(renderer_, FontFiles{});
+  const engine::TextTexture* first = cache.line("Score 12", 40, false, kWhite);
+  ASSERT_NE(first, nullptr);
+  EXPECT_GT(first->size.x, 40);
+  EXPECT_GT(first->size.y, 20);
+  const engine::TextTexture* again = cache.line("Score 12", 40, false, kWhite);
+  EXPECT_EQ(again->texture, first->texture);
+  EXPECT_EQ(cache.textureCount(), 1u);
+  EXPECT_EQ(cache.texturesMade(), 1u);
+
+  // alpha is applied when drawing, so a fade reuses the texture too
+  EXPECT_EQ(cache.line("Score 12", 40, false, {1.0f, 1.0f, 1.0f, 0.3f})->texture, first->texture);
+  EXPECT_EQ(cache.texturesMade(), 1u);
+}
+
+TEST_F(TextCacheTest, AnyOtherPartOfTheKeyMakesANewTexture) {
+  TextCache cache(renderer_, FontFiles{});
+  cache.line("Score 12", 40, false, kWhite);
+  cache.line("Score 13", 40, false, kWhite);
+  cache.line("Score 12", 41, false, kWhite);
+  cache.line("Score 12", 40, true, kWhite);
+  cache.line("Score 12", 40, false, kRed);
+  EXPECT_EQ(cache.textureCount(), 5u);
+  EXPECT_EQ(cache.line("", 40, false, kWhite), nullptr);
+  EXPECT_EQ(cache.line("x", 0, false, kWhite), nullptr);
+  EXPECT_EQ(cache.textureCount(), 5u);
+}
+
+TEST_F(TextCacheTest, LinesNotUsedLatelyAreFreed) {
+  TextCache cache(renderer_, FontFiles{});
+  cache.line("old", 30, false, kWhite);
+  cache.line("kept", 30, false, kWhite);
+  for (std::uint64_t frame = 0; frame < TextCache::kKeepFrames; ++frame) {
+    cache.line("kept", 30, false, kWhite);
+    cache.endFrame();
+  }
+  EXPECT_EQ(cache.textureCount(), 2u) << "unused for exactly the keep time: still there";
+  cache.line("kept", 30, false, kWhite);
+  cache.endFrame();
+  EXPECT_EQ(cache.textureCount(), 1u);
+  cache.line("old", 30, false, kWhite);
+  EXPECT_EQ(cache.texturesMade(), 3u) << "a freed line is made again when it comes back";
+}
+
+TEST_F(TextCacheTest, AMissingFontIsReportedOnceByFileAndDrawsNothing) {
+  TextCache cache(renderer_, FontFiles{"/no/such/Regular.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+  cache.setLog(&log_);
+  EXPECT_EQ(cache.line("Play", 40, false, kWhite), nullptr);
+  EXPECT_EQ(cache.line("Play", 60, false, kWhite), nullptr);
+  EXPECT_EQ(cache.lineHeight(40, false), 40);
+  EXPECT_NE(cache.line("Play", 40, true, kWhite), nullptr) << "the bold file is there";
+  ASSERT_EQ(log_.captured().size(), 1u);
+  EXPECT_NE(log_.captured()[0].find("/no/such/Regular.ttf"), std::string::npos);
+}
+
+}  // namespace
