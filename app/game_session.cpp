@@ -17,7 +17,8 @@ namespace app {
 
 namespace {
 
-constexpr int kFirstScene = 0;
+// Until the menus are in, the game opens on the first level.
+constexpr int kFirstScene = 2;
 
 /// The game's data files: LIFTSIEGE_ASSETS when set, else the source tree's.
 std::filesystem::path assetDirectory() {

@@ -62,7 +62,8 @@ void BM_BotWinsLevel21(benchmark::State& state) {
       const std::uint64_t allocationsBefore = heapAllocationCount();
       world.step(kStep);
       // a frame that spawns nothing (no effect, no beam) should not touch the heap
-      if (world.objectsCreated() == objectsBefore) {
+      // the first second warms the pools up; steady play is what counts
+      if (frame >= kFirstSecond && world.objectsCreated() == objectsBefore) {
         ++quietFrames;
         quietAllocations += heapAllocationCount() - allocationsBefore;
       }

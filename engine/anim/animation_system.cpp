@@ -1,5 +1,6 @@
 #include "engine/anim/animation_system.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/anim/animator.h"
@@ -20,11 +21,15 @@ void AnimationSystem::animatorCreated(Animator& animator) {
 void AnimationSystem::onAnimate(World& world) {
   if (orderStale_) {
     orderStale_ = false;
-    // The world keeps components in creation order; animators created on a
-    // hidden object register late, so their own registration order would not do.
-    playing_.clear();
-    for (Animator* animator : world.findComponents<Animator>()) playing_.push_back(animator->refAs<Animator>());
+    // Animators created on a hidden object register late, so they are put
+    // back into creation order; both lists keep their storage between frames.
     std::erase_if(created_, [](const Ref<Animator>& ref) { return !ref; });
+    playing_.clear();
+    for (const Ref<Animator>& ref : created_)
+      if (Animator* animator = ref.get(); animator->isActiveAndEnabled()) playing_.push_back(ref);
+    std::sort(playing_.begin(), playing_.end(), [](const Ref<Animator>& a, const Ref<Animator>& b) {
+      return a.rawTarget()->serial() < b.rawTarget()->serial();
+    });
   }
   // Handlers of animation events only mark the order stale, so playing_
   // stays as it is during the walk; removed animators read empty.

@@ -243,7 +243,7 @@ void Shoot::setDiffSoundEffect() { diffSoundEffect = false; }
 
 // ----- the kill-streak banner -----
 
-std::string Shoot::NameOFKillStreak() {
+const std::string& Shoot::NameOFKillStreak() {
   if (killStreak >= 1) {
     const std::size_t last = kStreakNames.size() - 1;
     const std::size_t index = static_cast<std::size_t>(killStreak - 1);
@@ -253,8 +253,9 @@ std::string Shoot::NameOFKillStreak() {
 }
 
 void Shoot::SetKillStreakName() {
-  const std::string name = NameOFKillStreak();
-  if (engine::Text* banner = killStreakText.get()) banner->setText(name);
+  const std::string& name = NameOFKillStreak();
+  // runs every frame: only a new name is worth a new text
+  if (engine::Text* banner = killStreakText.get(); banner && banner->text() != name) banner->setText(name);
 }
 
 void Shoot::DisplayKillStreakAnime() {

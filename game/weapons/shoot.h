@@ -172,7 +172,7 @@ class Shoot : public engine::Component {
   std::string setImpactEffect_Color();
 
   // ----- kill-streak banner -----
-  std::string NameOFKillStreak();
+  const std::string& NameOFKillStreak();
   void SetKillStreakName();
   void DisplayKillStreakAnime();
 
