@@ -12,13 +12,14 @@ using e2e::TempDir;
 
 TEST(HeadlessRun, SameSeedAndScriptGiveTheSameLogAndStore) {
   TempDir dir;
-  e2e::writeFile(dir / "script.txt", "at 0.2 tap 540 500\nat 0.4 click Nothing\n");
+  // a level with shots that hit and miss, so the log and the store have something to say
+  e2e::writeFile(dir / "script.txt", "at 0.4 click Nothing\nat 1.2 tap 540 500\nat 2.5 tap 540 500\nat 4 press 540 500\n");
   std::string logs[2], stores[2];
   for (int run = 0; run < 2; ++run) {
     TempDir data;
     const std::string log = (dir / ("log" + std::to_string(run))).string();
     const std::string store = (dir / ("store" + std::to_string(run))).string();
-    auto result = runGame({"--headless", "--quiet", "--scene", "0", "--frames", "60", "--seed", "7", "--input",
+    auto result = runGame({"--headless", "--quiet", "--scene", "Level1", "--frames", "900", "--seed", "7", "--input",
                            (dir / "script.txt").string(), "--data-dir", data.path().string(), "--log", log,
                            "--dump-store", store});
     ASSERT_EQ(result.exitCode, 0) << result.stderrText;
@@ -67,8 +68,9 @@ TEST(HeadlessRun, AMalformedScriptLineStopsTheRunWithItsLineNumber) {
 TEST(HeadlessRun, ACorruptStoreIsMovedAsideAndTheGameStartsFresh) {
   TempDir data;
   e2e::writeFile(data / "store.sqlite", "this is not a store at all");
-  auto result = runGame({"--headless", "--quiet", "--frames", "5", "--data-dir", data.path().string(), "--dump-store",
-                         (data / "dump.json").string()});
+  // the title scene writes nothing, so the dump shows the fresh store
+  auto result = runGame({"--headless", "--quiet", "--scene", "0", "--frames", "5", "--data-dir", data.path().string(),
+                         "--dump-store", (data / "dump.json").string()});
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   EXPECT_NE(result.stderrText.find("corrupt"), std::string::npos) << result.stderrText;
   EXPECT_NE(result.stderrText.find("store.sqlite.corrupt-1"), std::string::npos) << result.stderrText;
