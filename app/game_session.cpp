@@ -105,6 +105,7 @@ int GameSession::runWindow(const std::atomic<bool>* stop) {
   if (options_.headless || !options_.screenshotFile.empty()) window.fixedStep = options_.step;
   // sent to the background, as a phone game is, the game keeps what it has
   window.onBackground = [] { engine::SavedState::Save(); };
+  if (bot_) window.beforeFrame = [this](engine::World& world, std::uint64_t) { bot_->beforeFrame(world); };
   return engine::runWindowed(*world_, window, stop);
 }
 

@@ -3,6 +3,10 @@
 #include "game/audio/audio_manager.h"
 #include "game/enemies/boss_ai.h"
 #include "game/enemies/enemy_attck.h"
+#include "game/enemies/game_over_manager.h"
+#include "game/enemies/left_attack.h"
+#include "game/enemies/player_health.h"
+#include "game/enemies/right_attack.h"
 #include "game/results/manager.h"
 #include "game/run/move_upwards.h"
 #include "game/run/testing.h"
@@ -52,6 +56,12 @@ void resetSharedRunFlags() {
 
   BossAI::canAttckLeft = false;
   BossAI::canAttckRight = false;
+
+  PlayerHealth::instance = nullptr;
+  GameOverManager::gameOver = false;
+
+  LeftAttack::IamDeadCanYouHelp = false;
+  RightAttack::IamDeadCanYouHelp = false;
 }
 
 }  // namespace game

@@ -41,6 +41,15 @@ void Mesh::starShape(glm::vec2 centre, std::span<const glm::vec2> outline, const
     triangle(centre, outline[i], outline[(i + 1) % outline.size()], color);
 }
 
+void Mesh::starRim(glm::vec2 centre, std::span<const glm::vec2> outline, float innerScale, const glm::vec4& color) {
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const glm::vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+    const glm::vec2 ai = centre + (a - centre) * innerScale, bi = centre + (b - centre) * innerScale;
+    triangle(a, b, bi, color);
+    triangle(a, bi, ai, color);
+  }
+}
+
 void Mesh::rect(glm::vec2 min, glm::vec2 max, const glm::vec4& color) { verticalGradient(min, max, color, color); }
 
 void Mesh::verticalGradient(glm::vec2 min, glm::vec2 max, const glm::vec4& bottom, const glm::vec4& top) {
@@ -113,8 +122,8 @@ void Mesh::line(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& colorA, 
   triangle(a0, b1, b0);
 }
 
-void Mesh::tint(const glm::vec4& tint) {
-  for (MeshVertex& v : vertices_) v.color *= tint;
+void Mesh::tint(const glm::vec4& tint, std::size_t first) {
+  for (std::size_t i = first; i < vertices_.size(); ++i) vertices_[i].color *= tint;
 }
 
 void Mesh::silhouette(const glm::vec4& color) {

@@ -41,6 +41,9 @@ class Mesh {
   void fan(std::span<const glm::vec2> points, const glm::vec4& color);
   /// A polygon that every corner sees from `centre` (stars, hearts), as a fan around it.
   void starShape(glm::vec2 centre, std::span<const glm::vec2> outline, const glm::vec4& color);
+  /// The rim of such a polygon: between its outline and the outline shrunk
+  /// towards `centre` by `innerScale` (0 to 1).
+  void starRim(glm::vec2 centre, std::span<const glm::vec2> outline, float innerScale, const glm::vec4& color);
   void rect(glm::vec2 min, glm::vec2 max, const glm::vec4& color);
   /// Colours at the bottom and at the top edge.
   void verticalGradient(glm::vec2 min, glm::vec2 max, const glm::vec4& bottom, const glm::vec4& top);
@@ -58,8 +61,8 @@ class Mesh {
   void line(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& colorA, const glm::vec4& colorB);
   void line(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& color) { line(a, b, width, color, color); }
 
-  /// Multiplies every vertex colour by the tint.
-  void tint(const glm::vec4& tint);
+  /// Multiplies the colours of the vertices from `first` on by the tint.
+  void tint(const glm::vec4& tint, std::size_t first = 0);
   /// Every vertex takes the colour, its alpha times the vertex's own.
   void silhouette(const glm::vec4& color);
   void transform(const Affine& affine);

@@ -6,7 +6,8 @@
 namespace engine {
 
 namespace {
-Uint8 channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+// rounds half up, without a library call: this runs for every vertex drawn
+Uint8 channel(float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
 SDL_Color toSdlColor(const glm::vec4& color) {

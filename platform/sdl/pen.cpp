@@ -13,7 +13,7 @@ void Pen::poly(std::initializer_list<glm::vec2> uv, const glm::vec4& c) {
   mesh_.fan(points, c);
 }
 
-void Pen::star(float u, float v, float outer, float inner, int points, const glm::vec4& c) {
+std::vector<glm::vec2> Pen::starOutline(float u, float v, float outer, float inner, int points) const {
   std::vector<glm::vec2> outline;
   const float pi = std::numbers::pi_v<float>;
   for (int i = 0; i < 2 * points; ++i) {
@@ -21,10 +21,10 @@ void Pen::star(float u, float v, float outer, float inner, int points, const glm
     const float r = len(i % 2 == 0 ? outer : inner);
     outline.push_back(at(u, v) + r * glm::vec2(std::cos(angle), std::sin(angle)));
   }
-  mesh_.starShape(at(u, v), outline, c);
+  return outline;
 }
 
-void Pen::heart(float u, float v, float scale, const glm::vec4& c) {
+std::vector<glm::vec2> Pen::heartOutline(float u, float v, float scale) const {
   // x = 16 sin³t, y = 13 cos t − 5 cos 2t − 2 cos 3t − cos 4t spans about
   // 32 × 29 around (0, −2.5); every point of it is seen from there, so a fan works
   constexpr int kSteps = 48;
@@ -38,7 +38,23 @@ void Pen::heart(float u, float v, float scale, const glm::vec4& c) {
     const float y = 13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t) + 2.5f;
     outline.push_back(at(u, v) + glm::vec2(x, y) * unit);
   }
-  mesh_.starShape(at(u, v), outline, c);
+  return outline;
+}
+
+void Pen::star(float u, float v, float outer, float inner, int points, const glm::vec4& c) {
+  mesh_.starShape(at(u, v), starOutline(u, v, outer, inner, points), c);
+}
+
+void Pen::heart(float u, float v, float scale, const glm::vec4& c) {
+  mesh_.starShape(at(u, v), heartOutline(u, v, scale), c);
+}
+
+void Pen::starRim(float u, float v, float outer, float inner, int points, float rim, const glm::vec4& c) {
+  mesh_.starRim(at(u, v), starOutline(u, v, outer, inner, points), 1.0f - rim, c);
+}
+
+void Pen::heartRim(float u, float v, float scale, float rim, const glm::vec4& c) {
+  mesh_.starRim(at(u, v), heartOutline(u, v, scale), 1.0f - rim, c);
 }
 
 }  // namespace engine

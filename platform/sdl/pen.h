@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 #include "platform/sdl/mesh.h"
 
@@ -21,12 +24,18 @@ inline glm::vec4 grey(float level, float alpha = 1.0f) { return {level, level, l
 /// stretched box.
 class Pen {
  public:
-  Pen(Mesh& mesh, glm::vec2 origin, glm::vec2 scale) : mesh_(mesh), origin_(origin), scale_(scale) {}
+  Pen(Mesh& mesh, glm::vec2 origin, glm::vec2 scale, float pixelsPerUnit = 0.0f)
+      : mesh_(mesh), origin_(origin), scale_(scale), pixelsPerUnit_(pixelsPerUnit) {}
 
   glm::vec2 at(float u, float v) const { return origin_ + glm::vec2(u, v) * scale_; }
   float len(float r) const { return r * std::min(scale_.x, scale_.y); }
   /// The box's width over its height.
   float aspect() const { return scale_.y > 0.0f ? scale_.x / scale_.y : 1.0f; }
+  /// The box's size in pixels of a 960-pixel-high picture; nothing when not known.
+  std::optional<glm::vec2> pixels() const {
+    if (pixelsPerUnit_ <= 0.0f) return std::nullopt;
+    return scale_ * pixelsPerUnit_;
+  }
   Mesh& mesh() { return mesh_; }
 
   void rect(float u0, float v0, float u1, float v1, const glm::vec4& c) { mesh_.rect(at(u0, v0), at(u1, v1), c); }
@@ -55,11 +64,18 @@ class Pen {
   void star(float u, float v, float outer, float inner, int points, const glm::vec4& c);
   /// The classic heart curve, about `scale` of the unit box, centred on (u, v).
   void heart(float u, float v, float scale, const glm::vec4& c);
+  /// Only the rims of those, `rim` of the way in (0 to 1); the middle stays open.
+  void starRim(float u, float v, float outer, float inner, int points, float rim, const glm::vec4& c);
+  void heartRim(float u, float v, float scale, float rim, const glm::vec4& c);
 
  private:
+  std::vector<glm::vec2> starOutline(float u, float v, float outer, float inner, int points) const;
+  std::vector<glm::vec2> heartOutline(float u, float v, float scale) const;
+
   Mesh& mesh_;
   glm::vec2 origin_;
   glm::vec2 scale_;
+  float pixelsPerUnit_;
 };
 
 }  // namespace engine

@@ -58,21 +58,21 @@ std::vector<std::string> PictureLibrary::names() const {
   return all;
 }
 
-bool PictureLibrary::draw(std::string_view name, glm::vec2 size, const glm::vec4& tint, Mesh& out, Log* log) {
+bool PictureLibrary::draw(std::string_view name, glm::vec2 size, const glm::vec4& tint, Mesh& out, Log* log,
+                          float pixelsPerUnit) {
   const Entry* entry = find(name);
   if (!entry && log && reportedUnknown_.insert(std::string(name)).second)
     log->print("no picture named '", name, "': drawn as a plain rounded rect");
-  Mesh drawn;
   glm::vec2 origin(0.0f), scale = size;
   if (entry && entry->keepsShape) {
     const float side = std::min(size.x, size.y);
     origin = (size - glm::vec2(side)) * 0.5f;
     scale = glm::vec2(side);
   }
-  Pen pen(drawn, origin, scale);
+  const std::size_t first = out.vertices().size();
+  Pen pen(out, origin, scale, pixelsPerUnit);
   (entry ? entry->drawing : pictures::unknown)(pen);
-  drawn.tint(tint);
-  out.append(drawn);
+  out.tint(tint, first);
   return entry != nullptr;
 }
 

@@ -30,7 +30,11 @@ class PictureLibrary {
   /// Adds the picture's triangles in the box (0, 0)–size, y up, tinted.
   /// An unknown name draws a rounded rect in the tint instead, writes one
   /// log line the first time (when a log is given) and returns false.
-  bool draw(std::string_view name, glm::vec2 size, const glm::vec4& tint, Mesh& out, Log* log = nullptr);
+  /// pixelsPerUnit (box units to pixels of a 960-pixel-high picture; 0 when
+  /// not known) lets patterns such as bricks keep one size on screen
+  /// whatever the box.
+  bool draw(std::string_view name, glm::vec2 size, const glm::vec4& tint, Mesh& out, Log* log = nullptr,
+            float pixelsPerUnit = 0.0f);
   bool has(std::string_view name) const { return find(name) != nullptr; }
   /// Every picture name, sorted.
   std::vector<std::string> names() const;

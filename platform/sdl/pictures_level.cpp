@@ -108,16 +108,20 @@ void floor(Pen& pen) {
 
 void tower(Pen& pen) {
   pen.rect(0.0f, 0.0f, 1.0f, 1.0f, rgb(0x5d4a40));
-  constexpr int kColumns = 3;
-  // bricks twice as wide as they are high, whatever the tower's height
-  const int rows = std::clamp(static_cast<int>(std::round(2.0f * kColumns / std::max(pen.aspect(), 1e-3f))), 1, 160);
+  // bricks of one size on screen when the box's size there is known (a thin
+  // wall and a wide ground then match), else three across
+  constexpr glm::vec2 kBrickPixels{34.0f, 17.0f};
+  const auto pixels = pen.pixels();
+  const int columns = pixels ? std::clamp(static_cast<int>(std::round(pixels->x / kBrickPixels.x)), 1, 120) : 3;
+  const int rows = pixels ? std::clamp(static_cast<int>(std::round(pixels->y / kBrickPixels.y)), 1, 160)
+                          : std::clamp(static_cast<int>(std::round(2.0f * 3 / std::max(pen.aspect(), 1e-3f))), 1, 160);
   const float rowHeight = 1.0f / static_cast<float>(rows);
-  const float brickWidth = 1.0f / kColumns;
-  const float gapU = 0.03f, gapV = 0.08f * rowHeight;
+  const float brickWidth = 1.0f / static_cast<float>(columns);
+  const float gapU = 0.1f * brickWidth, gapV = 0.08f * rowHeight;
   for (int row = 0; row < rows; ++row) {
     const float v0 = static_cast<float>(row) * rowHeight;
     const float shift = (row % 2) ? 0.5f * brickWidth : 0.0f;
-    for (int column = -1; column < kColumns; ++column) {
+    for (int column = -1; column < columns; ++column) {
       const float u0 = std::max(0.0f, shift + static_cast<float>(column) * brickWidth + gapU * 0.5f);
       const float u1 = std::min(1.0f, shift + static_cast<float>(column + 1) * brickWidth - gapU * 0.5f);
       if (u1 <= u0) continue;

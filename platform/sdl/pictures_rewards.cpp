@@ -12,9 +12,10 @@ void heart(Pen& pen) {
   pen.ellipse(0.33f, 0.66f, 0.09f, 0.06f, rgb(0xff9aa8, 0.85f));
 }
 
+// An empty slot: a grey rim around a faint middle, the background showing through.
 void heartEmpty(Pen& pen) {
-  pen.heart(0.5f, 0.5f, 0.94f, rgb(0x8a8a8a));
-  pen.heart(0.5f, 0.51f, 0.74f, rgb(0x2b2b2b, 0.3f));
+  pen.heart(0.5f, 0.5f, 0.78f, rgb(0x2b2b2b, 0.25f));
+  pen.heartRim(0.5f, 0.5f, 0.94f, 0.17f, rgb(0x8a8a8a));
 }
 
 void star(Pen& pen) {
@@ -24,8 +25,8 @@ void star(Pen& pen) {
 }
 
 void starEmpty(Pen& pen) {
-  pen.star(0.5f, 0.47f, 0.5f, 0.22f, 5, rgb(0x8a8a8a));
-  pen.star(0.5f, 0.47f, 0.38f, 0.17f, 5, rgb(0x2b2b2b, 0.3f));
+  pen.star(0.5f, 0.47f, 0.4f, 0.176f, 5, rgb(0x2b2b2b, 0.25f));
+  pen.starRim(0.5f, 0.47f, 0.5f, 0.22f, 5, 0.2f, rgb(0x8a8a8a));
 }
 
 void padlock(Pen& pen) {

@@ -18,6 +18,11 @@ namespace engine {
 
 namespace {
 
+bool outside(glm::vec2 lo, glm::vec2 hi, const SDL_Rect& area) {
+  return hi.x < static_cast<float>(area.x) || hi.y < static_cast<float>(area.y) ||
+         lo.x > static_cast<float>(area.x + area.w) || lo.y > static_cast<float>(area.y + area.h);
+}
+
 bool outside(const Mesh& mesh, const SDL_Rect& area) {
   if (mesh.empty()) return true;
   glm::vec2 lo(mesh.vertices()[0].position), hi(lo);
@@ -25,8 +30,19 @@ bool outside(const Mesh& mesh, const SDL_Rect& area) {
     lo = glm::min(lo, v.position);
     hi = glm::max(hi, v.position);
   }
-  return hi.x < static_cast<float>(area.x) || hi.y < static_cast<float>(area.y) ||
-         lo.x > static_cast<float>(area.x + area.w) || lo.y > static_cast<float>(area.y + area.h);
+  return outside(lo, hi, area);
+}
+
+// the box (0, 0)-size as the affine places it
+bool outside(const Affine& place, glm::vec2 size, const SDL_Rect& area) {
+  const glm::vec2 corners[4] = {place.apply({0.0f, 0.0f}), place.apply({size.x, 0.0f}), place.apply(size),
+                                place.apply({0.0f, size.y})};
+  glm::vec2 lo(corners[0]), hi(corners[0]);
+  for (glm::vec2 c : corners) {
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
+  }
+  return outside(lo, hi, area);
 }
 
 float sign(float value) { return value < 0.0f ? -1.0f : 1.0f; }
@@ -39,6 +55,11 @@ glm::vec2 SceneDrawing::toWindow(const Camera& camera, const glm::vec3& scenePoi
 
 float SceneDrawing::pixelsPerUnit(const Camera& camera) const {
   return camera.size() > 0.0f ? static_cast<float>(context_.letterbox.pictureSize().y) / (2.0f * camera.size()) : 0.0f;
+}
+
+float SceneDrawing::referencePixelsPerUnit(const Camera& camera) const {
+  constexpr float kReferenceHeight = 960.0f;
+  return camera.size() > 0.0f ? kReferenceHeight / (2.0f * camera.size()) : 0.0f;
 }
 
 void SceneDrawing::draw(World& world) {
@@ -70,18 +91,31 @@ void SceneDrawing::shape(const ShapeRenderer& shape, const Camera& camera) {
   if (!shape.isDrawn() || shape.color().a <= 0.0f) return;
   const glm::vec2 size = shape.worldSize();
   if (size.x <= 0.0f || size.y <= 0.0f) return;
+
+  // the box is centred on the object and turns with it; a negative scale mirrors it
+  const Transform& t = shape.transform();
+  const glm::vec3 scale = t.lossyScale();
+  const glm::quat rotation = t.rotation();
+  const glm::vec3 right = rotation * glm::vec3(sign(scale.x), 0.0f, 0.0f);
+  const glm::vec3 up = rotation * glm::vec3(0.0f, sign(scale.y), 0.0f);
+  const glm::vec3 corner = t.position() - right * (0.5f * size.x) - up * (0.5f * size.y);
+  const glm::vec2 origin = toWindow(camera, corner);
+  const Affine toWindowSpace{origin, toWindow(camera, corner + right) - origin, toWindow(camera, corner + up) - origin};
+  // off-screen boxes (the floors above the view) are not even built
+  if (outside(toWindowSpace, size, context_.pictureArea())) return;
+
   mesh_.clear();
   const glm::vec4& color = shape.color();
   if (!shape.picture().empty()) {
-    context_.pictures.draw(shape.picture(), size, color, mesh_, context_.log);
+    context_.pictures.draw(shape.picture(), size, color, mesh_, context_.log, referencePixelsPerUnit(camera));
   } else {
     switch (shape.shape()) {
       case Shape::Rectangle:
         mesh_.rect({0.0f, 0.0f}, size, color);
         break;
       case Shape::RoundedRectangle: {
-        const glm::vec3 scale = glm::abs(shape.transform().lossyScale());
-        mesh_.roundedRect({0.0f, 0.0f}, size, shape.cornerRadius() * std::min(scale.x, scale.y), color);
+        const glm::vec3 magnitude = glm::abs(scale);
+        mesh_.roundedRect({0.0f, 0.0f}, size, shape.cornerRadius() * std::min(magnitude.x, magnitude.y), color);
         break;
       }
       case Shape::Circle:
@@ -95,16 +129,7 @@ void SceneDrawing::shape(const ShapeRenderer& shape, const Camera& camera) {
   if (shape.fillAmount() < 1.0f)
     mesh_ = applyFill(mesh_, {FillMethod::Horizontal, FillOrigin::Left, true, shape.fillAmount()}, size);
 
-  // the box is centred on the object and turns with it; a negative scale mirrors it
-  const Transform& t = shape.transform();
-  const glm::vec3 scale = t.lossyScale();
-  const glm::quat rotation = t.rotation();
-  const glm::vec3 right = rotation * glm::vec3(sign(scale.x), 0.0f, 0.0f);
-  const glm::vec3 up = rotation * glm::vec3(0.0f, sign(scale.y), 0.0f);
-  const glm::vec3 corner = t.position() - right * (0.5f * size.x) - up * (0.5f * size.y);
-  const glm::vec2 origin = toWindow(camera, corner);
-  mesh_.transform({origin, toWindow(camera, corner + right) - origin, toWindow(camera, corner + up) - origin});
-  if (outside(mesh_, context_.pictureArea())) return;
+  mesh_.transform(toWindowSpace);
   context_.painter.draw(mesh_);
 }
 

@@ -26,6 +26,8 @@ class SceneDrawing {
   void particles(const ParticleEffect& effect, const Camera& camera);
   glm::vec2 toWindow(const Camera& camera, const glm::vec3& scenePoint) const;
   float pixelsPerUnit(const Camera& camera) const;
+  /// Scene units to pixels of a 960-pixel-high picture, whatever the window.
+  float referencePixelsPerUnit(const Camera& camera) const;
 
   DrawContext& context_;
   Mesh mesh_;

@@ -26,6 +26,9 @@
 namespace engine {
 
 namespace {
+// The format of a window's own framebuffer: drawing offscreen in it gives
+// the very pixels a window would show.
+constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_RGB888;
 // Without vsync (software drawing, a dummy driver) the loop would spin: it
 // waits for the rest of this much per frame instead.
 constexpr double kUnsyncedFrameSeconds = 1.0 / 60.0;
@@ -36,6 +39,8 @@ struct SdlPlatform::Impl {
   ~Impl();
 
   bool open();
+  /// The drawing passes over the current renderer (again after a new one).
+  void makeDrawing();
   void refreshLetterbox(World* world);
   void bind(World& world);
   void pumpEvents(World& world);
@@ -55,6 +60,10 @@ struct SdlPlatform::Impl {
   std::optional<Painter> painter;
   PictureLibrary pictures;
   std::unique_ptr<TextCache> texts;
+  // kept from frame to frame, so their scratch meshes keep their room
+  std::optional<DrawContext> context;
+  std::optional<SceneDrawing> scene;
+  std::optional<UiDrawing> ui;
   std::unique_ptr<SoundDevice> sound;
   std::unique_ptr<SoundPlayback> playback;
   // shared with the vibration hook, which may outlive the platform
@@ -69,6 +78,7 @@ struct SdlPlatform::Impl {
 
   bool quit = false;
   bool inBackground = false;
+  std::uint64_t framesStepped = 0;
   std::string pendingScreenshot;
   std::string screenshotError;
   std::uint64_t screenshotsWritten = 0;
@@ -79,6 +89,9 @@ SdlPlatform::Impl::~Impl() {
   playback.reset();
   sound.reset();
   haptics.reset();
+  ui.reset();
+  scene.reset();
+  context.reset();
   texts.reset();
   painter.reset();
   if (renderer) SDL_DestroyRenderer(renderer);
@@ -102,7 +115,7 @@ bool SdlPlatform::Impl::open() {
   imageStarted = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
   const glm::ivec2 size = glm::max(options.size, glm::ivec2(1));
   if (options.offscreen) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, kSurfaceFormat);
     renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   } else {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -121,13 +134,24 @@ bool SdlPlatform::Impl::open() {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) == 0) vsynced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  painter.emplace(renderer);
-  texts = std::make_unique<TextCache>(renderer, FontFiles{options.regularFont, options.boldFont});
+  makeDrawing();
   sound = std::make_unique<SoundDevice>(!options.offscreen);
   playback = std::make_unique<SoundPlayback>(*sound);
   haptics = std::make_shared<Haptics>();
   refreshLetterbox(nullptr);
   return true;
+}
+
+void SdlPlatform::Impl::makeDrawing() {
+  ui.reset();
+  scene.reset();
+  context.reset();
+  texts.reset();
+  painter.emplace(renderer);
+  texts = std::make_unique<TextCache>(renderer, FontFiles{options.regularFont, options.boldFont});
+  context.emplace(DrawContext{*painter, pictures, *texts, letterbox, nullptr});
+  scene.emplace(*context);
+  ui.emplace(*context);
 }
 
 void SdlPlatform::Impl::refreshLetterbox(World* world) {
@@ -137,11 +161,9 @@ void SdlPlatform::Impl::refreshLetterbox(World* world) {
     SDL_GetWindowSize(window, &points.x, &points.y);
   else
     points = pixels;
-  if (letterbox.windowSize() != glm::max(pixels, glm::ivec2(1)) ||
-      feed.letterbox().windowSize() != letterbox.windowSize()) {
-    letterbox = Letterbox(pixels);
-    feed.setLetterbox(letterbox, glm::vec2(pixels) / glm::vec2(glm::max(points, glm::ivec2(1))));
-  }
+  // every frame: a window moved to a screen of another density keeps its size in points
+  letterbox = Letterbox(pixels);
+  feed.setLetterbox(letterbox, glm::vec2(letterbox.windowSize()) / glm::vec2(glm::max(points, glm::ivec2(1))));
   if (world) world->input().setScreenSize(letterbox.pictureSize());
 }
 
@@ -163,10 +185,7 @@ void SdlPlatform::Impl::bind(World& world) {
 }
 
 bool SdlPlatform::Impl::cardTakes(const SDL_Event& event, RewardedVideo& video) {
-  if (!video.showing()) {
-    cardWasShowing = false;
-    return false;
-  }
+  if (!video.showing()) return false;
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -194,11 +213,9 @@ bool SdlPlatform::Impl::cardTakes(const SDL_Event& event, RewardedVideo& video) 
 
 void SdlPlatform::Impl::pumpEvents(World& world) {
   RewardedVideo& video = Services::of(world).rewardedVideo();
-  if (video.showing() && !cardWasShowing) {
-    // the card covers the game: what was held under it lets go
-    cardWasShowing = true;
-    feed.releaseAll(world.input());
-  }
+  // the card covers the game: what was held under it lets go
+  if (video.showing() && !cardWasShowing) feed.releaseAll(world.input());
+  cardWasShowing = video.showing();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (cardTakes(event, video)) continue;
@@ -240,12 +257,13 @@ void SdlPlatform::Impl::draw(World& world) {
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  DrawContext context{*painter, pictures, *texts, letterbox, &world.log()};
-  const SDL_Rect area = context.pictureArea();
+  context->letterbox = letterbox;
+  context->log = &world.log();
+  const SDL_Rect area = context->pictureArea();
   SDL_RenderSetClipRect(renderer, &area);
-  SceneDrawing(context).draw(world);
-  UiDrawing(context).draw(world);
-  card.draw(context, Services::of(world).rewardedVideo());
+  scene->draw(world);
+  ui->draw(world);
+  card.draw(*context, Services::of(world).rewardedVideo());
   SDL_RenderSetClipRect(renderer, nullptr);
   texts->endFrame();
   if (!pendingScreenshot.empty()) {
@@ -289,17 +307,19 @@ void SdlPlatform::resize(glm::ivec2 windowSize) {
     SDL_SetWindowSize(impl.window, windowSize.x, windowSize.y);
   } else {
     // a software renderer draws into its surface: a new size takes a new pair
+    impl.ui.reset();
+    impl.scene.reset();
+    impl.context.reset();
     impl.texts.reset();
     SDL_DestroyRenderer(impl.renderer);
     SDL_FreeSurface(impl.surface);
-    impl.surface = SDL_CreateRGBSurfaceWithFormat(0, windowSize.x, windowSize.y, 32, SDL_PIXELFORMAT_RGBA32);
+    impl.surface = SDL_CreateRGBSurfaceWithFormat(0, windowSize.x, windowSize.y, 32, kSurfaceFormat);
     impl.renderer = impl.surface ? SDL_CreateSoftwareRenderer(impl.surface) : nullptr;
     if (!impl.renderer) {
       impl.error = std::string("cannot resize the drawing surface: ") + SDL_GetError();
       return;
     }
-    impl.painter.emplace(impl.renderer);
-    impl.texts = std::make_unique<TextCache>(impl.renderer, FontFiles{impl.options.regularFont, impl.options.boldFont});
+    impl.makeDrawing();
   }
   impl.refreshLetterbox(nullptr);
 }
@@ -316,6 +336,7 @@ bool SdlPlatform::frame(World& world, double dt) {
   impl.refreshLetterbox(&world);
   if (impl.escape.update(impl.feed.held(Key::Escape), world.sceneBuildIndex() == impl.options.mainMenuScene, dt))
     impl.quit = true;
+  if (impl.options.beforeFrame) impl.options.beforeFrame(world, ++impl.framesStepped);
   world.step(static_cast<float>(dt), this);
   impl.playback->afterFrame(AudioMixer::of(world));
   SDL_RenderPresent(impl.renderer);

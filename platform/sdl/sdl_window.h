@@ -37,6 +37,10 @@ struct WindowOptions {
   double escapeHoldSeconds = 1.0;
   /// Called when the window loses focus or is minimised; may be empty.
   std::function<void()> onBackground;
+  /// Called before each frame is stepped, after the window's input of that
+  /// frame (frames count from 1); a bot or an input script plays through it.
+  /// May be empty.
+  std::function<void(World&, std::uint64_t frame)> beforeFrame;
   /// Draw into memory instead of a window: no video driver needed, window
   /// events never come, no sound. For tests and pictures of headless runs.
   bool offscreen = false;
@@ -84,6 +88,7 @@ class SdlPlatform : public FrameDrawer {
 
   /// The game's view of a new window size (offscreen: the surface's new size).
   void resize(glm::ivec2 windowSize);
+  // The parts below exist only while ready().
   const Letterbox& letterbox() const;
   TextCache& texts();
   SoundDevice& sound();

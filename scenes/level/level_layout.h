@@ -21,11 +21,19 @@ inline constexpr float kWallThickness = 0.4f;
 inline constexpr float kTopFloorHeadroom = 4.4f;
 
 inline constexpr glm::vec2 kEnemySize{0.8f, 1.0f};
-/// Where the first enemy of a side stands: far enough out that two missed
-/// shots (1.3 units each) bring it to the middle.
-inline constexpr float kEnemyStartX = 2.9f;
-/// Extra enemies of the top floor wait one behind the other.
-inline constexpr float kEnemyQueueSpacing = 0.8f;
+/// Where the first enemy of a side stands. With the player where
+/// kPlayerPosition puts it, 4.3 is the start from which the most floors
+/// bring a living target into attack range on the second or third missed
+/// shot (steps of 1.3 towards the middle: 3.0, 1.7, then 0.4). On floors
+/// 1-13 (and 16, 26) only the third step reaches the range, and it ends on
+/// the platform, whose launcher trigger kills an enemy that walks onto it:
+/// there the target can attack only if it enters the range during that walk.
+/// Further out would touch the outer wall (5.0 less half an enemy).
+inline constexpr float kEnemyStartX = 4.3f;
+/// Extra enemies of the top floor wait one behind the other, towards the
+/// middle: outwards, the third one of Level8's top floor would stand in
+/// the wall.
+inline constexpr float kEnemyQueueSpacing = -0.8f;
 
 inline constexpr glm::vec2 kBossSize{1.1f, 1.5f};
 inline constexpr float kBossX = 4.0f;
@@ -50,8 +58,20 @@ inline constexpr float kSwingPeriod = 3.0f;
 inline constexpr float kCameraSize = 9.4f;
 inline constexpr float kCameraStartHeight = 1.0f;
 
-/// The "Player" the enemies measure their distance to: on the base, in the middle.
-inline constexpr glm::vec3 kPlayerPosition{0.0f, 1.1f, 0.0f};
+/// The "Player" the enemies measure their distance to: on the base, in the
+/// middle. The range limits grow with the floors' heights, so the distance
+/// is nearly all height and the sideways steps change it by hundredths on
+/// high floors: the height 1.03 puts the most floors' limits between the
+/// target's first and third step (with kEnemyStartX 4.3).
+///
+/// Floors on which a target is NOT first in range after its second or third
+/// missed-shot step (the check is in tests/game/enemies/range_layout_test.cpp):
+/// - never in range: 7 right, 23, 24, 27, 28 left, 29 right,
+///   30-45, 47 (their limits fall short
+///   of the height, by up to 6 units on 23 and 24);
+/// - already in range after one step: 21 right;
+/// - in range where it stands: 28 right, 29 left (the limit exceeds the height).
+inline constexpr glm::vec3 kPlayerPosition{0.0f, 1.03f, 0.0f};
 
 /// Levels whose top floor holds the two-part boss: every third level.
 constexpr bool isBossLevel(int level) { return level % 3 == 0; }

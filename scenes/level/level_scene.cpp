@@ -7,14 +7,19 @@
 #include "engine/fx/camera_shaker.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/audio/audio_source.h"
 #include "game/enemies/boss_ai.h"
+#include "game/enemies/enemy_attck.h"
 #include "game/enemies/enemy_health_script.h"
 #include "game/enemies/enemy_manager.h"
 #include "game/enemies/enemy_self_destruction.h"
 #include "game/enemies/health_bar.h"
+#include "game/enemies/left_attack.h"
+#include "game/enemies/right_attack.h"
 #include "game/run/move_upwards.h"
 #include "scenes/common/palette.h"
 #include "scenes/common/world_objects.h"
+#include "scenes/effects/effect_templates.h"
 #include "scenes/level/level_cannon.h"
 #include "scenes/level/level_hud.h"
 #include "scenes/level/level_layout.h"
@@ -145,6 +150,10 @@ void buildEnemy(engine::World& world, int floor, int side, float x) {
                     .parent = &enemy});
   enemy.addComponent<engine::Animator>(enemyAnimations());
   enemy.addComponent<game::EnemyHealthScript>();
+  enemy.addComponent<engine::AudioSource>();
+  auto& behaviour = enemy.addComponent<game::EnemyAttck>();
+  behaviour.smashSound = "smashSound";
+  behaviour.jump_sound = "jump_sound";
   buildHealthBar(world, enemy);
 }
 
@@ -183,6 +192,32 @@ void buildBoss(engine::World& world, const game::LevelRow& row, engine::Object& 
     ai.bossRB = half.getComponent<engine::Rigidbody>()->refAs<engine::Rigidbody>();
     ai.shoot = canon.getComponent<game::Shoot>()->refAs<game::Shoot>();
     (side < 0 ? boss.left : boss.right) = half.ref();
+
+    // The half turns to face the player every frame on the boss floor, so the
+    // muzzle's turn is set relative to that: its forward axis then points
+    // down at the platform's side of the floor, and a ray of 20 units reaches it.
+    engine::Object* player = world.findWithTag("Player");
+    const glm::vec3 at = half.transform().position();
+    if (player) half.transform().lookAt(player->transform().position());
+    engine::Object& muzzle = world.createObject("GunEndPoint", &half);
+    muzzle.transform().setPosition(at + glm::vec3(-side * kBossSize.x / 2, 0, 0));
+    const glm::vec3 platformSide{-side * 0.4f, top + kPlatformSize.y / 2, 0};
+    muzzle.transform().lookAt(platformSide);
+    half.transform().setRotation({1, 0, 0, 0});
+
+    half.addComponent<engine::AudioSource>();
+    auto fillLaser = [&](game::BossHalfAttack& laser) {
+      laser.gunEndPoint = muzzle.ref();
+      laser.laserSound = "bosslaser";
+      laser.laserBeaam = effectTemplate(world.templates(), "Effects/Beam/Red");
+      laser.impactEffectBoss = effectTemplate(world.templates(), "Effects/Impact/Red");
+      laser.explosionHit = effectTemplate(world.templates(), "Effects/Explosion");
+      if (player) laser.Player = player->ref();
+    };
+    if (side < 0)
+      fillLaser(half.addComponent<game::LeftAttack>());
+    else
+      fillLaser(half.addComponent<game::RightAttack>());
   }
 }
 

@@ -13,7 +13,8 @@ using e2e::TempDir;
 TEST(HeadlessRun, SameSeedAndScriptGiveTheSameLogAndStore) {
   TempDir dir;
   // a level with shots that hit and miss, so the log and the store have something to say
-  e2e::writeFile(dir / "script.txt", "at 0.4 click Nothing\nat 1.2 tap 540 500\nat 2.5 tap 540 500\nat 4 press 540 500\n");
+  e2e::writeFile(dir / "script.txt",
+                 "at 0.4 click Nothing\nat 1.2 tap 540 500\nat 2.5 tap 540 500\nat 4 press 540 500\n");
   std::string logs[2], stores[2];
   for (int run = 0; run < 2; ++run) {
     TempDir data;

@@ -15,10 +15,21 @@ extern char** environ;
 namespace e2e {
 
 RunResult runGame(const std::vector<std::string>& arguments) {
-  TempDir scratch;
-  const std::string errPath = (scratch / "stderr.txt").string();
   std::vector<std::string> argvText{LIFTSIEGE_BINARY};
   argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+  return runProgram(argvText);
+}
+
+RunResult runProgram(const std::vector<std::string>& argvIn, const std::vector<std::string>& extraEnvironment) {
+  TempDir scratch;
+  const std::string errPath = (scratch / "stderr.txt").string();
+  std::vector<std::string> argvText = argvIn;
+  // the extra entries come first: a lookup takes the first entry of a name
+  std::vector<std::string> environmentText = extraEnvironment;
+  for (char** entry = environ; *entry; ++entry) environmentText.emplace_back(*entry);
+  std::vector<char*> environment;
+  for (auto& text : environmentText) environment.push_back(text.data());
+  environment.push_back(nullptr);
   std::vector<char*> argv;
   for (auto& text : argvText) argv.push_back(text.data());
   argv.push_back(nullptr);
@@ -29,7 +40,7 @@ RunResult runGame(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   RunResult result;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environment.data()) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

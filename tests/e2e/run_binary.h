@@ -13,6 +13,8 @@ struct RunResult {
 
 /// Runs the game's executable with these arguments and waits for it.
 RunResult runGame(const std::vector<std::string>& arguments);
+/// Runs a program (found on PATH) with extra environment entries ("NAME=value") and waits for it.
+RunResult runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment = {});
 
 /// A fresh folder under /tmp, removed when the object goes.
 class TempDir {

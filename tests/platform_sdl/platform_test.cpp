@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene_table.h"
 #include "engine/services/services.h"
@@ -88,6 +89,26 @@ TEST_F(PlatformTest, ClosingTheWindowEndsTheRunNormally) {
   push(quit);
   EXPECT_EQ(platform.run(small.world), 0);
   EXPECT_EQ(small.world.time().frameCount, 2u) << "the frame that saw the close was the last";
+}
+
+TEST_F(PlatformTest, TheFrameHookRunsBeforeEachStepAfterTheWindowsInput) {
+  SmallWorld small;
+  WindowOptions o = options();
+  o.frames = 3;
+  std::vector<std::uint64_t> frames, stepsBefore;
+  std::vector<glm::vec2> pointer;
+  o.beforeFrame = [&](engine::World& world, std::uint64_t frame) {
+    frames.push_back(frame);
+    stepsBefore.push_back(world.time().frameCount);
+    pointer.push_back(world.input().mousePosition());
+  };
+  SdlPlatform platform(o);
+  ASSERT_TRUE(platform.ready()) << platform.error();
+  pushClick({270, 480}, SDL_MOUSEBUTTONDOWN);
+  EXPECT_EQ(platform.run(small.world), 0);
+  EXPECT_EQ(frames, (std::vector<std::uint64_t>{1, 2, 3}));
+  EXPECT_EQ(stepsBefore, (std::vector<std::uint64_t>{0, 1, 2}));
+  EXPECT_EQ(pointer.front(), glm::vec2(270.5f, 479.5f)) << "the window's events are in before the hook";
 }
 
 TEST_F(PlatformTest, TheGameQuittingOrAStopFlagEndTheRun) {

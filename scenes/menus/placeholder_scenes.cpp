@@ -1,0 +1,123 @@
+#include "scenes/menus/placeholder_scenes.h"
+
+#include <utility>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "game/menus/go_play.h"
+#include "scenes/common/fade_panel.h"
+#include "scenes/common/palette.h"
+
+namespace scenes {
+
+namespace {
+
+constexpr glm::vec2 kWideButton{640, 150};
+constexpr glm::vec2 kBackButton{260, 120};
+// The back button sits in the upper-left corner on every menu screen.
+constexpr glm::vec2 kBackCentre{170, 1800};
+constexpr float kTitleDrop = 300;
+
+engine::Ref<game::GoPlay> fader(engine::World& world) { return buildFadePanel(world).refAs<game::GoPlay>(); }
+
+void addBackButton(engine::World& world, engine::Object& canvas, std::function<void()> onClick) {
+  addMenuButton(world, canvas, "BackButton", "Back", kBackCentre, kBackButton, std::move(onClick));
+}
+
+// A column of wide buttons, top to bottom, starting at `topY`.
+glm::vec2 columnSlot(int row, float topY) { return {540, topY - static_cast<float>(row) * 200.0f}; }
+
+void buildShopLike(engine::World& world, const std::string& titleName, const std::string& title,
+                   const std::string& subtitle) {
+  engine::Object& canvas = buildMenuCanvas(world, titleName, title, subtitle);
+  engine::Ref<game::GoPlay> goPlay = fader(world);
+  addBackButton(world, canvas, [goPlay] {
+    if (goPlay) goPlay->ReturnToMenu();
+  });
+}
+
+}  // namespace
+
+engine::Object& buildMenuCanvas(engine::World& world, const std::string& titleName, const std::string& title,
+                                const std::string& subtitle) {
+  engine::Object& canvas = world.createObject("MenuCanvas");
+  canvas.addComponent<engine::Canvas>();
+  engine::Object& backdrop = engine::createUiObject(world, "Backdrop", &canvas, engine::UiRectDef::fill());
+  backdrop.addComponent<engine::Image>(engine::ImageDef{.color = palette::kSky, .raycastTarget = false});
+
+  engine::Object& titleText =
+      engine::createUiObject(world, titleName, &canvas, engine::UiRectDef::pinned({0.5f, 1}, {1000, 160}, {0, -kTitleDrop}));
+  titleText.addComponent<engine::Text>(
+      engine::TextDef{.text = title, .fontSize = 96, .color = palette::kAccent, .bold = true});
+  if (!subtitle.empty()) {
+    engine::Object& sub = engine::createUiObject(world, titleName + "Subtitle", &canvas,
+                                                 engine::UiRectDef::pinned({0.5f, 1}, {1000, 80}, {0, -kTitleDrop - 150}));
+    sub.addComponent<engine::Text>(engine::TextDef{.text = subtitle, .fontSize = 44, .color = palette::kText});
+  }
+  return canvas;
+}
+
+engine::Button& addMenuButton(engine::World& world, engine::Object& parent, const std::string& name,
+                              const std::string& label, glm::vec2 centre, glm::vec2 size,
+                              std::function<void()> onClick) {
+  engine::Object& object =
+      engine::createUiObject(world, name, &parent, engine::UiRectDef::pinned({0, 0}, size, centre - size * 0.5f));
+  object.addComponent<engine::Image>(engine::ImageDef{.picture = "button", .color = palette::kPanel});
+  auto& button = object.addComponent<engine::Button>();
+  button.onClick.add(std::move(onClick));
+  engine::Object& text = engine::createUiObject(world, name + "Label", &object, engine::UiRectDef::fill());
+  text.addComponent<engine::Text>(engine::TextDef{.text = label, .fontSize = 52, .color = palette::kText, .bold = true});
+  return button;
+}
+
+void buildBeforeIntro(engine::World& world) {
+  engine::Object& canvas = buildMenuCanvas(world, "IntroTitle", "LIFT SIEGE", "Hold the tower, floor by floor");
+  engine::Ref<game::GoPlay> goPlay = fader(world);
+  addMenuButton(world, canvas, "PlayButton", "Play", {540, 700}, kWideButton, [goPlay] {
+    if (goPlay) goPlay->Play();
+  });
+}
+
+void buildMainMenu(engine::World& world) {
+  engine::Object& canvas = buildMenuCanvas(world, "MainMenuTitle", "Main Menu");
+  engine::Ref<game::GoPlay> goPlay = fader(world);
+  struct Entry {
+    const char* name;
+    const char* label;
+    void (*go)(game::GoPlay&);
+  };
+  static constexpr Entry kEntries[] = {
+      {"LevelsButton", "Levels", [](game::GoPlay& g) { g.FadeToLevel(23); }},
+      {"LastLevelButton", "Continue", [](game::GoPlay& g) { g.GoToLastPlayedLevel(); }},
+      {"LaserShopButton", "Lasers", [](game::GoPlay& g) { g.FadeToLevel(24); }},
+      {"WeaponShopButton", "Weapons", [](game::GoPlay& g) { g.OpenWeaponShop(); }},
+      {"CharacterShopButton", "Characters", [](game::GoPlay& g) { g.OpenCharacterShop(); }},
+      {"MainShopButton", "Shop", [](game::GoPlay& g) { g.OpenMainShop(); }},
+  };
+  int row = 0;
+  for (const Entry& entry : kEntries) {
+    addMenuButton(world, canvas, entry.name, entry.label, columnSlot(row++, 1350), kWideButton,
+                  [goPlay, go = entry.go] {
+                    if (goPlay) go(*goPlay.get());
+                  });
+  }
+  addBackButton(world, canvas, [goPlay] {
+    if (goPlay) goPlay->FadeToLevelTxt("BeforeIntro");
+  });
+}
+
+void buildLaserShop(engine::World& world) { buildShopLike(world, "LaserShopTitle", "Laser Shop", "Colour boosts for emeralds"); }
+
+void buildWeaponShop(engine::World& world) { buildShopLike(world, "WeaponShopTitle", "Weapon Shop", "Launchers and upgrades"); }
+
+void buildCharacterShop(engine::World& world) {
+  buildShopLike(world, "CharacterShopTitle", "Character Shop", "Soldiers for the tower");
+}
+
+void buildItems(engine::World& world) { buildShopLike(world, "ItemsTitle", "Items", "Inventory and item shop"); }
+
+void buildMainShop(engine::World& world) { buildShopLike(world, "MainShopTitle", "Shop", "Chests, gifts and offers"); }
+
+}  // namespace scenes

@@ -1,0 +1,59 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "run_binary.h"
+
+namespace {
+
+bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+/// Distinct colours in the picture, counted on a coarse grid.
+std::size_t distinctColours(SDL_Surface* picture) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+  std::set<Uint32> colours;
+  const auto* pixels = static_cast<const Uint8*>(rgba->pixels);
+  for (int y = 0; y < rgba->h; y += 8)
+    for (int x = 0; x < rgba->w; x += 8) {
+      Uint32 pixel;
+      std::memcpy(&pixel, pixels + y * rgba->pitch + x * 4, sizeof pixel);
+      colours.insert(pixel);
+    }
+  SDL_FreeSurface(rgba);
+  return colours.size();
+}
+
+TEST(Window, ALevelDrawsInARealWindowUnderXvfb) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+  e2e::TempDir dir;
+  const std::string shot = (dir / "level1.png").string();
+  // xvfb-run gives the game a real X display; the sound card is the dummy one
+  auto result =
+      e2e::runProgram({"xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", LIFTSIEGE_BINARY, "--quiet", "--scene",
+                       "Level1", "--frames", "120", "--screenshot", shot, "--data-dir", (dir / "data").string()},
+                      // X11's own libraries leave allocations behind that are not ours to free
+                      {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  SDL_Surface* picture = IMG_Load(shot.c_str());
+  ASSERT_NE(picture, nullptr) << IMG_GetError();
+  EXPECT_EQ(picture->w, 540);
+  EXPECT_EQ(picture->h, 960);
+  // a blank or one-colour frame would mean nothing was drawn
+  EXPECT_GT(distinctColours(picture), 8u);
+  SDL_FreeSurface(picture);
+}
+
+TEST(Window, WithoutASoundDeviceTheGameRunsSilent) {
+  e2e::TempDir dir;
+  // the dummy video driver needs no display; "nosuchdriver" stands for a machine without sound
+  auto result = e2e::runProgram(
+      {LIFTSIEGE_BINARY, "--quiet", "--scene", "Level1", "--frames", "60", "--data-dir", (dir / "data").string()},
+      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=nosuchdriver"});
+  EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_rect.h"
+#include "platform/sdl/sdl_window.h"
+#include "sdl_test_env.h"
+
+namespace {
+
+using engine::Object;
+
+// A 540 × 960 picture without a camera (black), one canvas at half scale:
+// reference point (x, y) is window pixel (x / 2, 960 - y / 2).
+class UiLookTest : public ::testing::Test {
+ protected:
+  UiLookTest() {
+    sdl_test::chooseDrivers();
+    folder_ = sdl_test::tempFolder("ui_look");
+    world_.log().setEchoToStderr(false);
+    canvas_ = &world_.createObject("Canvas");
+    canvas_->addComponent<engine::Canvas>();
+  }
+  ~UiLookTest() override { std::filesystem::remove_all(folder_); }
+
+  Object& control(const std::string& name, glm::vec2 centre, glm::vec2 size, glm::vec4 color = glm::vec4(1.0f)) {
+    Object& o = engine::createUiObject(world_, name, canvas_, engine::UiRectDef::pinned({0, 0}, size, centre));
+    engine::ImageDef image;
+    image.color = color;
+    o.getComponent<engine::UiRect>()->setPivot({0.5f, 0.5f});
+    o.addComponent<engine::Image>(image);
+    return o;
+  }
+
+  /// Draws one frame and reads it back.
+  void shoot() {
+    engine::WindowOptions options;
+    options.offscreen = true;
+    options.frames = 1;
+    options.screenshotFile = (folder_ / "look.png").string();
+    ASSERT_EQ(engine::runWindowed(world_, options), 0);
+    picture_ = std::make_unique<sdl_test::Picture>(options.screenshotFile);
+    ASSERT_TRUE(picture_->loaded());
+  }
+  glm::ivec4 at(glm::vec2 reference) const {
+    return picture_->at(static_cast<int>(reference.x / 2.0f), static_cast<int>(960.0f - reference.y / 2.0f));
+  }
+
+  std::filesystem::path folder_;
+  engine::World world_;
+  Object* canvas_ = nullptr;
+  std::unique_ptr<sdl_test::Picture> picture_;
+};
+
+const glm::ivec4 kBlack{0, 0, 0, 255};
+const glm::ivec4 kWhite{255, 255, 255, 255};
+
+TEST_F(UiLookTest, AFilledImageShowsOnlyItsShare) {
+  Object& bar = control("Bar", {540, 960}, {400, 100}, {1, 0, 0, 1});
+  auto* image = bar.getComponent<engine::Image>();
+  image->setFillMethod(engine::FillMethod::Horizontal);
+  image->setFillOrigin(engine::FillOrigin::Right);
+  image->setFillAmount(0.5f);
+  shoot();
+  EXPECT_EQ(at({400, 960}), kBlack) << "the left half is cut away";
+  EXPECT_EQ(at({680, 960}), glm::ivec4(255, 0, 0, 255));
+}
+
+TEST_F(UiLookTest, ButtonsLookDisabledWhenNotInteractable) {
+  Object& live = control("Live", {300, 960}, {300, 150}, {1, 0, 0, 1});
+  live.addComponent<engine::Button>();
+  Object& dead = control("Dead", {780, 960}, {300, 150}, {1, 0, 0, 1});
+  dead.addComponent<engine::Button>(engine::ButtonDef{false});
+  shoot();
+  EXPECT_EQ(at({300, 960}), glm::ivec4(255, 0, 0, 255));
+  const glm::ivec4 greyed = at({780, 960});
+  EXPECT_LT(greyed.r, 160) << "dimmed";
+  EXPECT_GT(greyed.g, 20) << "most of its colour gone";
+}
+
+TEST_F(UiLookTest, AToggleWithoutACheckmarkGetsASwitchWithItsKnobAtTheValue) {
+  // 220 × 90 switches: the knob's centre sits 70 units from the middle
+  control("On", {540, 1200}, {220, 90}, glm::vec4(0.0f)).addComponent<engine::Toggle>(engine::ToggleDef{true});
+  control("Off", {540, 700}, {220, 90}, glm::vec4(0.0f)).addComponent<engine::Toggle>(engine::ToggleDef{false});
+  shoot();
+  EXPECT_EQ(at({615, 1200}), kWhite) << "on: the knob to the right";
+  EXPECT_NE(at({465, 1200}), kWhite);
+  EXPECT_NE(at({465, 1200}), kBlack) << "the track under it";
+  EXPECT_EQ(at({465, 700}), kWhite) << "off: the knob to the left";
+  EXPECT_NE(at({615, 700}), kWhite);
+  EXPECT_NE(at({465, 1200}), at({615, 700})) << "the tracks of on and off differ";
+}
+
+TEST_F(UiLookTest, AToggleWithItsOwnCheckmarkGetsNoDrawnOne) {
+  Object& t = control("Box", {540, 960}, {90, 90}, glm::vec4(0.0f));
+  Object& mark = control("Mark", {200, 200}, {50, 50}, {0, 0, 1, 1});
+  auto& toggle = t.addComponent<engine::Toggle>(engine::ToggleDef{true});
+  toggle.setCheckmark(mark.getComponent<engine::Image>());
+  shoot();
+  EXPECT_EQ(at({540, 960}), kBlack);
+  EXPECT_EQ(at({200, 200}), glm::ivec4(0, 0, 255, 255));
+}
+
+TEST_F(UiLookTest, TheSliderHandleAndFillFollowTheValue) {
+  Object& s = control("Volume", {540, 960}, {800, 60}, glm::vec4(0.2f, 0.2f, 0.2f, 1.0f));
+  engine::SliderDef def;
+  def.value = 0.25f;
+  s.addComponent<engine::Slider>(def);
+  shoot();
+  EXPECT_EQ(at({340, 960}), kWhite) << "the handle at a quarter";
+  EXPECT_EQ(at({740, 960}), glm::ivec4(51, 51, 51, 255)) << "the bare track past the handle";
+  const glm::ivec4 filled = at({220, 960});
+  EXPECT_GT(filled.b, filled.r) << "the fill before it";
+}
+
+}  // namespace
