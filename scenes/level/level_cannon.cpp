@@ -68,10 +68,10 @@ CannonObjects buildCannon(engine::World& world) {
                     .drawOrder = 4,
                     .solid = true,
                     .parent = &platform});
-  // An enemy that walks onto the platform runs into the launcher.
+  // An enemy that walks on past the middle of the platform runs into the launcher.
   engine::Object& launcherTrigger = makeMarker(world, "LauncherTrigger", &platform, {0, 0.6f, 0});
   launcherTrigger.addComponent<engine::BoxCollider>(
-      engine::BoxColliderDef{.size = {kPlatformSize.x, 1.2f}, .isTrigger = true});
+      engine::BoxColliderDef{.size = kLauncherTriggerSize, .isTrigger = true});
   launcherTrigger.addComponent<game::EnemyManager>();
 
   const char* characterNames[3] = {"SoldierBoy", "Cyborg", "ChanLee"};

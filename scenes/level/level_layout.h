@@ -10,7 +10,7 @@ namespace scenes::level {
 // floor on each side, left enemies at negative x, right ones at positive x.
 
 /// Half the width inside the outer walls; the camera shows a little more.
-inline constexpr float kTowerHalfWidth = 5.0f;
+inline constexpr float kTowerHalfWidth = 6.0f;
 /// Half the width of the shaft the platform rides in. The floor slabs reach
 /// up to it, so a shot that leaves the current floor meets a slab or a wall
 /// (a miss) and can never reach an enemy of another floor.
@@ -21,6 +21,12 @@ inline constexpr float kWallThickness = 0.4f;
 inline constexpr float kTopFloorHeadroom = 4.4f;
 
 inline constexpr glm::vec2 kEnemySize{0.8f, 1.0f};
+/// The body is narrower than the picture: an enemy that has walked right up
+/// to the platform (0.4 from the middle) can attack from there, and only one
+/// that walks on past the middle runs into the launcher.
+inline constexpr glm::vec2 kEnemyBodySize{0.4f, 1.0f};
+/// The launcher's trigger: a thin slice through the middle of the platform.
+inline constexpr glm::vec2 kLauncherTriggerSize{0.1f, 1.2f};
 /// Where the first enemy of a side stands. With the player where
 /// kPlayerPosition puts it, 4.3 is the start from which the most floors
 /// bring a living target into attack range on the second or third missed
@@ -28,15 +34,17 @@ inline constexpr glm::vec2 kEnemySize{0.8f, 1.0f};
 /// 1-13 (and 16, 26) only the third step reaches the range, and it ends on
 /// the platform, whose launcher trigger kills an enemy that walks onto it:
 /// there the target can attack only if it enters the range during that walk.
-/// Further out would touch the outer wall (5.0 less half an enemy).
 inline constexpr float kEnemyStartX = 4.3f;
-/// Extra enemies of the top floor wait one behind the other, towards the
-/// middle: outwards, the third one of Level8's top floor would stand in
-/// the wall.
-inline constexpr float kEnemyQueueSpacing = -0.8f;
+/// How far outside its attack range an enemy starts, at the least.
+inline constexpr float kOutOfRangeMargin = 0.05f;
+/// Extra enemies of the top floor wait one behind the other, further out:
+/// towards the middle the inner ones would start within attack range (on
+/// Level8's floor 21 at 2.7 from the middle) and take hearts unprovoked.
+/// The tower is wide enough for the third of Level8's queue (5.7).
+inline constexpr float kEnemyQueueSpacing = 0.7f;
 
 inline constexpr glm::vec2 kBossSize{1.1f, 1.5f};
-inline constexpr float kBossX = 4.0f;
+inline constexpr float kBossX = 4.6f;
 /// The boss ledges stand this high over the top floor, so a shot can pass
 /// over the queue of enemies to the boss (or under it to the enemies).
 inline constexpr float kBossLedgeHeight = 2.1f;
@@ -55,7 +63,7 @@ inline constexpr float kSwingAmplitude = 105.0f;
 inline constexpr float kSwingPeriod = 3.0f;
 
 /// Camera: half the view's height; 9:16 makes the width a bit over the tower's.
-inline constexpr float kCameraSize = 9.4f;
+inline constexpr float kCameraSize = 11.4f;
 inline constexpr float kCameraStartHeight = 1.0f;
 
 /// The "Player" the enemies measure their distance to: on the base, in the

@@ -1,13 +1,14 @@
 #include "scenes/level/level_scene.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/fx/camera.h"
 #include "engine/fx/camera_shaker.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/audio/audio_source.h"
 #include "game/enemies/boss_ai.h"
 #include "game/enemies/enemy_attck.h"
 #include "game/enemies/enemy_health_script.h"
@@ -16,13 +17,16 @@
 #include "game/enemies/health_bar.h"
 #include "game/enemies/left_attack.h"
 #include "game/enemies/right_attack.h"
+#include "game/menus/go_play.h"
 #include "game/run/move_upwards.h"
+#include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
 #include "scenes/common/world_objects.h"
 #include "scenes/effects/effect_templates.h"
 #include "scenes/level/level_cannon.h"
 #include "scenes/level/level_hud.h"
 #include "scenes/level/level_layout.h"
+#include "scenes/level/level_player_ui.h"
 
 namespace scenes {
 
@@ -135,12 +139,24 @@ engine::AnimatorDef enemyAnimations() {
   return def;
 }
 
+/// Where an enemy starts: on its floor at x, and never within attack range.
+/// On a few high floors the range reaches further than the tower is wide
+/// (floor 28 right, 29 left); there the enemy stands back in the depth, which
+/// the picture and the shots ignore but the distance to the player counts.
+glm::vec3 enemyStart(int floor, int side, float x) {
+  glm::vec3 start{x, floorTop(floor) + kEnemySize.y / 2, 0};
+  const float reach = game::EnemyAttck::RangeLimit(floor, side < 0) + kOutOfRangeMargin;
+  const float distance = glm::distance(start, kPlayerPosition);
+  if (distance <= reach) start.z = std::sqrt(reach * reach - distance * distance);
+  return start;
+}
+
 void buildEnemy(engine::World& world, int floor, int side, float x) {
   const std::string name = "Cactus" + std::to_string(floor) + (side < 0 ? "left" : "right");
   engine::Object& enemy = world.createObject(name);
   enemy.setTag("Enemy");
-  enemy.transform().setPosition({x, floorTop(floor) + kEnemySize.y / 2, 0});
-  enemy.addComponent<engine::BoxCollider>(engine::BoxColliderDef{.size = kEnemySize});
+  enemy.transform().setPosition(enemyStart(floor, side, x));
+  enemy.addComponent<engine::BoxCollider>(engine::BoxColliderDef{.size = kEnemyBodySize});
   enemy.addComponent<engine::Rigidbody>(engine::RigidbodyDef{.freezeRotation = true});
   makeBlock(world, {.name = kEnemyLook,
                     .size = kEnemySize,
@@ -275,6 +291,11 @@ void buildLevel(engine::World& world, int level) {
   BossObjects boss;
   if (isBossLevel(level)) buildBoss(world, row, *cannon.canon, boss);
   wireCannon(world, cannon, hud, boss);
+
+  // the fade panel last among the screens: it draws over everything
+  game::GoPlay& fader = buildFadePanel(world);
+  const PlayerUiObjects playerUi = buildLevelPlayerUi(world, *hud.canvas);
+  wireLevelPlayerUi(playerUi, *world.findWithTag("Player"), *cannon.canon, fader.refAs<game::GoPlay>());
 
   auto& climb = cannon.platform->addComponent<game::MoveUpwards>();
   climb.turrent = cannon.turret->ref();

@@ -101,18 +101,19 @@ INSTANTIATE_TEST_SUITE_P(Table, BotWinsEveryLevel, testing::ValuesIn(everyLevelA
 
 TEST(MissedShots, CountMissesAndNeverClimb) {
   // The launcher points straight up the shaft every 1.5 s (half a swing);
-  // a tap then meets the tower, never an enemy.
+  // a tap then meets the tower, never an enemy. Two misses a side bring the
+  // enemies closer but not yet past the middle, into the launcher.
   TempDir dir;
   std::string script;
-  constexpr int kTaps = 8;
+  constexpr int kTaps = 4;
   for (int i = 1; i <= kTaps; ++i) script += "at " + std::to_string(1.5 * i) + " tap 540 400\n";
   e2e::writeFile(dir / "misses.txt", script);
-  RunOutput out = runLevel("Level1", {"--input", (dir / "misses.txt").string(), "--seconds", "14"});
+  RunOutput out = runLevel("Level1", {"--input", (dir / "misses.txt").string(), "--seconds", "8"});
   ASSERT_EQ(out.exitCode, 0) << out.errors;
   EXPECT_EQ(storedInt(out.store, "totalMisses"), kTaps);
   EXPECT_EQ(storedInt(out.store, "totalKills"), 0);
   EXPECT_EQ(countLines(out.log, "kill confirmed"), 0);
-  EXPECT_EQ(countLines(out.log, "floor num: 1  currentValue: 0"), 14 * 60);
+  EXPECT_EQ(countLines(out.log, "floor num: 1  currentValue: 0"), 8 * 60);
 }
 
 }  // namespace
