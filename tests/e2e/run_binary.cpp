@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -24,9 +25,17 @@ RunResult runProgram(const std::vector<std::string>& argvIn, const std::vector<s
   TempDir scratch;
   const std::string errPath = (scratch / "stderr.txt").string();
   std::vector<std::string> argvText = argvIn;
-  // the extra entries come first: a lookup takes the first entry of a name
+  // an extra entry replaces the inherited one of the same name
   std::vector<std::string> environmentText = extraEnvironment;
-  for (char** entry = environ; *entry; ++entry) environmentText.emplace_back(*entry);
+  auto overridden = [&](std::string_view entry) {
+    for (const std::string& extra : extraEnvironment) {
+      const std::size_t nameLength = extra.find('=');
+      if (entry.substr(0, nameLength + 1) == std::string_view(extra).substr(0, nameLength + 1)) return true;
+    }
+    return false;
+  };
+  for (char** entry = environ; *entry; ++entry)
+    if (!overridden(*entry)) environmentText.emplace_back(*entry);
   std::vector<char*> environment;
   for (auto& text : environmentText) environment.push_back(text.data());
   environment.push_back(nullptr);
