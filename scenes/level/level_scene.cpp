@@ -261,11 +261,12 @@ void buildGround(engine::World& world) {
 }
 
 void buildBase(engine::World& world) {
-  // The base: where an enemy that walks to the middle of the ground floor arrives.
+  // The base: a thin slice at the very middle of the ground floor. An enemy
+  // that gets there has walked past the launcher's reach on its way in, so a
+  // base hit (which pushes it on) is rare and never the first thing to happen.
   engine::Object& base = world.createObject("Base");
   base.transform().setPosition({0, 0.5f, 0});
-  base.addComponent<engine::BoxCollider>(
-      engine::BoxColliderDef{.size = {2 * kShaftHalfWidth + 0.6f, 1.0f}, .isTrigger = true});
+  base.addComponent<engine::BoxCollider>(engine::BoxColliderDef{.size = {0.1f, 1.0f}, .isTrigger = true});
   base.addComponent<game::enemySelfDestruction>();
 
   engine::Object& player = world.createObject("Player");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -114,6 +115,34 @@ TEST(MissedShots, CountMissesAndNeverClimb) {
   EXPECT_EQ(storedInt(out.store, "totalKills"), 0);
   EXPECT_EQ(countLines(out.log, "kill confirmed"), 0);
   EXPECT_EQ(countLines(out.log, "floor num: 1  currentValue: 0"), 8 * 60);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameOver, MissesLetTheEnemiesWinAndStartOverOpensLevel1Afresh) {
+  // Misses while the launcher points up and to the left: three bring the
+  // left enemy to the platform, and one every 3 s after that brings the
+  // target back each time it has stepped away after an attack.
+  TempDir dir;
+  std::string script;
+  for (double t : {1.25, 3.25, 4.25})
+    script += "frame " + std::to_string(static_cast<int>(std::lround(2 + 60 * t))) + " tap 540 400\n";
+  for (double t = 7.25; t <= 46.25; t += 3.0)
+    script += "frame " + std::to_string(static_cast<int>(std::lround(2 + 60 * t))) + " tap 540 400\n";
+  // the hearts are gone at about 48 s; the game-over screen is up 2 s later
+  script += "at 53 click StartOverButton\nat 57 quit\n";
+  e2e::writeFile(dir / "lose.txt", script);
+  RunOutput out = runLevel("Level1", {"--input", (dir / "lose.txt").string(), "--seconds", "70"});
+  ASSERT_EQ(out.exitCode, 0) << out.errors;
+  EXPECT_EQ(countLines(out.log, "after attack:   0"), 1);
+  EXPECT_GT(countLines(out.log, "START OVER!!"), 0);
+  EXPECT_EQ(countLines(out.log, "12   limit"), 2) << "Level1 is opened again";
+  EXPECT_EQ(storedInt(out.store, "a3"), 1);
+  EXPECT_EQ(storedInt(out.store, "playerHealth"), 4);
+  // after the reload the first frames are the new level's: floor 1, nothing counted
+  EXPECT_GT(countLines(out.log, "floor num: 1  currentValue: 0"), 0);
 }
 
 }  // namespace
