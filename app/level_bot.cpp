@@ -12,9 +12,8 @@ namespace app {
 
 namespace {
 
-// Where the bot's finger rests: low on the screen, inside the area that fires.
-constexpr glm::vec2 kFingerAt{540.0f, 400.0f};
-constexpr int kFinger = 0;
+// a finger of its own, apart from the one the mouse stands for in a window
+constexpr int kFinger = 7;
 
 bool aliveEnemy(const engine::Object& object) {
   const auto* health = object.getComponent<game::EnemyHealthScript>();
@@ -85,7 +84,9 @@ void LevelBot::beforeFrame(engine::World& world) {
     }
   }
   engine::Input& input = world.input();
-  if (aim && !pressing_) input.touchDown(kFinger, kFingerAt);
+  // the finger rests low in the middle of the screen, inside the area that fires
+  const glm::vec2 fingerAt = glm::vec2(input.screenSize()) * glm::vec2(0.5f, 0.25f);
+  if (aim && !pressing_) input.touchDown(kFinger, fingerAt);
   if (!aim && pressing_) input.touchUp(kFinger);
   pressing_ = aim;
 }
