@@ -57,3 +57,18 @@ TEST(Window, WithoutASoundDeviceTheGameRunsSilent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Window, TheBotWinsOnADrawnScreenOfAnotherSize) {
+  // a drawn run has the window's screen (540 x 960), not the headless one:
+  // the bot's finger must still land where a tap fires
+  e2e::TempDir dir;
+  auto result = e2e::runProgram({LIFTSIEGE_BINARY, "--headless", "--quiet", "--scene", "Level1", "--bot", "--frames",
+                                 "1500", "--screenshot", (dir / "won.png").string(), "--log", (dir / "log").string(),
+                                 "--data-dir", (dir / "data").string()});
+  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  EXPECT_NE(e2e::readFile(dir / "log").find("Level Completed --> true"), std::string::npos);
+}
+
+}  // namespace
