@@ -123,8 +123,10 @@ int GameSession::runHeadless(const std::atomic<bool>* stop) {
     beforeFrame = [this](engine::World& world, std::uint64_t) {
       bot_->beforeFrame(world);
       // the bot's run is over a little after the level is won
-      if (game::MoveUpwards::levelCompleted) ++framesSinceWin_;
-      if (framesSinceWin_ > kBotFramesAfterWin) world.requestQuit();
+      // (a new scene, say the next level, starts the count again)
+      framesSinceWin_ = game::MoveUpwards::levelCompleted ? framesSinceWin_ + 1 : 0;
+      // with a script, the script (or --frames, --seconds) says when the run ends
+      if (framesSinceWin_ > kBotFramesAfterWin && options_.inputFile.empty()) world.requestQuit();
     };
   engine::HeadlessRunner::run(*world_, script_, run, stop, beforeFrame);
   return 0;

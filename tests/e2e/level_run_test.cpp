@@ -146,3 +146,17 @@ TEST(GameOver, MissesLetTheEnemiesWinAndStartOverOpensLevel1Afresh) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelWon, TheNextLevelButtonLeadsOnToTheNextLevel) {
+  // the bot wins Level1 in under 21 s; the panel's button then opens Level2
+  TempDir dir;
+  e2e::writeFile(dir / "next.txt", "at 25 click NextLevelButton\nat 28 quit\n");
+  RunOutput out = runLevel("Level1", {"--bot", "--input", (dir / "next.txt").string(), "--seconds", "40"});
+  ASSERT_EQ(out.exitCode, 0) << out.errors;
+  EXPECT_GT(countLines(out.log, "Level Completed --> true"), 0);
+  EXPECT_EQ(countLines(out.log, "16   limit"), 1) << "Level2 was opened";
+}
+
+}  // namespace
