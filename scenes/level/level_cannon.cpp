@@ -47,7 +47,7 @@ engine::Object& makeLauncherModel(engine::World& world, engine::Object& canon, c
                            .position = {0, size.y / 2, 0},
                            .size = size,
                            .color = color,
-                           .picture = "launcher",
+                           .picture = "",  // a plain barrel reads best at this size
                            .drawOrder = 8,
                            .parent = &canon});
 }
