@@ -90,9 +90,14 @@ Object* World::findWithTag(std::string_view tag) const {
 
 std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
   std::vector<Object*> found;
+  findAllWithTag(tag, found);
+  return found;
+}
+
+void World::findAllWithTag(std::string_view tag, std::vector<Object*>& found) const {
+  found.clear();
   for (const auto& object : objects_)
     if (object->alive() && object->activeInHierarchy() && object->tag_ == tag) found.push_back(object.get());
-  return found;
 }
 
 Object* World::find(std::string_view name) const {

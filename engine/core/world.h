@@ -61,6 +61,8 @@ class World {
   /// The first active object with the tag, in creation order.
   Object* findWithTag(std::string_view tag) const;
   std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  /// The same into a list the caller keeps, so a search every frame allocates nothing.
+  void findAllWithTag(std::string_view tag, std::vector<Object*>& found) const;
   /// The first active object with the name, in creation order.
   Object* find(std::string_view name) const;
   /// Like find, but also objects that are switched off.

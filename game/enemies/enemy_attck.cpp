@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "game/enemies/enemy_health_script.h"
+#include "game/enemies/enemy_target_search.h"
 #include "game/enemies/player_health.h"
 #include "game/run/move_upwards.h"
 #include "game/weapons/shoot.h"
@@ -23,16 +24,16 @@ struct FloorRange {
 
 // Index 1 … 47: how close a target must come to the player to attack.
 constexpr std::array<FloorRange, 48> kRange{{
-    {0.0f, 0.0f},         {0.7f, 0.7f},         {1.6f, 1.6f},       {3.5f, 3.5f},       {5.4f, 5.4f},
-    {7.4f, 7.4f},         {9.37f, 9.37f},       {11.4f, 11.32f},    {13.41f, 13.41f},   {15.4f, 15.45f},
-    {17.385f, 17.385f},   {19.41f, 19.41f},     {21.375f, 21.375f}, {23.368f, 23.368f}, {25.33f, 25.376f},
-    {27.41f, 27.376f},    {29.374f, 29.38f},    {31.372f, 31.399f}, {33.4f, 33.39f},    {35.34f, 35.35f},
-    {37.345f, 37.39f},    {39.33f, 39.42f},     {41.38f, 41.43f},   {41.23f, 38.19f},   {42.23f, 40.19f},
-    {47.16f, 47.16f},     {49.18f, 49.17f},     {51.19f, 51.18f},   {52.85f, 54.745f},  {56.84f, 54.75f},
-    {56.83f, 56.67f},     {58.84f, 58.68f},     {60.9f, 60.0f},     {62.78f, 62.19f},   {64.76f, 64.19f},
-    {66.8f, 66.75f},      {68.83f, 68.815f},    {70.84f, 70.805f},  {72.8f, 72.19f},    {74.7f, 74.7f},
-    {76.74f, 76.695f},    {78.735f, 78.72f},    {80.725f, 80.73f},  {82.84f, 83.0f},    {85.01f, 85.11f},
-    {87.195f, 87.195f},   {89.265f, 89.27f},    {91.16f, 91.17f},
+    {0.0f, 0.0f},       {0.7f, 0.7f},      {1.6f, 1.6f},       {3.5f, 3.5f},       {5.4f, 5.4f},
+    {7.4f, 7.4f},       {9.37f, 9.37f},    {11.4f, 11.32f},    {13.41f, 13.41f},   {15.4f, 15.45f},
+    {17.385f, 17.385f}, {19.41f, 19.41f},  {21.375f, 21.375f}, {23.368f, 23.368f}, {25.33f, 25.376f},
+    {27.41f, 27.376f},  {29.374f, 29.38f}, {31.372f, 31.399f}, {33.4f, 33.39f},    {35.34f, 35.35f},
+    {37.345f, 37.39f},  {39.33f, 39.42f},  {41.38f, 41.43f},   {41.23f, 38.19f},   {42.23f, 40.19f},
+    {47.16f, 47.16f},   {49.18f, 49.17f},  {51.19f, 51.18f},   {52.85f, 54.745f},  {56.84f, 54.75f},
+    {56.83f, 56.67f},   {58.84f, 58.68f},  {60.9f, 60.0f},     {62.78f, 62.19f},   {64.76f, 64.19f},
+    {66.8f, 66.75f},    {68.83f, 68.815f}, {70.84f, 70.805f},  {72.8f, 72.19f},    {74.7f, 74.7f},
+    {76.74f, 76.695f},  {78.735f, 78.72f}, {80.725f, 80.73f},  {82.84f, 83.0f},    {85.01f, 85.11f},
+    {87.195f, 87.195f}, {89.265f, 89.27f}, {91.16f, 91.17f},
 }};
 
 bool nameHas(const engine::Object& object, const std::string& part) {
@@ -105,9 +106,12 @@ std::string EnemyAttck::CheckLeftRight() const {
 }
 
 engine::Object* EnemyAttck::potentialEnemy() {
-  const std::string wanted = "Cactus" + std::to_string(MoveUpwards::FloorNum) + CheckLeftRight();
-  for (engine::Object* enemy : world().findAllWithTag("Enemy"))
-    if (enemy->name() == wanted) potentialEnemyTarget = enemy->ref();
+  // every enemy searches every frame: the name keeps its storage
+  wantedName_.assign("Cactus");
+  engine::appendText(wantedName_, MoveUpwards::FloorNum);
+  wantedName_ += CheckLeftRight();
+  if (engine::Object* match = EnemyTargetSearch::of(world()).find(world(), wantedName_))
+    potentialEnemyTarget = match->ref();
   // A target kept from before that has since been removed reads as empty
   // here, so every caller skips it instead of touching a dead object.
   return potentialEnemyTarget.get();

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -83,6 +84,9 @@ class EnemyAttck : public engine::Component {
   void onStart() override;
   void onUpdate() override;
   bool onMessage(std::string_view operation) override;
+
+ private:
+  std::string wantedName_;  // scratch of the target search
 };
 
 }  // namespace game
