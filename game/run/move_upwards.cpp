@@ -137,48 +137,49 @@ void MoveUpwards::climbStep(int k) {
     startRoutine(MoveHeartPosition(HeartPosition_Transform, atHeight(*heart, platformHeight), 1.0f));
 }
 
-engine::Routine MoveUpwards::glide(engine::Ref<engine::Object> objectToMove, glm::vec3 end, float seconds) {
-  engine::Object* target = objectToMove.get();
-  if (!target) co_return;
+template <typename Place>
+engine::Routine MoveUpwards::glide(glm::vec3 start, glm::vec3 end, float seconds, Place place) {
+  // the first step runs at once, at fraction 0; the others at the ends of frames
   float elapsed = 0.0f;
-  const glm::vec3 start = target->transform().position();
   while (elapsed < seconds) {
-    target->transform().setPosition(lerpKeepingEqualAxes(start, end, elapsed / seconds));
+    if (!place(lerpKeepingEqualAxes(start, end, elapsed / seconds))) co_return;
     elapsed += time().deltaTime;
     co_await engine::EndOfFrame{};
-    target = objectToMove.get();
-    if (!target) co_return;
   }
-  target->transform().setPosition(end);
+  place(end);
+}
+
+engine::Routine MoveUpwards::glidePosition(engine::Ref<engine::Object> objectToMove, glm::vec3 end, float seconds) {
+  engine::Object* target = objectToMove.get();
+  if (!target) return {};
+  return glide(target->transform().position(), end, seconds, [objectToMove](glm::vec3 at) {
+    engine::Object* moved = objectToMove.get();
+    if (moved) moved->transform().setPosition(at);
+    return moved != nullptr;
+  });
 }
 
 engine::Routine MoveUpwards::MovePlatform(engine::Ref<engine::Object> objectToMove, glm::vec3 end, float seconds) {
-  return glide(std::move(objectToMove), end, seconds);
+  return glidePosition(std::move(objectToMove), end, seconds);
 }
 
 engine::Routine MoveUpwards::MoveMissile(engine::Ref<engine::Object> objectToMove, glm::vec3 end, float seconds) {
-  return glide(std::move(objectToMove), end, seconds);
+  return glidePosition(std::move(objectToMove), end, seconds);
 }
 
 engine::Routine MoveUpwards::MoveHeartPosition(engine::Ref<engine::Object> objectToMove, glm::vec3 end, float seconds) {
-  return glide(std::move(objectToMove), end, seconds);
+  return glidePosition(std::move(objectToMove), end, seconds);
 }
 
 engine::Routine MoveUpwards::MoveCamera(engine::Ref<engine::Object> objectToMove, glm::vec3 end, float seconds) {
   engine::Object* camera = objectToMove.get();
   engine::CameraShaker* shaker = camera ? camera->getComponent<engine::CameraShaker>() : nullptr;
-  if (!shaker) co_return;
-  auto shakerRef = shaker->refAs<engine::CameraShaker>();
-  float elapsed = 0.0f;
-  const glm::vec3 start = shaker->restPosition();
-  while (elapsed < seconds) {
-    shaker->setRestPosition(lerpKeepingEqualAxes(start, end, elapsed / seconds));
-    elapsed += time().deltaTime;
-    co_await engine::EndOfFrame{};
-    shaker = shakerRef.get();
-    if (!shaker) co_return;
-  }
-  shaker->setRestPosition(end);
+  if (!shaker) return {};
+  return glide(shaker->restPosition(), end, seconds, [shakerRef = shaker->refAs<engine::CameraShaker>()](glm::vec3 at) {
+    engine::CameraShaker* moved = shakerRef.get();
+    if (moved) moved->setRestPosition(at);
+    return moved != nullptr;
+  });
 }
 
 void MoveUpwards::DetachFromParent(engine::Object& go) { go.setParent(nullptr, true); }

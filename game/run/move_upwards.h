@@ -83,8 +83,13 @@ class MoveUpwards : public engine::Component {
     return limits;
   }
   void climbStep(int k);
-  /// A glide of an object's position; all three position moves share it.
-  engine::Routine glide(engine::Ref<engine::Object> objectToMove, glm::vec3 end, float seconds);
+  /// A glide from start to end in seconds, handed to place step by step;
+  /// place returns false once its target is gone, which ends the glide. The
+  /// four timed moves share it.
+  template <typename Place>
+  engine::Routine glide(glm::vec3 start, glm::vec3 end, float seconds, Place place);
+  /// The glide of an object's position.
+  engine::Routine glidePosition(engine::Ref<engine::Object> objectToMove, glm::vec3 end, float seconds);
 
   const LevelRow* row_ = nullptr;
 };
