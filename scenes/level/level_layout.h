@@ -79,6 +79,9 @@ inline constexpr float kCameraStartHeight = 1.0f;
 ///   of the height, by up to 6 units on 23 and 24);
 /// - already in range after one step: 21 right;
 /// - in range where it stands: 28 right, 29 left (the limit exceeds the height).
+/// And on the top floor of Level3 to Level18 the enemies stand beyond the
+/// next floor number's range as well (lastFloorNumberMeasured): misses bring
+/// them into range only once the floor number has passed the top floor.
 inline constexpr glm::vec3 kPlayerPosition{0.0f, 1.03f, 0.0f};
 
 /// Levels whose top floor holds the two-part boss: every third level.
@@ -86,6 +89,32 @@ constexpr bool isBossLevel(int level) { return level % 3 == 0; }
 
 /// Height of the top of floor n's slab (floor 1 is the ground).
 inline float floorTop(int floor) { return floor <= 1 ? 0.0f : game::MoveUpwards::FloorHeight(floor - 1); }
+
+/// The highest floor number under which an enemy of `floor` can be the
+/// target while it lives; it has to start beyond the attack range of its own
+/// floor and of every floor number up to this one.
+///
+/// Below the top floor that is its own floor: the floor number moves on with
+/// the floor's second kill, and a shot never leaves its floor, so both of
+/// the floor's enemies are dead by then.
+///
+/// On the top floor the floor number goes one past the top at the kill count
+/// 2 x top floor, two kills after the last climb, up to the floor-number cap.
+/// No enemy is named for that floor number, so the target search keeps the
+/// top floor's target, now measured against the next floor's limits, which
+/// reach about two units further. In Level3 to Level18 that count comes
+/// before the kill limit: the top floor's other enemies live on under it (on
+/// the won screen too). In Level19 to Level21 it is the kill limit itself:
+/// in 19 and 20 that kill is the top floor's last enemy, and a survivor of
+/// Level21 (it has the boss) meets the floor number 48, which has no limits.
+/// In Level1 and Level2 the cap holds the floor number at the top floor.
+inline int lastFloorNumberMeasured(const game::LevelRow& row, int floor) {
+  if (floor < row.topFloor) return floor;
+  int last = row.topFloor;
+  // floor number n comes with the kill count 2 (n - 1)
+  while (last < row.floorNumberCap && 2 * last < row.killLimit) ++last;
+  return last;
+}
 
 /// Enemies on the top floor: as many as the kills that remain after the
 /// last climb, so the level can be won whichever targets the player takes

@@ -1,5 +1,6 @@
 #include "scenes/level/level_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -144,23 +145,29 @@ engine::AnimatorDef enemyAnimations() {
   return def;
 }
 
-/// Where an enemy starts: on its floor at x, and never within attack range.
-/// On a few high floors the range reaches further than the tower is wide
-/// (floor 28 right, 29 left); there the enemy stands back in the depth, which
-/// the picture and the shots ignore but the distance to the player counts.
-glm::vec3 enemyStart(int floor, int side, float x) {
+/// Where an enemy starts: on its floor at x, and never within attack range,
+/// neither of its own floor nor of the floor numbers after it under which it
+/// can still be the target (lastFloorNumberMeasured). Where a range reaches
+/// further than the tower is wide (floor 28 right, 29 left, and the next
+/// floor number's range on the top floor of Level3 to Level18) the enemy
+/// stands back in the depth, which the picture and the shots ignore but the
+/// distance to the player counts.
+glm::vec3 enemyStart(const game::LevelRow& row, int floor, int side, float x) {
   glm::vec3 start{x, floorTop(floor) + kEnemySize.y / 2, 0};
-  const float reach = game::EnemyAttck::RangeLimit(floor, side < 0) + kOutOfRangeMargin;
+  float limit = 0.0f;
+  for (int floorNum = floor; floorNum <= lastFloorNumberMeasured(row, floor); ++floorNum)
+    limit = std::max(limit, game::EnemyAttck::RangeLimit(floorNum, side < 0));
+  const float reach = limit + kOutOfRangeMargin;
   const float distance = glm::distance(start, kPlayerPosition);
   if (distance <= reach) start.z = std::sqrt(reach * reach - distance * distance);
   return start;
 }
 
-void buildEnemy(engine::World& world, int floor, int side, float x) {
+void buildEnemy(engine::World& world, const game::LevelRow& row, int floor, int side, float x) {
   const std::string name = "Cactus" + std::to_string(floor) + (side < 0 ? "left" : "right");
   engine::Object& enemy = world.createObject(name);
   enemy.setTag("Enemy");
-  enemy.transform().setPosition(enemyStart(floor, side, x));
+  enemy.transform().setPosition(enemyStart(row, floor, side, x));
   enemy.addComponent<engine::BoxCollider>(engine::BoxColliderDef{.size = kEnemyBodySize});
   enemy.addComponent<engine::Rigidbody>(engine::RigidbodyDef{.freezeRotation = true});
   makeBlock(world, {.name = kEnemyLook,
@@ -180,11 +187,11 @@ void buildEnemy(engine::World& world, int floor, int side, float x) {
 
 void buildEnemies(engine::World& world, const game::LevelRow& row) {
   for (int floor = 1; floor < row.topFloor; ++floor)
-    for (int side : {-1, 1}) buildEnemy(world, floor, side, side * kEnemyStartX);
+    for (int side : {-1, 1}) buildEnemy(world, row, floor, side, side * kEnemyStartX);
   const int perSide = topFloorEnemies(row) / 2;
   for (int side : {-1, 1})
     for (int i = 0; i < perSide; ++i)
-      buildEnemy(world, row.topFloor, side, side * (kEnemyStartX + static_cast<float>(i) * kEnemyQueueSpacing));
+      buildEnemy(world, row, row.topFloor, side, side * (kEnemyStartX + static_cast<float>(i) * kEnemyQueueSpacing));
 }
 
 void buildBoss(engine::World& world, const game::LevelRow& row, engine::Object& canon, BossObjects& boss) {

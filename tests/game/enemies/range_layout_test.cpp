@@ -9,8 +9,13 @@
 #include <set>
 #include <string>
 
+#include "engine/core/world.h"
+#include "engine/services/saved_state.h"
 #include "game/enemies/enemy_attck.h"
+#include "game/run/level_catalogue.h"
+#include "game/state/shared_run_flags.h"
 #include "scenes/level/level_layout.h"
+#include "scenes/scene_table.h"
 
 namespace {
 
@@ -47,6 +52,47 @@ TEST(RangeLayout, TargetsComeInRangeOnTheSecondOrThirdMissExceptOnTheListedFloor
       else
         EXPECT_TRUE(step == 2 || step == 3) << step;
     }
+}
+
+// No enemy of a built level scene may start within attack range: neither of
+// its own floor nor of a floor number under which it can still be the target
+// later (on the top floor the floor number goes one past the top before the
+// level is won in Level3 to Level18, and the target stays on the top floor).
+// A target that starts in range attacks a player who has never missed.
+TEST(RangeLayout, NoEnemyOfAnyLevelStartsWithinReachOfAFloorNumberItMeets) {
+  struct Case {
+    int level;
+    int lastFloorNumberOnTop;  // the highest floor number a living top-floor enemy meets
+  };
+  const Case cases[] = {
+      {1, 5},   {2, 7},   {3, 10},  {4, 13},  {5, 16},  {6, 18},  {7, 21},  {8, 22},  {9, 24},  {10, 27}, {11, 30},
+      {12, 33}, {13, 36}, {14, 39}, {15, 40}, {16, 41}, {17, 42}, {18, 44}, {19, 45}, {20, 46}, {21, 47},
+  };
+  game::resetSharedRunFlags();
+  engine::SavedState::OpenInMemory();
+  const engine::SceneTable scenes = scenes::makeSceneTable();
+  engine::World world{&scenes, engine::World::Options{.echoLog = false}};
+  for (const Case& c : cases) {
+    const game::LevelRow& row = game::kLevelCatalogue.at(static_cast<std::size_t>(c.level - 1));
+    SCOPED_TRACE(row.sceneName);
+    ASSERT_TRUE(world.loadSceneNow(row.sceneName));
+    EXPECT_EQ(lastFloorNumberMeasured(row, row.topFloor), c.lastFloorNumberOnTop);
+    const engine::Object* player = world.findWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    int enemies = 0;
+    for (const engine::Object* enemy : world.findAllWithTag("Enemy")) {
+      const std::string& name = enemy->name();
+      SCOPED_TRACE(name);
+      const bool left = name.ends_with("left");
+      const int floor = std::stoi(name.substr(std::string("Cactus").size()));
+      const int last = floor == row.topFloor ? c.lastFloorNumberOnTop : floor;
+      const float distance = glm::distance(enemy->transform().position(), player->transform().position());
+      for (int floorNum = floor; floorNum <= last; ++floorNum)
+        EXPECT_GT(distance, EnemyAttck::RangeLimit(floorNum, left)) << "floor number " << floorNum;
+      ++enemies;
+    }
+    EXPECT_EQ(enemies, row.killLimit) << "one enemy for every kill the level needs";
+  }
 }
 
 }  // namespace
