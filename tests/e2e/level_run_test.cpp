@@ -47,6 +47,13 @@ int countLines(const std::string& text, const std::string& line) {
   return count;
 }
 
+int countLinesStartingWith(const std::string& text, const std::string& start) {
+  std::istringstream in(text);
+  int count = 0;
+  for (std::string each; std::getline(in, each);) count += each.starts_with(start);
+  return count;
+}
+
 int storedInt(const nlohmann::json& store, const char* key) {
   return store.contains(key) ? store[key]["value"].get<int>() : 0;
 }
@@ -89,6 +96,9 @@ TEST_P(BotWinsEveryLevel, FromAFreshStore) {
       "floor num: " + std::to_string(row.floorNumberCap) + "  currentValue: " + std::to_string(row.killLimit);
   EXPECT_GT(countLines(out.log, last), 0) << last;
   EXPECT_EQ(storedInt(out.store, "totalMisses"), 0);
+  // a player who never misses is never attacked, not even on the won screen
+  EXPECT_EQ(storedInt(out.store, "playerHealth"), 4);
+  EXPECT_EQ(countLinesStartingWith(out.log, "before attack:"), 0);
 }
 
 std::vector<BotRun> everyLevelAndOrder() {
