@@ -23,6 +23,9 @@ struct AppOptions {
   bool quiet = false;
   std::string ads = "ready";
   bool bot = false;
+  /// The bot goes on from every won level through the game's buttons, and
+  /// the run ends two seconds after the last level is won.
+  bool botChain = false;
   std::string botOrder = "any";
   int windowWidth = 540;
   int windowHeight = 960;

@@ -46,6 +46,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   cli.add_option("--ads", options.ads, "Stand-in rewarded video: ready, not-ready, fail or skip")
       ->check(CLI::IsMember({"ready", "not-ready", "fail", "skip"}));
   cli.add_flag("--bot", options.bot, "Let the bot play the level");
+  cli.add_flag("--bot-chain", options.botChain,
+               "Let the bot play on from level to level through the game's buttons until the last level is won");
   cli.add_option("--bot-order", options.botOrder, "Bot's kill order: any, boss-first or enemies-first")
       ->check(CLI::IsMember({"any", "boss-first", "enemies-first"}));
   auto* windowOption = cli.add_option("--window", window, "Window size WxH (default 540x960)");

@@ -76,13 +76,13 @@ bool GameSession::start(std::string& whyNot) {
   }
   int buildIndex = 0;
   if (!resolveScene(options_.scene, buildIndex, whyNot)) return false;
-  if (options_.bot) {
+  if (options_.bot || options_.botChain) {
     BotOrder order = BotOrder::Any;
     if (!parseBotOrder(options_.botOrder, order)) {
       whyNot = "--bot-order: expected any, boss-first or enemies-first";
       return false;
     }
-    bot_ = std::make_unique<LevelBot>(order);
+    bot_ = std::make_unique<LevelBot>(order, options_.botChain);
   }
   world_->loadSceneNow(buildIndex);
   return true;
@@ -122,9 +122,11 @@ int GameSession::runHeadless(const std::atomic<bool>* stop) {
   if (bot_)
     beforeFrame = [this](engine::World& world, std::uint64_t) {
       bot_->beforeFrame(world);
-      // the bot's run is over a little after the level is won
-      // (a new scene, say the next level, starts the count again)
-      framesSinceWin_ = game::MoveUpwards::levelCompleted ? framesSinceWin_ + 1 : 0;
+      // the bot's run is over a little after the level is won (a new scene,
+      // say the next level, starts the count again); a chained run goes on
+      // until the last level is won
+      const bool won = options_.botChain ? bot_->wonTheLastLevel() : game::MoveUpwards::levelCompleted;
+      framesSinceWin_ = won ? framesSinceWin_ + 1 : 0;
       // with a script, the script (or --frames, --seconds) says when the run ends
       if (framesSinceWin_ > kBotFramesAfterWin && options_.inputFile.empty()) world.requestQuit();
     };

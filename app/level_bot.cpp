@@ -5,8 +5,10 @@
 #include "engine/physics/physics_world.h"
 #include "game/enemies/boss_ai.h"
 #include "game/enemies/enemy_health_script.h"
+#include "game/run/level_catalogue.h"
 #include "game/run/move_upwards.h"
 #include "game/weapons/shoot.h"
+#include "scenes/build_index.h"
 
 namespace app {
 
@@ -14,6 +16,14 @@ namespace {
 
 // a finger of its own, apart from the one the mouse stands for in a window
 constexpr int kFinger = 7;
+// A player looks at a screen for a moment before tapping on: the won screen
+// and the level select both come in with a fade.
+constexpr double kClickAfterSeconds = 1.0;
+// A click that led nowhere (it met a fade, or no video was ready) is tried
+// again; not before a click that worked has surely left the screen (the
+// stand-in video after a win lasts 3 s, a fade out 0.5 s), so a working click
+// is never doubled.
+constexpr double kClickAgainSeconds = 10.0;
 
 bool aliveEnemy(const engine::Object& object) {
   const auto* health = object.getComponent<game::EnemyHealthScript>();
@@ -57,7 +67,43 @@ bool parseBotOrder(std::string_view text, BotOrder& order) {
   return true;
 }
 
+bool LevelBot::wonTheLastLevel() const { return lastWonLevel_ == static_cast<int>(game::kLevelCatalogue.size()); }
+
 void LevelBot::beforeFrame(engine::World& world) {
+  const game::LevelRow* row = game::findLevelRow(world.sceneName());
+  // the flag stays raised after the level until the next level resets it
+  if (row && game::MoveUpwards::levelCompleted && row->level > lastWonLevel_) lastWonLevel_ = row->level;
+  aimAndFire(world);
+  if (chained_ && !wonTheLastLevel()) moveOn(world);
+}
+
+void LevelBot::moveOn(engine::World& world) {
+  const game::LevelRow* row = game::findLevelRow(world.sceneName());
+  if (row && row->level == lastWonLevel_)
+    clickWhenShown(world, std::string(kLeaveWonLevelButton));
+  else if (world.sceneBuildIndex() == scenes::kLevelSelect)
+    clickWhenShown(world, "Level" + std::to_string(lastWonLevel_ + 1) + "Button");
+}
+
+void LevelBot::clickWhenShown(engine::World& world, const std::string& buttonName) {
+  const double now = world.time().unscaledTime;
+  if (clickScene_ != world.sceneName() || clickButton_ != buttonName) {
+    clickScene_ = world.sceneName();
+    clickButton_ = buttonName;
+    shownSince_ = lastClick_ = -1.0;
+  }
+  if (!world.find(buttonName)) {
+    shownSince_ = -1.0;
+    return;
+  }
+  if (shownSince_ < 0.0) shownSince_ = now;
+  if (now - shownSince_ < kClickAfterSeconds) return;
+  if (lastClick_ >= 0.0 && now - lastClick_ < kClickAgainSeconds) return;
+  world.input().click(buttonName);
+  lastClick_ = now;
+}
+
+void LevelBot::aimAndFire(engine::World& world) {
   bool aim = false;
   engine::Object* canon = world.findWithTag("canon");
   game::Shoot* shoot = canon ? canon->getComponent<game::Shoot>() : nullptr;
