@@ -170,3 +170,38 @@ TEST(LevelWon, TheNextLevelButtonLeadsOnToTheNextLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BotChain, WinsLevel1ToLevel21InARowOnOneStoreWithAllFourHearts) {
+  // Every level but the last leads on through its won screen; the run ends
+  // two seconds after Level21 is won, long before this bound.
+  RunOutput out = runLevel("Level1", {"--bot-chain", "--seconds", "3000"});
+  ASSERT_EQ(out.exitCode, 0) << out.errors;
+
+  // Each level writes its kill limit when it opens, and the limits differ:
+  // they tell which level the lines after them belong to.
+  std::vector<int> opened;
+  std::vector<int> won;
+  std::istringstream in(out.log);
+  for (std::string line; std::getline(in, line);) {
+    for (const game::LevelRow& row : game::kLevelCatalogue)
+      if (line == std::to_string(row.killLimit) + "   limit") opened.push_back(row.level);
+    if (line == "Level Completed --> true" && !opened.empty() && (won.empty() || won.back() != opened.back()))
+      won.push_back(opened.back());
+  }
+  std::vector<int> everyLevel;
+  for (const game::LevelRow& row : game::kLevelCatalogue) everyLevel.push_back(row.level);
+  EXPECT_EQ(opened, everyLevel);
+  EXPECT_EQ(won, everyLevel);
+
+  EXPECT_EQ(storedInt(out.store, "totalMisses"), 0);
+  EXPECT_EQ(storedInt(out.store, "playerHealth"), 4);
+  EXPECT_EQ(countLinesStartingWith(out.log, "before attack:"), 0);
+  // the run ends by itself about two seconds after the last win
+  const int framesAfterLastWin = countLines(out.log, "floor num: 48  currentValue: 94");
+  EXPECT_GE(framesAfterLastWin, 2 * 60);
+  EXPECT_LT(framesAfterLastWin, 3 * 60);
+}
+
+}  // namespace
