@@ -23,6 +23,13 @@ constexpr float kMusicVolumeWhenWon = 0.05f;
 
 }  // namespace
 
+void WinLevel::onCreate() {
+  // A showcase routine raises the flag after the stars' step of the last
+  // frame before the scene is left; still raised in the next level, it would
+  // award that level's stars (and store them) before it is even played.
+  display = false;
+}
+
 void WinLevel::onStart() {
   auto* own = object().getComponent<engine::AudioSource>();
   aSource = own ? own->refAs<engine::AudioSource>() : nullptr;

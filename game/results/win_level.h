@@ -24,7 +24,7 @@ class WinLevel : public engine::Component {
  public:
   // ----- shared run flags -----
   /// Award the stars now: raised 2 s after the won state begins (and again
-  /// every frame from then on), lowered by Stars.
+  /// every frame from then on), lowered by Stars and when a WinLevel is created.
   static inline bool display = false;
 
   // Designer values; each may be empty.
@@ -61,6 +61,7 @@ class WinLevel : public engine::Component {
   /// The rewarded video; the level select opens once it is skipped or finished.
   void PlayAds_levelComplited();
 
+  void onCreate() override;
   void onStart() override;
   void onUpdate() override;
 

@@ -263,15 +263,10 @@ void buildLevelResults(engine::World& world, const LevelResultsHooks& hooks) {
       buildFireworks(world, *hooks.camera, "FireWorks2", kFireworksRight, kFireworksPink);
 
   // ----- the components -----
+  // The won sequence steps before the score: the coin request it raises is
+  // then handled in the same frame, and none is left raised when the scene
+  // is left (the next level would credit it, and then not its own coins).
   engine::Object& results = world.createObject("LevelResults");
-  auto& scoreManager = results.addComponent<game::ScoreManager>();
-  scoreManager.scoreText = textOf(score);
-  scoreManager.scoreTextWin = textOf(winScore);
-  scoreManager.coinsText = textOf(coins);
-  scoreManager.bonusText = textOf(bonus);
-  scoreManager.numOfCoinsWithBonus = textOf(withBonus);
-  scoreManager.animeBonus = bonusAnimator.refAs<engine::Animator>();
-
   results.addComponent<engine::AudioSource>();
   auto& win = results.addComponent<game::WinLevel>();
   win.fader = hooks.fader;
@@ -288,6 +283,14 @@ void buildLevelResults(engine::World& world, const LevelResultsHooks& hooks) {
   win.extraLife = extraLife.getComponent<engine::Button>()->refAs<engine::Button>();
   if (auto* health = hooks.player ? hooks.player->getComponent<game::PlayerHealth>() : nullptr)
     win.health = health->refAs<game::PlayerHealth>();
+
+  auto& scoreManager = results.addComponent<game::ScoreManager>();
+  scoreManager.scoreText = textOf(score);
+  scoreManager.scoreTextWin = textOf(winScore);
+  scoreManager.coinsText = textOf(coins);
+  scoreManager.bonusText = textOf(bonus);
+  scoreManager.numOfCoinsWithBonus = textOf(withBonus);
+  scoreManager.animeBonus = bonusAnimator.refAs<engine::Animator>();
 
   auto& stars = starsRow.addComponent<game::Stars>();
   stars.star1 = starImages[0]->refAs<engine::Image>();
