@@ -30,10 +30,10 @@ constexpr glm::vec2 kPadlockSize{64, 64};
 
 // Each level's three stars sit along the bottom of its button, under the
 // number, which moves up to make room.
-constexpr glm::vec2 kLevelStarSize{52, 52};
+constexpr glm::vec2 kLevelStarSize{60, 60};
 constexpr float kLevelStarGap = 8;
-constexpr float kLevelStarsLift = 12;
-constexpr float kNumberRoomAtBottom = 56;
+constexpr float kLevelStarsLift = 10;
+constexpr float kNumberRoomAtBottom = 68;
 /// A star not (yet) earned: a dim star, repainted yellow from the store.
 constexpr glm::vec4 kUnearnedStar = rgb(80, 80, 96);
 /// The crown row under the title: it stays blank until every level is
