@@ -216,8 +216,8 @@ void buildLevelResults(engine::World& world, const LevelResultsHooks& hooks) {
     starImages[static_cast<std::size_t>(i)] = &star.addComponent<engine::Image>(
         engine::ImageDef{.picture = "star", .color = kUnearnedStar, .raycastTarget = false});
   }
-  starsRow.addComponent<engine::AudioSource>();
-  starsRow.addComponent<engine::Animator>(starPops());
+  auto& starSound = starsRow.addComponent<engine::AudioSource>();
+  auto& starAnimator = starsRow.addComponent<engine::Animator>(starPops());
 
   engine::Object& winScore =
       label(world, "WinScoreText", &panel, engine::UiRectDef::pinned({0.5f, 1}, {860, 100}, {0, -420}), "Score: 0", 72);
@@ -297,6 +297,9 @@ void buildLevelResults(engine::World& world, const LevelResultsHooks& hooks) {
   stars.star2 = starImages[1]->refAs<engine::Image>();
   stars.star3 = starImages[2]->refAs<engine::Image>();
   stars._getStar = "_getStar";
+  // set here: the stars sleep on the hidden panel until the win
+  stars.aSource = starSound.refAs<engine::AudioSource>();
+  stars.anime = starAnimator.refAs<engine::Animator>();
 
   // Buttons hold safe references: a click may come after the scene's objects went.
   auto winRef = win.refAs<game::WinLevel>();
