@@ -47,10 +47,53 @@ constexpr float kStarsDrop = 200;
 constexpr glm::vec4 kUnearnedStar = rgb(70, 70, 84);
 constexpr float kStarPopScale = 1.35f;
 
+constexpr glm::vec4 kWonPanelColour = rgb(24, 26, 50, 235);
+
+// The rows of the won panel, by their distance down from its top edge: the
+// title, the stars, the score, the coins; the cards sit a little below the
+// panel's middle and the leave button at its foot.
+constexpr float kTitleDrop = 30;
+constexpr glm::vec2 kTitleSize{880, 150};
+constexpr int kTitleFont = 90;
+constexpr float kWinScoreDrop = 420;
+constexpr glm::vec2 kWinScoreSize{860, 100};
+constexpr int kWinScoreFont = 72;
+constexpr float kCoinsDrop = 530;
+constexpr glm::vec2 kCoinsRowSize{700, 110};
 constexpr glm::vec2 kCoinIconSize{90, 90};
+constexpr float kCoinIconInset = 40;
+/// The coin count starts right of the coin; the bonus factor stands at the row's right end.
+constexpr glm::vec2 kCoinsTextSize{300, 110};
+constexpr float kCoinsTextInset = 150;
+constexpr int kCoinsFont = 80;
+constexpr glm::vec2 kBonusSize{220, 110};
+constexpr float kBonusInset = 20;
+constexpr int kBonusFont = 72;
+/// Green: the bonus reads as a gain.
+constexpr glm::vec4 kBonusColour = rgb(120, 230, 140);
+
 constexpr glm::vec2 kCardSize{330, 300};
 constexpr float kCardGap = 60;
+constexpr float kCardsBelowMiddle = 150;
+constexpr glm::vec4 kCardColour = rgb(60, 66, 104);
+constexpr glm::vec2 kCardIconSize{170, 170};
+constexpr float kCardIconDrop = 24;
+constexpr glm::vec2 kCaptionSize{kCardSize.x - 20, 80};
+constexpr float kCaptionLift = 20;
+constexpr int kCaptionFont = 46;
+/// The chest turns gold as it opens.
+constexpr glm::vec4 kOpenChestTint = rgb(255, 230, 120);
+
 constexpr glm::vec2 kLeaveButtonSize{600, 140};
+constexpr float kLeaveButtonLift = 60;
+constexpr glm::vec2 kVideoIconSize{90, 90};
+constexpr float kVideoIconInset = 40;
+/// Room on the left of the caption for the video icon.
+constexpr float kLeaveCaptionInset = 110;
+constexpr int kLeaveFont = 64;
+
+/// The running score's text leaves a little room to the badge's edges.
+constexpr float kScoreTextInset = 24;
 
 /// The fireworks burst over the panel, high on either side of the view
 /// (camera-local scene units; the view is 22.8 units high).
@@ -58,6 +101,18 @@ constexpr glm::vec3 kFireworksLeft{-3.2f, 8.2f, 10.0f};
 constexpr glm::vec3 kFireworksRight{3.2f, 8.6f, 10.0f};
 constexpr glm::vec4 kFireworksGold = rgb(255, 214, 90);
 constexpr glm::vec4 kFireworksPink = rgb(255, 110, 170);
+/// Each start is one burst of sparks that fly out, fall and shrink; the
+/// routine starts them again every frame from 2 s on, which reads as a
+/// steady crackle (the cap keeps it from filling the sky).
+constexpr int kFireworksBurst = 36;
+constexpr int kFireworksMaxParticles = 120;
+constexpr float kFireworksSparkSize = 0.3f;
+constexpr float kFireworksSpeed = 4.5f;
+constexpr float kFireworksSparkLife = 1.3f;
+constexpr float kFireworksGravity = 3.0f;
+constexpr float kFireworksSparkShrink = 0.4f;
+/// Over the tower and the enemies.
+constexpr int kFireworksDrawOrder = 30;
 
 /// The music plays quietly under the level (its clip comes with the audio director).
 constexpr float kMusicVolume = 0.6f;
@@ -130,7 +185,7 @@ engine::AnimatorDef chestOpening() {
   def.state("Open").clip(engine::ClipDef{}
                              .scale("Icon", {{0, {1, 1, 1}}, {0.15f, {1.3f, 0.8f, 1}}, {0.4f, {1.1f, 1.1f, 1}}})
                              .rotationZ("Icon", {{0, 0.0f}, {0.1f, 10.0f}, {0.2f, -10.0f}, {0.3f, 0.0f}})
-                             .color("Icon", {{0, {1, 1, 1, 1}}, {0.4f, rgb(255, 230, 120)}}));
+                             .color("Icon", {{0, {1, 1, 1, 1}}, {0.4f, kOpenChestTint}}));
   def.transition("Closed", "Open").onTrigger("open");
   return def;
 }
@@ -138,12 +193,13 @@ engine::AnimatorDef chestOpening() {
 engine::Object& buildCard(engine::World& world, engine::Object& parent, const char* name, glm::vec2 offset,
                           const char* picture, glm::vec4 iconColour, const char* caption) {
   engine::Object& card = engine::createUiObject(world, name, &parent, engine::UiRectDef::centered(kCardSize, offset));
-  card.addComponent<engine::Image>(engine::ImageDef{.picture = "button", .color = rgb(60, 66, 104)});
+  card.addComponent<engine::Image>(engine::ImageDef{.picture = "button", .color = kCardColour});
   card.addComponent<engine::Button>();
-  engine::Object& icon =
-      engine::createUiObject(world, "Icon", &card, engine::UiRectDef::pinned({0.5f, 1}, {170, 170}, {0, -24}));
+  engine::Object& icon = engine::createUiObject(
+      world, "Icon", &card, engine::UiRectDef::pinned({0.5f, 1}, kCardIconSize, {0, -kCardIconDrop}));
   icon.addComponent<engine::Image>(engine::ImageDef{.picture = picture, .color = iconColour, .raycastTarget = false});
-  label(world, "Caption", &card, engine::UiRectDef::pinned({0.5f, 0}, {kCardSize.x - 20, 80}, {0, 20}), caption, 46);
+  label(world, "Caption", &card, engine::UiRectDef::pinned({0.5f, 0}, kCaptionSize, {0, kCaptionLift}), caption,
+        kCaptionFont);
   return card;
 }
 
@@ -155,15 +211,15 @@ engine::ParticleEffect& buildFireworks(engine::World& world, engine::Object& cam
   def.playOnAwake = false;
   def.looping = false;
   def.duration = 0.5f;
-  def.burstCount = 36;
-  def.maxParticles = 120;
+  def.burstCount = kFireworksBurst;
+  def.maxParticles = kFireworksMaxParticles;
   def.startColor = colour;
-  def.startSize = 0.3f;
-  def.startSpeed = 4.5f;
-  def.lifetime = 1.3f;
-  def.gravity = 3.0f;
-  def.endSizeScale = 0.4f;
-  def.drawOrder.order = 30;
+  def.startSize = kFireworksSparkSize;
+  def.startSpeed = kFireworksSpeed;
+  def.lifetime = kFireworksSparkLife;
+  def.gravity = kFireworksGravity;
+  def.endSizeScale = kFireworksSparkShrink;
+  def.drawOrder.order = kFireworksDrawOrder;
   return spot.addComponent<engine::ParticleEffect>(def);
 }
 
@@ -188,7 +244,8 @@ void buildLevelResults(engine::World& world, const LevelResultsHooks& hooks) {
   scoreBack.addComponent<engine::Image>(
       engine::ImageDef{.picture = "panel", .color = palette::kPanel, .raycastTarget = false});
   engine::Object& score =
-      label(world, "ScoreText", &scoreBack, engine::UiRectDef::fill(24, 0, 16, 0), "Score:  0", kScoreFont);
+      label(world, "ScoreText", &scoreBack, engine::UiRectDef::fill(kScoreTextInset, 0, kScoreTextInset, 0),
+            "Score:  0", kScoreFont);
   score.getComponent<engine::Text>()->setAlignment(engine::HorizontalAlign::Left, engine::VerticalAlign::Middle);
 
   // ----- the won screen -----
@@ -200,10 +257,10 @@ void buildLevelResults(engine::World& world, const LevelResultsHooks& hooks) {
   auto& slide = screen.addComponent<engine::Animator>(wonPanelSlide());
   engine::Object& panel = engine::createUiObject(world, "WonPanel", &screen,
                                                  engine::UiRectDef::centered(kWonPanelSize, {0, kWonPanelRest}));
-  panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = rgb(24, 26, 50, 235)});
+  panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = kWonPanelColour});
   panel.setActive(false);
-  label(world, "WonTitle", &panel, engine::UiRectDef::pinned({0.5f, 1}, {880, 150}, {0, -30}), "LEVEL COMPLETE", 90,
-        palette::kAccent);
+  label(world, "WonTitle", &panel, engine::UiRectDef::pinned({0.5f, 1}, kTitleSize, {0, -kTitleDrop}), "LEVEL COMPLETE",
+        kTitleFont, palette::kAccent);
 
   engine::Object& starsRow = engine::createUiObject(
       world, "WonStars", &panel,
@@ -220,42 +277,45 @@ void buildLevelResults(engine::World& world, const LevelResultsHooks& hooks) {
   auto& starAnimator = starsRow.addComponent<engine::Animator>(starPops());
 
   engine::Object& winScore =
-      label(world, "WinScoreText", &panel, engine::UiRectDef::pinned({0.5f, 1}, {860, 100}, {0, -420}), "Score: 0", 72);
+      label(world, "WinScoreText", &panel, engine::UiRectDef::pinned({0.5f, 1}, kWinScoreSize, {0, -kWinScoreDrop}),
+            "Score: 0", kWinScoreFont);
 
   // coins before the bonus, then (4 s later) after it, with the factor beside
-  engine::Object& coinsRow =
-      engine::createUiObject(world, "CoinsRow", &panel, engine::UiRectDef::pinned({0.5f, 1}, {700, 110}, {0, -530}));
-  engine::Object& coinIcon = engine::createUiObject(world, "CoinIcon", &coinsRow,
-                                                    engine::UiRectDef::pinned({0, 0.5f}, kCoinIconSize, {40, 0}));
+  engine::Object& coinsRow = engine::createUiObject(
+      world, "CoinsRow", &panel, engine::UiRectDef::pinned({0.5f, 1}, kCoinsRowSize, {0, -kCoinsDrop}));
+  engine::Object& coinIcon = engine::createUiObject(
+      world, "CoinIcon", &coinsRow, engine::UiRectDef::pinned({0, 0.5f}, kCoinIconSize, {kCoinIconInset, 0}));
   coinIcon.addComponent<engine::Image>(engine::ImageDef{.picture = "coin", .raycastTarget = false});
-  const engine::UiRectDef coinsRect = engine::UiRectDef::pinned({0, 0.5f}, {300, 110}, {150, 0});
-  engine::Object& coins = label(world, "CoinsText", &coinsRow, coinsRect, "0", 80, palette::kAccent);
+  const engine::UiRectDef coinsRect = engine::UiRectDef::pinned({0, 0.5f}, kCoinsTextSize, {kCoinsTextInset, 0});
+  engine::Object& coins = label(world, "CoinsText", &coinsRow, coinsRect, "0", kCoinsFont, palette::kAccent);
   coins.getComponent<engine::Text>()->setAlignment(engine::HorizontalAlign::Left, engine::VerticalAlign::Middle);
-  engine::Object& withBonus = label(world, "CoinsWithBonus", &coinsRow, coinsRect, "", 80, palette::kAccent);
+  engine::Object& withBonus = label(world, "CoinsWithBonus", &coinsRow, coinsRect, "", kCoinsFont, palette::kAccent);
   withBonus.getComponent<engine::Text>()->setAlignment(engine::HorizontalAlign::Left, engine::VerticalAlign::Middle);
   withBonus.setActive(false);
-  engine::Object& bonus = label(world, "BonusText", &coinsRow,
-                                engine::UiRectDef::pinned({1, 0.5f}, {220, 110}, {-20, 0}), "", 72, rgb(120, 230, 140));
+  engine::Object& bonus =
+      label(world, "BonusText", &coinsRow, engine::UiRectDef::pinned({1, 0.5f}, kBonusSize, {-kBonusInset, 0}), "",
+            kBonusFont, kBonusColour);
   bonus.getComponent<engine::Text>()->setAlignment(engine::HorizontalAlign::Right, engine::VerticalAlign::Middle);
   auto& bonusAnimator = bonus.addComponent<engine::Animator>(popOnce("bonus"));
 
-  const float cardsY = -150;
-  engine::Object& chest =
-      buildCard(world, panel, "ChestCard", {-(kCardSize.x + kCardGap) / 2, cardsY}, "chest", glm::vec4(1), "CHEST");
+  engine::Object& chest = buildCard(world, panel, "ChestCard", {-(kCardSize.x + kCardGap) / 2, -kCardsBelowMiddle},
+                                    "chest", glm::vec4(1), "CHEST");
   auto& chestAnimator = chest.addComponent<engine::Animator>(chestOpening());
-  engine::Object& extraLife = buildCard(world, panel, "ExtraLifeCard", {(kCardSize.x + kCardGap) / 2, cardsY}, "heart",
-                                        glm::vec4(1), "+1 HEART");
+  engine::Object& extraLife =
+      buildCard(world, panel, "ExtraLifeCard", {(kCardSize.x + kCardGap) / 2, -kCardsBelowMiddle}, "heart",
+                glm::vec4(1), "+1 HEART");
   auto& extraLifeAnimator = extraLife.addComponent<engine::Animator>(popOnce("extraLife", "Icon"));
 
-  engine::Object& leave = engine::createUiObject(world, "NextLevelButton", &panel,
-                                                 engine::UiRectDef::pinned({0.5f, 0}, kLeaveButtonSize, {0, 60}));
+  engine::Object& leave = engine::createUiObject(
+      world, "NextLevelButton", &panel, engine::UiRectDef::pinned({0.5f, 0}, kLeaveButtonSize, {0, kLeaveButtonLift}));
   leave.addComponent<engine::Image>(engine::ImageDef{.picture = "button", .color = palette::kAccent});
   auto& leaveButton = leave.addComponent<engine::Button>();
-  engine::Object& videoIcon =
-      engine::createUiObject(world, "VideoIcon", &leave, engine::UiRectDef::pinned({0, 0.5f}, {90, 90}, {40, 0}));
+  engine::Object& videoIcon = engine::createUiObject(
+      world, "VideoIcon", &leave, engine::UiRectDef::pinned({0, 0.5f}, kVideoIconSize, {kVideoIconInset, 0}));
   videoIcon.addComponent<engine::Image>(
       engine::ImageDef{.picture = "video", .color = palette::kPanel, .raycastTarget = false});
-  label(world, "Label", &leave, engine::UiRectDef::fill(110, 0, 20, 0), "CONTINUE", 64, palette::kPanel);
+  label(world, "Label", &leave, engine::UiRectDef::fill(kLeaveCaptionInset, 0, kScoreTextInset, 0), "CONTINUE",
+        kLeaveFont, palette::kPanel);
 
   engine::ParticleEffect& fireworks1 =
       buildFireworks(world, *hooks.camera, "FireWorks1", kFireworksLeft, kFireworksGold);
