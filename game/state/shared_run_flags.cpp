@@ -8,6 +8,8 @@
 #include "game/enemies/player_health.h"
 #include "game/enemies/right_attack.h"
 #include "game/results/manager.h"
+#include "game/results/score_manager.h"
+#include "game/results/win_level.h"
 #include "game/run/move_upwards.h"
 #include "game/run/testing.h"
 #include "game/weapons/shoot.h"
@@ -41,6 +43,10 @@ void resetSharedRunFlags() {
 
   Manager::scoreValue = 0;
   Manager::activateScorePoints = false;
+  ScoreManager::Score = 0;
+  ScoreManager::coins = 0;
+  ScoreManager::trigger = false;
+  WinLevel::display = false;
 
   Testing::playSoundAttempt = {};
   audioManager::PlatformHasArrived = {};

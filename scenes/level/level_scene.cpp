@@ -10,9 +10,6 @@
 #include "engine/fx/camera_shaker.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
-#include "engine/ui/ui_rect.h"
 #include "game/enemies/boss_ai.h"
 #include "game/enemies/enemy_attck.h"
 #include "game/enemies/enemy_health_script.h"
@@ -22,7 +19,6 @@
 #include "game/enemies/left_attack.h"
 #include "game/enemies/right_attack.h"
 #include "game/menus/go_play.h"
-#include "game/menus/next_level_panel.h"
 #include "game/run/move_upwards.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
@@ -32,7 +28,7 @@
 #include "scenes/level/level_hud.h"
 #include "scenes/level/level_layout.h"
 #include "scenes/level/level_player_ui.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/level/level_won_screen.h"
 
 namespace scenes {
 
@@ -272,26 +268,6 @@ void buildGround(engine::World& world) {
                     .solid = true});
 }
 
-/// Once the level is won: on to the next level, or back to the level select.
-void buildLevelWonPanel(engine::World& world, engine::Object& canvas, engine::Ref<game::GoPlay> fader) {
-  constexpr glm::vec2 kPanelSize{820, 640};
-  constexpr glm::vec2 kButtonSize{560, 130};
-  engine::Object& panel =
-      engine::createUiObject(world, "LevelWonPanel", &canvas, engine::UiRectDef::centered(kPanelSize));
-  panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kPanel});
-  engine::Object& title = engine::createUiObject(world, "LevelWonTitle", &panel,
-                                                 engine::UiRectDef::pinned({0.5f, 1}, {780, 160}, {0, -40}));
-  title.addComponent<engine::Text>(
-      engine::TextDef{.text = "LEVEL COMPLETE", .fontSize = 84, .color = palette::kAccent, .bold = true});
-  addMenuButton(world, panel, "NextLevelButton", "Next level", {kPanelSize.x / 2, 300}, kButtonSize, [fader] {
-    if (game::GoPlay* go = fader.get()) go->FadeToTheNextLevel();
-  });
-  addMenuButton(world, panel, "LevelsButton", "Levels", {kPanelSize.x / 2, 130}, kButtonSize, [fader] {
-    if (game::GoPlay* go = fader.get()) go->OpenLevels();
-  });
-  canvas.addComponent<game::NextLevelPanel>().panel = panel.ref();
-}
-
 void buildBase(engine::World& world) {
   // The base: a thin slice at the very middle of the ground floor. An enemy
   // that gets there has walked past the launcher's reach on its way in, so a
@@ -329,7 +305,11 @@ void buildLevel(engine::World& world, int level) {
   game::GoPlay& fader = buildFadePanel(world);
   const PlayerUiObjects playerUi = buildLevelPlayerUi(world, *hud.canvas);
   wireLevelPlayerUi(playerUi, *world.findWithTag("Player"), *cannon.canon, fader.refAs<game::GoPlay>());
-  buildLevelWonPanel(world, *hud.canvas, fader.refAs<game::GoPlay>());
+  buildLevelResults(world, {.canvas = hud.canvas,
+                            .camera = &camera,
+                            .canon = cannon.canon,
+                            .player = world.findWithTag("Player"),
+                            .fader = fader.refAs<game::GoPlay>()});
 
   auto& climb = cannon.platform->addComponent<game::MoveUpwards>();
   climb.turrent = cannon.turret->ref();

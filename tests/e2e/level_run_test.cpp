@@ -159,14 +159,16 @@ TEST(GameOver, MissesLetTheEnemiesWinAndStartOverOpensLevel1Afresh) {
 
 namespace {
 
-TEST(LevelWon, TheNextLevelButtonLeadsOnToTheNextLevel) {
-  // the bot wins Level1 in under 21 s; the panel's button then opens Level2
+TEST(LevelWon, TheNextLevelButtonPlaysTheVideoThenOpensTheLevelSelect) {
+  // the bot wins Level1 in under 21 s; the won screen's button plays the
+  // rewarded video (3 s) and then opens the level select
   TempDir dir;
-  e2e::writeFile(dir / "next.txt", "at 25 click NextLevelButton\nat 28 quit\n");
+  e2e::writeFile(dir / "next.txt", "at 25 click NextLevelButton\nat 31 quit\n");
   RunOutput out = runLevel("Level1", {"--bot", "--input", (dir / "next.txt").string(), "--seconds", "40"});
   ASSERT_EQ(out.exitCode, 0) << out.errors;
   EXPECT_GT(countLines(out.log, "Level Completed --> true"), 0);
-  EXPECT_EQ(countLines(out.log, "16   limit"), 1) << "Level2 was opened";
+  EXPECT_EQ(countLines(out.log, "22 num of objects --> stars"), 1) << "the level select was opened";
+  EXPECT_EQ(countLines(out.log, "16   limit"), 0) << "no level was opened";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "run_binary.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,11 +22,11 @@ RunResult runGame(const std::vector<std::string>& arguments) {
   return runProgram(argvText);
 }
 
-RunResult runProgram(const std::vector<std::string>& argvIn, const std::vector<std::string>& extraEnvironment) {
-  TempDir scratch;
-  const std::string errPath = (scratch / "stderr.txt").string();
-  std::vector<std::string> argvText = argvIn;
-  // an extra entry replaces the inherited one of the same name
+namespace {
+
+/// The inherited environment with the extra entries; an extra entry
+/// replaces the inherited one of the same name.
+std::vector<std::string> environmentWith(const std::vector<std::string>& extraEnvironment) {
   std::vector<std::string> environmentText = extraEnvironment;
   auto overridden = [&](std::string_view entry) {
     for (const std::string& extra : extraEnvironment) {
@@ -36,6 +37,11 @@ RunResult runProgram(const std::vector<std::string>& argvIn, const std::vector<s
   };
   for (char** entry = environ; *entry; ++entry)
     if (!overridden(*entry)) environmentText.emplace_back(*entry);
+  return environmentText;
+}
+
+/// Starts the program with stdout to /dev/null and stderr to `errPath`; 0 when it could not start.
+pid_t spawn(std::vector<std::string> argvText, std::vector<std::string> environmentText, const std::string& errPath) {
   std::vector<char*> environment;
   for (auto& text : environmentText) environment.push_back(text.data());
   environment.push_back(nullptr);
@@ -48,15 +54,50 @@ RunResult runProgram(const std::vector<std::string>& argvIn, const std::vector<s
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  RunResult result;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environment.data()) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environment.data()) != 0) pid = 0;
   posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+int waitFor(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+RunResult runProgram(const std::vector<std::string>& argvIn, const std::vector<std::string>& extraEnvironment) {
+  TempDir scratch;
+  const std::string errPath = (scratch / "stderr.txt").string();
+  RunResult result;
+  if (pid_t pid = spawn(argvIn, environmentWith(extraEnvironment), errPath)) result.exitCode = waitFor(pid);
   result.stderrText = readFile(errPath);
   return result;
+}
+
+BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv,
+                                     const std::vector<std::string>& extraEnvironment)
+    : pid_(spawn(argv, environmentWith(extraEnvironment), (scratch_ / "stderr.txt").string())) {}
+
+BackgroundProgram::~BackgroundProgram() { stop(); }
+
+bool BackgroundProgram::running() {
+  if (pid_ == 0 || result_.exitCode != -1) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == 0) return true;
+  result_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result_.stderrText = readFile(scratch_ / "stderr.txt");
+  return false;
+}
+
+RunResult BackgroundProgram::stop() {
+  if (running()) {
+    kill(pid_, SIGTERM);
+    result_.exitCode = waitFor(pid_);
+    result_.stderrText = readFile(scratch_ / "stderr.txt");
+  }
+  return result_;
 }
 
 TempDir::TempDir() {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/life.h"
+#include "engine/core/world.h"
+
+namespace game {
+class GoPlay;
+}  // namespace game
+
+namespace scenes::level {
+
+/// What the results screens of a level hang on.
+struct LevelResultsHooks {
+  /// The level's screen.
+  engine::Object* canvas = nullptr;
+  /// The fireworks ride along with it.
+  engine::Object* camera = nullptr;
+  /// Carries the cannon's Shoot, switched off once the level is won.
+  engine::Object* canon = nullptr;
+  /// Tagged "Player", carrying PlayerHealth (for the extra heart).
+  engine::Object* player = nullptr;
+  engine::Ref<game::GoPlay> fader;
+};
+
+/// The in-level score text, the level's music object (tagged "BGMusic")
+/// when the scene has none, and the won screen with its components:
+/// ScoreManager, WinLevel and Stars. Call inside the scene's build, after
+/// the rest of the level's screen so that the won screen draws over it.
+void buildLevelResults(engine::World& world, const LevelResultsHooks& hooks);
+
+}  // namespace scenes::level

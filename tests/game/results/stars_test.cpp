@@ -1,0 +1,121 @@
+#include <string>
+
+#include "game/results/manager.h"
+#include "results_rig.h"
+
+namespace {
+
+using namespace results_test;
+using engine::SavedState;
+
+TEST_F(ResultsTest, MissedShotsDecideTheStars) {
+  const struct {
+    int misses;
+    int stars;
+  } cases[] = {{0, 3}, {2, 3}, {3, 2}, {4, 2}, {5, 1}, {9, 1}, {10, 0}, {25, 0}, {-1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("misses " + std::to_string(c.misses));
+    SavedState::OpenInMemory();
+    // an earlier, better result is overwritten by the latest one
+    SavedState::SetInt("stars_lvl3", 3);
+    load();
+    run(1);  // the fire control's scene start zeroes the count
+    game::Shoot::valueForStars = c.misses;
+    runWon(kSecond * 6);
+    EXPECT_EQ(SavedState::GetInt("stars_lvl3", -1), c.stars);
+    EXPECT_EQ(stars().finnalNumOfStars, c.stars);
+    EXPECT_EQ(stars().value, c.misses);
+    EXPECT_EQ(litStars(), c.stars);
+    EXPECT_EQ(component<engine::Animator>("Stars").triggerSetCount("star") > 0, c.stars >= 1);
+    EXPECT_EQ(component<engine::Animator>("Stars").triggerSetCount("star2") > 0, c.stars >= 3);
+    EXPECT_FALSE(SavedState::HasKey("stars_lvl4")) << "only the scene's own level";
+  }
+}
+
+TEST_F(ResultsTest, TheStoredStarsGrowOneASecondAndEachStarSoundsOnce) {
+  const struct {
+    int misses;
+    int finalStars;
+  } cases[] = {{1, 3}, {4, 2}, {7, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("misses " + std::to_string(c.misses));
+    SavedState::OpenInMemory();
+    const std::size_t soundsBefore = plays("_getStar");
+    load();
+    run(1);  // the fire control's scene start zeroes the count
+    game::Shoot::valueForStars = c.misses;
+    // the first award comes 2 s into the won state (in the frame after the
+    // showcase raised it) and stores 0; each star counts in its routine's
+    // step and is stored in the next frame's award
+    runWon(kSecond * 2 + 3);
+    EXPECT_EQ(SavedState::GetInt("stars_lvl3", -1), 0);
+    for (int second = 3; second <= 6; ++second) {
+      SCOPED_TRACE(second);
+      runWon(kSecond);
+      EXPECT_EQ(SavedState::GetInt("stars_lvl3", -1), std::min(second - 2, c.finalStars));
+    }
+    EXPECT_EQ(plays("_getStar") - soundsBefore, static_cast<std::size_t>(c.finalStars));
+    EXPECT_TRUE(world().log().contains("Number of stars: " + std::to_string(c.finalStars)));
+  }
+}
+
+TEST_F(ResultsTest, ALevelLeftBeforeTheLastStarStoresFewer) {
+  load();
+  run(1);
+  game::Shoot::valueForStars = 0;
+  runWon(kSecond * 4 + 3);
+  load("LevelSelect");
+  EXPECT_EQ(SavedState::GetInt("stars_lvl3", -1), 2);
+}
+
+TEST_F(ResultsTest, PlaySoundPlaysTheStarSoundOnceASecond) {
+  load();
+  const struct {
+    int starNum;
+    std::size_t plays;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.starNum);
+    const std::size_t before = plays("_getStar");
+    stars().startRoutine(stars().PlaySound(c.starNum));
+    run(kSecond - 1);
+    EXPECT_EQ(plays("_getStar"), before) << "nothing in the first second";
+    run(kSecond * 4);
+    EXPECT_EQ(plays("_getStar") - before, c.plays);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace results_test;
+using engine::SavedState;
+
+TEST_F(ResultsTest, TheNextLevelIsJudgedOnItsOwnShots) {
+  // the player leaves a won level in the middle of its showcase...
+  load();
+  game::Manager::scoreValue = 100;
+  run(1);
+  runWon(kSecond * 7 + 5);
+  ASSERT_EQ(SavedState::GetInt("stars_lvl3"), 3);
+  ASSERT_EQ(SavedState::GetInt("coins"), 20);
+  const std::size_t starSounds = plays("_getStar");
+
+  // ... and plays the next one: nothing is awarded before it is won
+  game::MoveUpwards::levelCompleted = false;
+  load("Level4");
+  game::Manager::scoreValue = 0;
+  run(kSecond * 4);
+  EXPECT_FALSE(SavedState::HasKey("stars_lvl4"));
+  EXPECT_EQ(plays("_getStar"), starSounds);
+  EXPECT_EQ(litStars(), 0);
+
+  game::Shoot::valueForStars = 6;
+  game::Manager::scoreValue = 50;
+  runWon(kSecond * 6);
+  EXPECT_EQ(SavedState::GetInt("stars_lvl4"), 1);
+  EXPECT_EQ(SavedState::GetInt("coins"), 20 + 10);
+}
+
+}  // namespace
