@@ -31,6 +31,7 @@
 #include "scenes/level/level_hud.h"
 #include "scenes/level/level_layout.h"
 #include "scenes/level/level_player_ui.h"
+#include "scenes/level/level_score_hud.h"
 #include "scenes/menus/placeholder_scenes.h"
 
 namespace scenes {
@@ -274,8 +275,8 @@ void buildLevelWonPanel(engine::World& world, engine::Object& canvas, engine::Re
   panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kPanel});
   engine::Object& title = engine::createUiObject(world, "LevelWonTitle", &panel,
                                                  engine::UiRectDef::pinned({0.5f, 1}, {780, 160}, {0, -40}));
-  title.addComponent<engine::Text>(
-      engine::TextDef{.text = "LEVEL COMPLETE", .fontSize = 84, .color = palette::kAccent, .bold = true});
+  title.addComponent<engine::Text>(engine::TextDef{
+      .text = "LEVEL COMPLETE", .fontSize = 84, .color = palette::kAccent, .bold = true, .shrinkToFit = true});
   addMenuButton(world, panel, "NextLevelButton", "Next level", {kPanelSize.x / 2, 300}, kButtonSize, [fader] {
     if (game::GoPlay* go = fader.get()) go->FadeToTheNextLevel();
   });
@@ -312,6 +313,7 @@ void buildLevel(engine::World& world, int level) {
 
   CannonObjects cannon = buildCannon(world);
   HudObjects hud = buildLevelHud(world);
+  buildLevelScoreHud(world, *hud.canvas, camera);
 
   buildEnemies(world, row);
   BossObjects boss;
