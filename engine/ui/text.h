@@ -79,12 +79,11 @@ class Text : public UiGraphic {
 /// Starts from a proportional guess, so it measures only a few sizes.
 template <typename Measure>
 int fittedPixelSize(int pixelSize, int minPixelSize, glm::vec2 box, Measure&& blockSizeAt) {
-  if (minPixelSize > pixelSize) minPixelSize = pixelSize;
   auto fits = [&](int size) {
     const glm::vec2 block = blockSizeAt(size);
     return block.x <= box.x && block.y <= box.y;
   };
-  if (fits(pixelSize)) return pixelSize;
+  if (minPixelSize >= pixelSize || fits(pixelSize)) return pixelSize;
   const glm::vec2 full = blockSizeAt(pixelSize);
   float ratio = 1.0f;
   if (full.x > 0.0f) ratio = std::min(ratio, box.x / full.x);
