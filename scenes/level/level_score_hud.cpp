@@ -35,15 +35,15 @@ constexpr glm::vec2 kLeftPopUp{240, 80};
 constexpr glm::vec2 kRightPopUp{840, 80};
 constexpr float kPopUpRise = 50;
 constexpr float kPopUpSeconds = 1.0f;
-// A completed challenge covers the meter's row for a moment: it is rare, and
-// anywhere higher it would hide the tower.
-constexpr glm::vec2 kChallangeSize{1000, 104};
-constexpr glm::vec2 kChallangeCentre{540, 305};
+// A completed challenge covers the meter's row beside the streak number for
+// a moment: it is rare, and anywhere higher it would hide the tower.
+constexpr glm::vec2 kChallangeSize{890, 124};
+constexpr glm::vec2 kChallangeCentre{615, 300};
 constexpr float kChallangeSeconds = 3.0f;
-// Where the banner's fireworks burst, at its two ends, relative to the
+// Where the banner's fireworks burst, just over its two ends, relative to the
 // camera (which climbs with the platform): 1 scene unit is 1920 / 22.8 px.
-constexpr glm::vec3 kFireworkLeft{-4.8f, -7.8f, 10.0f};
-constexpr glm::vec3 kFireworkRight{4.8f, -7.8f, 10.0f};
+constexpr glm::vec3 kFireworkLeft{-3.0f, -6.2f, 10.0f};
+constexpr glm::vec3 kFireworkRight{4.7f, -6.2f, 10.0f};
 
 constexpr glm::vec4 kCalm = rgb(120, 200, 255);
 constexpr glm::vec4 kStage1 = rgb(90, 220, 110);
@@ -113,9 +113,9 @@ void buildStreakMeter(engine::World& world, engine::Object& canvas) {
   slider.setFill(&fillImage);
   meter.addComponent<engine::Animator>(meterStages());
 
-  engine::Object& number = engine::createUiObject(
-      world, "StreakNumber", &meter,
-      engine::UiRectDef::pinned({0, 0.5f}, kStreakNumberSize, {-kStreakNumberSize.x - 16, -kStreakNumberSize.y / 2}));
+  engine::Object& number =
+      engine::createUiObject(world, "StreakNumber", &meter,
+                             engine::UiRectDef::pinned({0, 0.5f}, kStreakNumberSize, {-kStreakNumberSize.x - 16, 0}));
   number.addComponent<engine::Text>(engine::TextDef{
       .text = "0", .fontSize = 72, .color = palette::kText, .bold = true, .shrinkToFit = true, .minFontSize = 30});
   engine::Object& longest = engine::createUiObject(world, "LongestStreak", &meter,
@@ -202,7 +202,7 @@ engine::AnimatorDef challangeBanner() {
   def.state("Hidden").clip(
       engine::ClipDef{}.alpha({{0, 0.0f}}).alpha("Label", {{0, 0.0f}}).alpha("ChallangeNumber", {{0, 0.0f}}));
   def.state("Show").clip(engine::ClipDef{}
-                             .alpha(fade(0.85f))
+                             .alpha(fade(1.0f))
                              .alpha("Label", fade(1.0f))
                              .alpha("ChallangeNumber", fade(1.0f))
                              .scale({{0, {0.5f, 0.5f, 1}}, {0.15f, {1.08f, 1.08f, 1}}, {0.3f, {1, 1, 1}}})
@@ -216,10 +216,9 @@ engine::AnimatorDef challangeBanner() {
 void buildChallangeBanner(engine::World& world, engine::Object& canvas, engine::Object& camera) {
   engine::Object& banner =
       engine::createUiObject(world, "ChallangeBanner", &canvas, centredAt(kChallangeCentre, kChallangeSize));
-  banner.addComponent<engine::Image>(
-      engine::ImageDef{.picture = "panel", .color = rgb(60, 30, 110, 220), .raycastTarget = false});
+  banner.addComponent<engine::Image>(engine::ImageDef{.color = rgb(60, 30, 110), .raycastTarget = false});
   engine::Object& number = engine::createUiObject(world, "ChallangeNumber", &banner,
-                                                  engine::UiRectDef::pinned({0, 0.5f}, {110, 90}, {20, -45}));
+                                                  engine::UiRectDef::pinned({0, 0.5f}, {110, 100}, {20, 0}));
   auto& numberText = number.addComponent<engine::Text>(
       engine::TextDef{.text = "", .fontSize = 72, .color = palette::kAccent, .bold = true, .shrinkToFit = true});
   engine::Object& label = engine::createUiObject(world, "Label", &banner, engine::UiRectDef::fill(140, 6, 24, 6));
