@@ -33,9 +33,7 @@ void StreakMasterr::onCreate() {
 void StreakMasterr::onStart() {
   longestStreakValue = 0;
   SetMaxStreakForLevel(streakMaster.get());
-  // Left at 0 the meter would sit in its last stage all level long; the
-  // levels that have a row get stages that grow with their length, the
-  // others keep 0 and show the last stage throughout.
+  // At 0 the meter would sit in its last stage all level; the table gives the first six levels real stages.
   SetAmountOfEfficiency(world().sceneName());
 }
 
