@@ -18,9 +18,10 @@ namespace scenes::level {
 namespace {
 
 // Layout in reference pixels of the 1080 x 1920 screen, measured from its
-// bottom edge. Everything sits in the band of ground below the tower, which
-// is at least 340 high on every floor: the meter's row across the top of the
-// band, the rest beside the fire-readiness ring (x 455 to 625, y 70 to 240).
+// bottom edge. Everything sits in the lowest 340, which shows only ground or
+// floors already cleared (the camera keeps the platform near the middle):
+// the meter's row on top, the rest beside the fire-readiness ring (x 455 to
+// 625, y 70 to 240).
 constexpr glm::vec2 kMeterSize{720, 40};
 constexpr glm::vec2 kMeterAt{170, 285};  // lower-left corner of the track
 constexpr glm::vec2 kStreakNumberSize{120, 90};
@@ -39,6 +40,8 @@ constexpr float kPopUpSeconds = 1.0f;
 // a moment: it is rare, and anywhere higher it would hide the tower.
 constexpr glm::vec2 kChallangeSize{890, 124};
 constexpr glm::vec2 kChallangeCentre{615, 300};
+constexpr glm::vec2 kChallangeNumberSize{110, 100};
+constexpr float kChallangeLabelLeft = 140;  // clear of the number
 constexpr float kChallangeSeconds = 3.0f;
 // Where the banner's fireworks burst, just over its two ends, relative to the
 // camera (which climbs with the platform): 1 scene unit is 1920 / 22.8 px.
@@ -50,6 +53,11 @@ constexpr glm::vec4 kStage1 = rgb(90, 220, 110);
 constexpr glm::vec4 kStage2 = rgb(255, 168, 40);
 constexpr glm::vec4 kStage3 = rgb(255, 60, 60);
 constexpr glm::vec4 kTrack = rgb(12, 14, 28, 220);
+// The glows behind the track in stages 2 and 3: the hotter, the faster.
+constexpr glm::vec4 kWarmGlow = rgb(255, 168, 40, 110);
+constexpr glm::vec4 kHotGlow = rgb(255, 60, 60, 170);
+constexpr float kWarmPulseSeconds = 0.9f;
+constexpr float kHotPulseSeconds = 0.35f;
 
 engine::UiRectDef atBottomLeft(glm::vec2 lowerLeft, glm::vec2 size) {
   return engine::UiRectDef::pinned({0, 0}, size, lowerLeft);
@@ -102,8 +110,8 @@ void addGlow(engine::World& world, engine::Object& meter, const char* name, glm:
 void buildStreakMeter(engine::World& world, engine::Object& canvas) {
   engine::Object& meter = engine::createUiObject(world, "StreakMaster", &canvas, atBottomLeft(kMeterAt, kMeterSize));
   // the glows first: they are drawn behind the track
-  addGlow(world, meter, "GlowWarm", rgb(255, 168, 40, 110), 0.9f);
-  addGlow(world, meter, "GlowHot", rgb(255, 60, 60, 170), 0.35f);
+  addGlow(world, meter, "GlowWarm", kWarmGlow, kWarmPulseSeconds);
+  addGlow(world, meter, "GlowHot", kHotGlow, kHotPulseSeconds);
   meter.addComponent<engine::Image>(engine::ImageDef{.color = kTrack, .raycastTarget = false});
   engine::Object& fill = engine::createUiObject(world, "Fill", &meter, engine::UiRectDef::fill(4, 4, 4, 4));
   auto& fillImage = fill.addComponent<engine::Image>(engine::ImageDef{
@@ -218,10 +226,11 @@ void buildChallangeBanner(engine::World& world, engine::Object& canvas, engine::
       engine::createUiObject(world, "ChallangeBanner", &canvas, centredAt(kChallangeCentre, kChallangeSize));
   banner.addComponent<engine::Image>(engine::ImageDef{.color = rgb(60, 30, 110), .raycastTarget = false});
   engine::Object& number = engine::createUiObject(world, "ChallangeNumber", &banner,
-                                                  engine::UiRectDef::pinned({0, 0.5f}, {110, 100}, {20, 0}));
+                                                  engine::UiRectDef::pinned({0, 0.5f}, kChallangeNumberSize, {20, 0}));
   auto& numberText = number.addComponent<engine::Text>(
       engine::TextDef{.text = "", .fontSize = 72, .color = palette::kAccent, .bold = true, .shrinkToFit = true});
-  engine::Object& label = engine::createUiObject(world, "Label", &banner, engine::UiRectDef::fill(140, 6, 24, 6));
+  engine::Object& label =
+      engine::createUiObject(world, "Label", &banner, engine::UiRectDef::fill(kChallangeLabelLeft, 6, 24, 6));
   label.addComponent<engine::Text>(engine::TextDef{.text = "CHALLENGE COMPLETE!",
                                                    .fontSize = 60,
                                                    .color = palette::kText,
