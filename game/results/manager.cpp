@@ -50,7 +50,7 @@ void Manager::onStart() {
 }
 
 void Manager::onUpdate() {
-  ManageScorePoints();
+  ScorePointsRule();
   SetScorePosition();
   ShowScorePoints();
 }
@@ -63,7 +63,7 @@ int* Manager::MilestoneCounter(int streak) {
   return nullptr;
 }
 
-void Manager::ManageScorePoints() {
+void Manager::ScorePointsRule() {
   const int index = SavedState::GetInt("currentWeaponIndex");
   if (index < 0 || index >= static_cast<int>(kLauncherRules.size())) return;
   const LauncherRule& rule = kLauncherRules[static_cast<std::size_t>(index)];
@@ -106,9 +106,10 @@ void Manager::ShowScorePoints() {
         animator->setTrigger("score");
         break;
       }
-    if (engine::Object* at = ScorePosition.get()) popUp->transform().setPosition(at->transform().position());
   }
   if (engine::Text* text = hitScoreText.get()) text->setText("+" + std::to_string(Shoot::scorePoints));
+  if (engine::Object* popUp = hitScoreParent.get())
+    if (engine::Object* at = ScorePosition.get()) popUp->transform().setPosition(at->transform().position());
   audioManager::scoreEffect = true;
   activateScorePoints = false;
 }

@@ -52,7 +52,7 @@ class Manager : public engine::Component {
 
   // ----- operations -----
   /// The launcher rule of "currentWeaponIndex": base points and milestones.
-  void ManageScorePoints();
+  void ScorePointsRule();
   void SetScorePosition();
   void ShowScorePoints();
   /// The counter of a milestone streak; nullptr for a streak that is none.
