@@ -132,6 +132,8 @@ void LevelBot::aimAndFire(engine::World& world) {
   engine::Input& input = world.input();
   // the finger rests low in the middle of the screen, inside the area that fires
   const glm::vec2 fingerAt = glm::vec2(input.screenSize()) * glm::vec2(0.5f, 0.25f);
+  // the ring shows the fire-rate clock: wait for it with the finger up
+  if (aim && shoot && shoot->timer + world.time().deltaTime < shoot->fireRate) aim = false;
   if (aim && !pressing_) input.touchDown(kFinger, fingerAt);
   if (!aim && pressing_) input.touchUp(kFinger);
   pressing_ = aim;

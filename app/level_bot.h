@@ -18,8 +18,10 @@ bool parseBotOrder(std::string_view text, BotOrder& order);
 inline constexpr std::string_view kLeaveWonLevelButton = "NextLevelButton";
 
 /// Plays a level as a skilled player would: it holds a finger on the screen
-/// exactly while the shown launcher points at a target that a shot can hurt
-/// now, and lifts it otherwise. It looks only at what a player sees (where
+/// while the shown launcher points at a target that a shot can hurt now and
+/// the fire-readiness ring is full (or fills this frame), and lifts it
+/// otherwise: a lifted finger still counts in the frame it leaves the
+/// screen, so a finger held through a fast swing could fire past the target. It looks only at what a player sees (where
 /// the launcher points, where the targets stand, which are still alive) and
 /// acts only through input.
 ///

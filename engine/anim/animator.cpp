@@ -248,16 +248,27 @@ void Animator::step(const FrameTime& time) {
 
 bool Animator::sendDueEvents() {
   const ClipDef& clip = def_.states[static_cast<std::size_t>(state_)].clipDef;
-  std::vector<std::size_t> due;
+  // The list's storage is kept between calls: events come every few frames
+  // (a pop-up's end, an enemy's jump). A handler that reaches this animator
+  // again finds the list taken and makes one of its own.
+  std::vector<std::size_t> due = std::move(dueScratch_);
+  due.clear();
   anim_internal::collectDueEvents(clip, ClipSpan::of(clip), eventsUpTo_, elapsed_, due);
   eventsUpTo_ = elapsed_;
-  if (due.empty()) return true;
+  if (due.empty()) {
+    dueScratch_ = std::move(due);
+    return true;
+  }
   const Ref<Component> self = ref();
   const std::uint64_t entry = entries_;
   for (const std::size_t i : due) {
     object().sendMessage(clip.events[i].operation);
-    if (!stillPlaying(self, entry)) return false;
+    if (!stillPlaying(self, entry)) {
+      if (self) dueScratch_ = std::move(due);
+      return false;
+    }
   }
+  dueScratch_ = std::move(due);
   return true;
 }
 

@@ -127,6 +127,7 @@ class Animator : public Component {
   std::vector<std::vector<TrackTarget>> targets_;  // per state, per track
   std::vector<std::string> defProblems_;           // logged once the animator is created
   std::map<std::string, int, std::less<>> triggerCounts_;
+  std::vector<std::size_t> dueScratch_;  // sendDueEvents' list, kept for its storage
 
   int startState_ = -1;
   int state_ = -1;

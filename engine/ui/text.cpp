@@ -13,6 +13,7 @@ Text::Text(const TextDef& def)
       lineSpacing_(def.lineSpacing) {
   setColor(def.color);
   setFontSize(def.fontSize);
+  setShrinkToFit(def.shrinkToFit, def.minFontSize);
 }
 
 int Text::lineCount() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -21,6 +22,11 @@ struct TextDef {
   /// Distance between lines, in lines of the font size.
   float lineSpacing = 1.0f;
   bool raycastTarget = false;
+  /// Drawn smaller, down to minFontSize, when the text is wider or taller
+  /// than its rect at fontSize; never larger than fontSize.
+  bool shrinkToFit = false;
+  /// In reference pixels; the floor of shrinkToFit.
+  int minFontSize = 12;
 };
 
 /// A text drawn inside its object's UiRect. Lines break at '\n' only; the
@@ -48,6 +54,12 @@ class Text : public UiGraphic {
   void setLineSpacing(float spacing) { lineSpacing_ = spacing; }
   /// Lines of the text: one more than its line breaks, 0 for the empty text.
   int lineCount() const;
+  bool shrinkToFit() const { return shrinkToFit_; }
+  int minFontSize() const { return minFontSize_; }
+  void setShrinkToFit(bool shrink, int minFontSize) {
+    shrinkToFit_ = shrink;
+    minFontSize_ = minFontSize < 1 ? 1 : minFontSize;
+  }
 
  private:
   std::string text_;
@@ -56,6 +68,32 @@ class Text : public UiGraphic {
   VerticalAlign verticalAlign_;
   bool bold_;
   float lineSpacing_;
+  bool shrinkToFit_ = false;
+  int minFontSize_ = 1;
 };
+
+/// The pixel size a shrink-to-fit text is drawn at. `blockSizeAt(size)` is
+/// the size of the whole text block drawn at that pixel size. The result is
+/// `pixelSize` when that block fits `box`, else the largest smaller size
+/// whose block fits, and `minPixelSize` when not even that one fits.
+/// Starts from a proportional guess, so it measures only a few sizes.
+template <typename Measure>
+int fittedPixelSize(int pixelSize, int minPixelSize, glm::vec2 box, Measure&& blockSizeAt) {
+  auto fits = [&](int size) {
+    const glm::vec2 block = blockSizeAt(size);
+    return block.x <= box.x && block.y <= box.y;
+  };
+  if (minPixelSize >= pixelSize || fits(pixelSize)) return pixelSize;
+  const glm::vec2 full = blockSizeAt(pixelSize);
+  float ratio = 1.0f;
+  if (full.x > 0.0f) ratio = std::min(ratio, box.x / full.x);
+  if (full.y > 0.0f) ratio = std::min(ratio, box.y / full.y);
+  int size = static_cast<int>(static_cast<float>(pixelSize) * ratio);
+  size = std::clamp(size, minPixelSize, pixelSize - 1);
+  // Glyph widths are rounded per size, so the guess may be a little off either way.
+  while (size + 1 < pixelSize && fits(size + 1)) ++size;
+  while (size > minPixelSize && !fits(size)) --size;
+  return size;
+}
 
 }  // namespace engine

@@ -57,6 +57,15 @@ int TextCache::lineHeight(int pixelSize, bool bold) {
   return f ? TTF_FontLineSkip(f) : pixelSize;
 }
 
+int TextCache::lineWidth(const std::string& text, int pixelSize, bool bold) {
+  if (text.empty() || pixelSize <= 0) return 0;
+  TTF_Font* f = font(std::clamp(pixelSize, kSmallestFont, kLargestFont), bold);
+  int width = 0;
+  int height = 0;
+  if (!f || TTF_SizeUTF8(f, text.c_str(), &width, &height) != 0) return 0;
+  return width;
+}
+
 const TextTexture* TextCache::line(const std::string& text, int pixelSize, bool bold, const glm::vec4& color) {
   if (text.empty() || pixelSize <= 0) return nullptr;
   pixelSize = std::clamp(pixelSize, kSmallestFont, kLargestFont);

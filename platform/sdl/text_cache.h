@@ -50,6 +50,8 @@ class TextCache {
   const TextTexture* line(const std::string& text, int pixelSize, bool bold, const glm::vec4& color);
   /// The font's line height in pixels (the pixel size when the font is missing).
   int lineHeight(int pixelSize, bool bold);
+  /// The width in pixels the line takes when drawn; 0 for an empty line or a missing font.
+  int lineWidth(const std::string& text, int pixelSize, bool bold);
   /// Frees what was not used lately; call once per drawn frame.
   void endFrame();
 

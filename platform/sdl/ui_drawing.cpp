@@ -120,7 +120,7 @@ void UiDrawing::image(const Image& image, const UiElement& element) {
 
 void UiDrawing::text(const Text& text, const UiElement& element) {
   const float scale = canvasScale(element);
-  const int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale));
+  int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale));
   const glm::vec4 color = text.color();
   if (pixels <= 0 || text.text().empty() || color.a <= 0.0f) return;
   TextCache& texts = context_.texts;
@@ -130,6 +130,17 @@ void UiDrawing::text(const Text& text, const UiElement& element) {
   for (std::size_t cut; (cut = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(cut + 1))
     lines.emplace_back(rest.substr(0, cut));
   lines.emplace_back(rest);
+
+  if (text.shrinkToFit()) {
+    const int least = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.minFontSize()) * scale)));
+    pixels = fittedPixelSize(pixels, least, element.screenRect.size, [&](int size) {
+      int widest = 0;
+      for (const std::string& line : lines) widest = std::max(widest, texts.lineWidth(line, size, text.bold()));
+      const float height = static_cast<float>(texts.lineHeight(size, text.bold()));
+      return glm::vec2(static_cast<float>(widest),
+                       height * text.lineSpacing() * static_cast<float>(lines.size() - 1) + height);
+    });
+  }
 
   const float lineHeight = static_cast<float>(texts.lineHeight(pixels, text.bold()));
   const float step = lineHeight * text.lineSpacing();

@@ -92,6 +92,11 @@ void registerEffectTemplates(engine::TemplateLibrary& library) {
               burstTemplate("SkullEffect_Purple", {rgb(200, 110, 255), 30, 1.4f, 0.4f, 1.2f, -1.0f}));
   library.add("Effects/MagicHit_Golden", burstTemplate("MagicHit_Golden", {rgb(255, 235, 120), 40, 2.5f, 0.2f, 1.0f}));
   library.add("Effects/DarkVortex", burstTemplate("DarkVortex", {rgb(60, 30, 90), 40, 1.0f, 0.5f, 1.5f}));
+  // A completed challenge: gold sparks that burst high and fall back.
+  library.add("Effects/FireWorks", burstTemplate("FireWorks", {rgb(255, 220, 90), 50, 5.0f, 0.2f, 1.3f, 3.0f}));
+  // The level begins: a cool cloud rising off the platform.
+  library.add("Effects/PlatformAppearance",
+              burstTemplate("PlatformAppearance", {rgb(140, 230, 255), 60, 2.5f, 0.3f, 1.2f, -1.5f}));
   library.add("Effects/cubeTest", burstTemplate("cubeTest", {rgb(255, 255, 255), 8, 1.0f, 0.3f, 1.0f}));
 }
 

@@ -14,7 +14,9 @@ namespace {
 // Layout in reference pixels of the 1080 x 1920 screen.
 constexpr glm::vec2 kFloorBadgeSize{220, 120};
 constexpr glm::vec2 kFloorBadgeOffset{40, -40};
-constexpr glm::vec2 kBannerSize{1000, 140};
+// Narrower than the screen by more than the banner's pop (1.1): the longest
+// names shrink to this width and stay whole at the peak of the pop.
+constexpr glm::vec2 kBannerSize{960, 140};
 constexpr float kBannerDropFromTop = 260;
 constexpr glm::vec2 kRingSize{170, 170};
 constexpr float kRingLift = 70;
@@ -62,7 +64,7 @@ HudObjects buildLevelHud(engine::World& world) {
   engine::Object& streak = engine::createUiObject(
       world, "KillStreakBanner", &canvas, engine::UiRectDef::pinned({0.5f, 1}, kBannerSize, {0, -kBannerDropFromTop}));
   streak.addComponent<engine::Text>(
-      engine::TextDef{.text = "", .fontSize = 84, .color = palette::kAccent, .bold = true});
+      engine::TextDef{.text = "", .fontSize = 84, .color = palette::kAccent, .bold = true, .shrinkToFit = true});
   streak.addComponent<engine::Animator>(banner());
   hud.killStreakText = &streak;
 

@@ -28,6 +28,7 @@
 #include "scenes/level/level_hud.h"
 #include "scenes/level/level_layout.h"
 #include "scenes/level/level_player_ui.h"
+#include "scenes/level/level_score_hud.h"
 #include "scenes/level/level_won_screen.h"
 
 namespace scenes {
@@ -295,6 +296,7 @@ void buildLevel(engine::World& world, int level) {
 
   CannonObjects cannon = buildCannon(world);
   HudObjects hud = buildLevelHud(world);
+  buildLevelScoreHud(world, *hud.canvas, camera);
 
   buildEnemies(world, row);
   BossObjects boss;

@@ -120,8 +120,8 @@ constexpr float kMusicVolume = 0.6f;
 engine::Object& label(engine::World& world, const char* name, engine::Object* parent, const engine::UiRectDef& rect,
                       std::string text, int fontSize, glm::vec4 color = palette::kText) {
   engine::Object& object = engine::createUiObject(world, name, parent, rect);
-  object.addComponent<engine::Text>(
-      engine::TextDef{.text = std::move(text), .fontSize = fontSize, .color = color, .bold = true});
+  object.addComponent<engine::Text>(engine::TextDef{
+      .text = std::move(text), .fontSize = fontSize, .color = color, .bold = true, .shrinkToFit = true});
   return object;
 }
 

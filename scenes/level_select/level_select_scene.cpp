@@ -160,8 +160,8 @@ void buildLevelSelect(engine::World& world) {
   panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kPanel});
   engine::Object& question = engine::createUiObject(world, "ResetQuestion", &panel,
                                                     engine::UiRectDef::pinned({0.5f, 1}, {800, 200}, {0, -60}));
-  question.addComponent<engine::Text>(
-      engine::TextDef{.text = "Lock all levels\nbut the first?", .fontSize = 56, .color = palette::kText});
+  question.addComponent<engine::Text>(engine::TextDef{
+      .text = "Lock all levels\nbut the first?", .fontSize = 56, .color = palette::kText, .shrinkToFit = true});
   // Placed from the panel's lower-left corner.
   addMenuButton(world, panel, "YesButton", "Yes", {260, 140}, {280, 130}, [managerRef] {
     if (managerRef) managerRef->YES_option();

@@ -47,14 +47,16 @@ engine::Object& buildMenuCanvas(engine::World& world, const std::string& titleNa
   engine::Object& backdrop = engine::createUiObject(world, "Backdrop", &canvas, engine::UiRectDef::fill());
   backdrop.addComponent<engine::Image>(engine::ImageDef{.color = palette::kSky, .raycastTarget = false});
 
-  engine::Object& titleText =
-      engine::createUiObject(world, titleName, &canvas, engine::UiRectDef::pinned({0.5f, 1}, {1000, 160}, {0, -kTitleDrop}));
+  engine::Object& titleText = engine::createUiObject(
+      world, titleName, &canvas, engine::UiRectDef::pinned({0.5f, 1}, {1000, 160}, {0, -kTitleDrop}));
   titleText.addComponent<engine::Text>(
-      engine::TextDef{.text = title, .fontSize = 96, .color = palette::kAccent, .bold = true});
+      engine::TextDef{.text = title, .fontSize = 96, .color = palette::kAccent, .bold = true, .shrinkToFit = true});
   if (!subtitle.empty()) {
-    engine::Object& sub = engine::createUiObject(world, titleName + "Subtitle", &canvas,
-                                                 engine::UiRectDef::pinned({0.5f, 1}, {1000, 80}, {0, -kTitleDrop - 150}));
-    sub.addComponent<engine::Text>(engine::TextDef{.text = subtitle, .fontSize = 44, .color = palette::kText});
+    engine::Object& sub =
+        engine::createUiObject(world, titleName + "Subtitle", &canvas,
+                               engine::UiRectDef::pinned({0.5f, 1}, {1000, 80}, {0, -kTitleDrop - 150}));
+    sub.addComponent<engine::Text>(
+        engine::TextDef{.text = subtitle, .fontSize = 44, .color = palette::kText, .shrinkToFit = true});
   }
   return canvas;
 }
@@ -68,7 +70,8 @@ engine::Button& addMenuButton(engine::World& world, engine::Object& parent, cons
   auto& button = object.addComponent<engine::Button>();
   button.onClick.add(std::move(onClick));
   engine::Object& text = engine::createUiObject(world, name + "Label", &object, engine::UiRectDef::fill());
-  text.addComponent<engine::Text>(engine::TextDef{.text = label, .fontSize = 52, .color = palette::kText, .bold = true});
+  text.addComponent<engine::Text>(
+      engine::TextDef{.text = label, .fontSize = 52, .color = palette::kText, .bold = true, .shrinkToFit = true});
   return button;
 }
 
@@ -108,9 +111,13 @@ void buildMainMenu(engine::World& world) {
   });
 }
 
-void buildLaserShop(engine::World& world) { buildShopLike(world, "LaserShopTitle", "Laser Shop", "Colour boosts for emeralds"); }
+void buildLaserShop(engine::World& world) {
+  buildShopLike(world, "LaserShopTitle", "Laser Shop", "Colour boosts for emeralds");
+}
 
-void buildWeaponShop(engine::World& world) { buildShopLike(world, "WeaponShopTitle", "Weapon Shop", "Launchers and upgrades"); }
+void buildWeaponShop(engine::World& world) {
+  buildShopLike(world, "WeaponShopTitle", "Weapon Shop", "Launchers and upgrades");
+}
 
 void buildCharacterShop(engine::World& world) {
   buildShopLike(world, "CharacterShopTitle", "Character Shop", "Soldiers for the tower");

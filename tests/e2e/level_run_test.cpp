@@ -169,6 +169,13 @@ TEST(LevelWon, TheNextLevelButtonPlaysTheVideoThenOpensTheLevelSelect) {
   EXPECT_GT(countLines(out.log, "Level Completed --> true"), 0);
   EXPECT_EQ(countLines(out.log, "22 num of objects --> stars"), 1) << "the level select was opened";
   EXPECT_EQ(countLines(out.log, "16   limit"), 0) << "no level was opened";
+  // twelve kills pass the first challenge once; the first level stays the last scene
+  EXPECT_EQ(countLines(out.log, "Challange 1 complete!1"), 1);
+  EXPECT_EQ(storedInt(out.store, "challangeOne_complete"), 1);
+  EXPECT_EQ(storedInt(out.store, "Challange_1_Animated"), 1);
+  EXPECT_EQ(storedInt(out.store, "challangeTwo_complete"), 0);
+  ASSERT_TRUE(out.store.contains("lastScene"));
+  EXPECT_EQ(out.store["lastScene"]["value"], "Level1");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_rect.h"
 #include "platform/sdl/sdl_window.h"
@@ -118,6 +120,42 @@ TEST_F(UiLookTest, TheSliderHandleAndFillFollowTheValue) {
   EXPECT_EQ(at({740, 960}), glm::ivec4(51, 51, 51, 255)) << "the bare track past the handle";
   const glm::ivec4 filled = at({220, 960});
   EXPECT_GT(filled.b, filled.r) << "the fill before it";
+}
+
+// The kill-streak banner's box: 960 wide in the middle of the screen.
+struct BannerCase {
+  bool shrinkToFit;
+  bool staysInside;
+};
+
+TEST_F(UiLookTest, ALongTextThatShrinksToFitStaysInsideItsBox) {
+  for (const BannerCase c : {BannerCase{true, true}, BannerCase{false, false}}) {
+    SCOPED_TRACE(c.shrinkToFit ? "shrinks" : "does not shrink");
+    world_.destroyNow(*canvas_);
+    canvas_ = &world_.createObject("Canvas");
+    canvas_->addComponent<engine::Canvas>();
+    Object& banner = control("Banner", {540, 960}, {960, 140}, glm::vec4(0.0f));
+    banner.addComponent<engine::Text>(engine::TextDef{.text = "CRAZY MOTHER F*****!",
+                                                      .fontSize = 84,
+                                                      .color = glm::vec4(1.0f),
+                                                      .bold = true,
+                                                      .shrinkToFit = c.shrinkToFit});
+    shoot();
+    // the first and last window columns with text on the banner's middle rows
+    int first = 540, last = -1;
+    for (int x = 0; x < 540; ++x)
+      for (int y = 450; y < 510; ++y)
+        if (picture_->at(x, y).r > 128) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    ASSERT_GE(last, 0) << "nothing drawn";
+    const bool inside = first >= 30 && last < 510;  // the box: reference x 60 to 1020
+    EXPECT_EQ(inside, c.staysInside) << first << " to " << last;
+    if (c.shrinkToFit) {
+      EXPECT_GT(last - first, 400) << "shrunk no more than needed";
+    }
+  }
 }
 
 }  // namespace
