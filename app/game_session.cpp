@@ -105,7 +105,15 @@ int GameSession::runWindow(const std::atomic<bool>* stop) {
   if (options_.headless || !options_.screenshotFile.empty()) window.fixedStep = options_.step;
   // sent to the background, as a phone game is, the game keeps what it has
   window.onBackground = [] { engine::SavedState::Save(); };
-  if (bot_) window.beforeFrame = [this](engine::World& world, std::uint64_t) { bot_->beforeFrame(world); };
+  // fixed steps place the script's moments exactly as a headless run does;
+  // a paced window places them on the game time its measured steps add up to
+  engine::ScriptPlayer player = window.fixedStep > 0.0 ? engine::ScriptPlayer(script_, window.fixedStep)
+                                                       : engine::ScriptPlayer::followingGameTime(script_);
+  window.beforeFrame = [this, &player](engine::World& world, std::uint64_t frame, double step) {
+    if (!player.feed(frame, step, world.input())) return false;
+    if (bot_) bot_->beforeFrame(world);
+    return true;
+  };
   return engine::runWindowed(*world_, window, stop);
 }
 
