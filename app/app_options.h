@@ -20,6 +20,9 @@ struct AppOptions {
   std::string dumpStoreFile;
   /// Empty: the per-user data folder.
   std::string dataDir;
+  /// Echo every debug-log line to stderr as well (--echo-log).
+  bool echoLog = false;
+  /// No echo, whatever --echo-log says; kept for the scripts that pass it.
   bool quiet = false;
   std::string ads = "ready";
   bool bot = false;

@@ -31,7 +31,7 @@ std::filesystem::path assetDirectory() {
 GameSession::GameSession(const AppOptions& options) : options_(options), scenes_(scenes::makeSceneTable()) {
   engine::World::Options worldOptions;
   worldOptions.seed = options.seed;
-  worldOptions.echoLog = !options.quiet;
+  worldOptions.echoLog = options.echoLog && !options.quiet;
   world_ = std::make_unique<engine::World>(&scenes_, worldOptions);
   engine::AudioMixer::of(*world_).loadClips(assetDirectory() / "sounds");
   engine::Services& services = engine::Services::of(*world_);
