@@ -17,8 +17,9 @@ class LogEcho : public testing::TestWithParam<EchoCase> {};
 
 TEST_P(LogEcho, GoesToStderrOnlyWhenAskedAndTheFileIsWrittenAlways) {
   e2e::TempDir dir;
-  std::vector<std::string> arguments{"--headless", "--scene", "Level1", "--frames", "5", "--log",
-                                     (dir / "log").string(), "--data-dir", (dir / "data").string()};
+  std::vector<std::string> arguments{
+      "--headless",           "--scene", "Level1", "--frames", "5", "--log", (dir / "log").string(), "--data-dir",
+      (dir / "data").string()};
   arguments.insert(arguments.end(), GetParam().flags.begin(), GetParam().flags.end());
   auto result = e2e::runGame(arguments);
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
