@@ -20,6 +20,11 @@ struct AppOptions {
   std::string dumpStoreFile;
   /// Empty: the per-user data folder.
   std::string dataDir;
+  /// Empty: found beside the executable (see findAssetFolder).
+  std::string assetsDir;
+  /// Echo every debug-log line to stderr as well (--echo-log).
+  bool echoLog = false;
+  /// No echo, whatever --echo-log says; kept for the scripts that pass it.
   bool quiet = false;
   std::string ads = "ready";
   bool bot = false;

@@ -42,7 +42,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   cli.add_option("--dump-store", options.dumpStoreFile,
                  "At exit, write every stored key with its kind and value as JSON");
   cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: the per-user data folder)");
-  cli.add_flag("--quiet", options.quiet, "Do not echo the debug log to stderr");
+  cli.add_option("--assets", options.assetsDir,
+                 "Folder of the game's sounds and data (default: ../share/liftsiege beside the executable)");
+  cli.add_flag("--echo-log", options.echoLog, "Echo the debug log to stderr");
+  cli.add_flag("--quiet", options.quiet, "Never echo the debug log to stderr (the default; overrides --echo-log)");
   cli.add_option("--ads", options.ads, "Stand-in rewarded video: ready, not-ready, fail or skip")
       ->check(CLI::IsMember({"ready", "not-ready", "fail", "skip"}));
   cli.add_flag("--bot", options.bot, "Let the bot play the level");

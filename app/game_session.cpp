@@ -2,9 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 
+#include "app/asset_folder.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/services/saved_state.h"
 #include "engine/services/services.h"
@@ -20,20 +21,18 @@ namespace {
 // Until the menus are in, the game opens on the first level.
 constexpr int kFirstScene = 2;
 
-/// The game's data files: LIFTSIEGE_ASSETS when set, else the source tree's.
-std::filesystem::path assetDirectory() {
-  if (const char* overridden = std::getenv("LIFTSIEGE_ASSETS"); overridden && *overridden) return overridden;
-  return LIFTSIEGE_ASSET_DIR;
-}
-
 }  // namespace
 
 GameSession::GameSession(const AppOptions& options) : options_(options), scenes_(scenes::makeSceneTable()) {
   engine::World::Options worldOptions;
   worldOptions.seed = options.seed;
-  worldOptions.echoLog = !options.quiet;
+  worldOptions.echoLog = options.echoLog && !options.quiet;
   world_ = std::make_unique<engine::World>(&scenes_, worldOptions);
-  engine::AudioMixer::of(*world_).loadClips(assetDirectory() / "sounds");
+  const AssetFolder assets = findAssetFolder(options.assetsDir);
+  // the debug log is not on the terminal, so a silent game says why there
+  if (!engine::AudioMixer::of(*world_).loadClips(assets.path / "sounds"))
+    std::fprintf(stderr, "liftsiege: no sounds: cannot read sounds/clips.json in the asset folder '%s' (%s)\n",
+                 assets.path.string().c_str(), assets.how.c_str());
   engine::Services& services = engine::Services::of(*world_);
   if (auto mode = engine::adModeFromName(options.ads)) services.rewardedVideo().setMode(*mode);
   // A headless run keeps the stand-in clock, which follows game time, so it
@@ -105,7 +104,15 @@ int GameSession::runWindow(const std::atomic<bool>* stop) {
   if (options_.headless || !options_.screenshotFile.empty()) window.fixedStep = options_.step;
   // sent to the background, as a phone game is, the game keeps what it has
   window.onBackground = [] { engine::SavedState::Save(); };
-  if (bot_) window.beforeFrame = [this](engine::World& world, std::uint64_t) { bot_->beforeFrame(world); };
+  // fixed steps place the script's moments exactly as a headless run does;
+  // a paced window places them on the game time its measured steps add up to
+  engine::ScriptPlayer player = window.fixedStep > 0.0 ? engine::ScriptPlayer(script_, window.fixedStep)
+                                                       : engine::ScriptPlayer::followingGameTime(script_);
+  window.beforeFrame = [this, &player](engine::World& world, std::uint64_t frame, double step) {
+    if (!player.feed(frame, step, world.input())) return false;
+    if (bot_) bot_->beforeFrame(world);
+    return true;
+  };
   return engine::runWindowed(*world_, window, stop);
 }
 

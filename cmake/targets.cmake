@@ -3,10 +3,24 @@
 
 set(LIFTSIEGE_ROOT ${CMAKE_SOURCE_DIR})
 
+# Our presets and CI turn this on. It stays off for anyone building another
+# way (a packager, a newer or older compiler), whose new warnings must not
+# stop the build.
+option(LIFTSIEGE_WERROR "Treat compiler warnings as errors" OFF)
+
 function(liftsiege_flags target)
   # Designated initialisers that leave fields at their defaults are how Def
   # structs are meant to be used, so that warning stays off.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  if(LIFTSIEGE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+       AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      # g++ 12 at -O3 (Release) sees a false overlap inside std::string's
+      # operator+ ("-" + std::to_string(n)); there it stays a warning
+      target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-error=restrict>)
+    endif()
+  endif()
   if(LIFTSIEGE_SANITIZE)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)

@@ -16,11 +16,10 @@ struct KeyName {
 };
 
 constexpr KeyName kKeyNames[] = {
-    {"space", Key::Space},   {"r", Key::R},         {"u", Key::U},         {"escape", Key::Escape},
-    {"return", Key::Return}, {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},
-    {"down", Key::Down},     {"0", Key::Digit0},    {"1", Key::Digit1},    {"2", Key::Digit2},
-    {"3", Key::Digit3},      {"4", Key::Digit4},    {"5", Key::Digit5},    {"6", Key::Digit6},
-    {"7", Key::Digit7},      {"8", Key::Digit8},    {"9", Key::Digit9},
+    {"space", Key::Space}, {"r", Key::R},         {"u", Key::U},      {"escape", Key::Escape}, {"return", Key::Return},
+    {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},    {"down", Key::Down},     {"0", Key::Digit0},
+    {"1", Key::Digit1},    {"2", Key::Digit2},    {"3", Key::Digit3}, {"4", Key::Digit4},      {"5", Key::Digit5},
+    {"6", Key::Digit6},    {"7", Key::Digit7},    {"8", Key::Digit8}, {"9", Key::Digit9},
 };
 
 std::string_view trim(std::string_view s) {
@@ -52,7 +51,8 @@ bool parseWhole(std::string_view word, std::uint64_t& out) {
 
 std::string lowercase(std::string_view s) {
   std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -183,43 +183,75 @@ std::uint64_t InputScript::frameOf(const ScriptEvent& event, double step) {
 }
 
 ScriptPlayer::ScriptPlayer(const InputScript& script, double step) {
-  for (const ScriptEvent& event : script.events()) due_.push_back({InputScript::frameOf(event, step), &event});
-  std::stable_sort(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return a.frame < b.frame; });
+  for (const ScriptEvent& event : script.events()) pending_.push_back({InputScript::frameOf(event, step), &event});
 }
 
-bool ScriptPlayer::feed(std::uint64_t frame, Input& input) {
-  constexpr int kFinger = 0;
+ScriptPlayer ScriptPlayer::followingGameTime(const InputScript& script) {
+  ScriptPlayer player;
+  player.followsGameTime_ = true;
+  for (const ScriptEvent& event : script.events()) {
+    std::optional<std::uint64_t> frame;
+    if (event.frame) frame = *event.frame + event.extraFrames;
+    player.pending_.push_back({frame, &event});
+  }
+  return player;
+}
+
+bool ScriptPlayer::feed(std::uint64_t frame, double frameStep, Input& input) {
+  if (followsGameTime_) {
+    gameTime_ += frameStep;
+    // the same slack as a fixed step's, so "at 0.5" is not lost to rounding
+    constexpr double kSlack = 1e-6;
+    for (Due& due : pending_)
+      if (!due.frame && due.event->seconds && *due.event->seconds <= gameTime_ + kSlack)
+        due.frame = frame + due.event->extraFrames;
+  }
+  dueNow_.clear();
+  std::erase_if(pending_, [&](const Due& due) {
+    if (!due.frame || *due.frame > frame) return false;
+    dueNow_.push_back(due);
+    return true;
+  });
+  // a late event (a frame number already passed) goes before those due now
+  std::stable_sort(dueNow_.begin(), dueNow_.end(), [](const Due& a, const Due& b) { return *a.frame < *b.frame; });
   bool keepGoing = true;
-  while (next_ < due_.size() && due_[next_].frame <= frame) {
-    const ScriptEvent& event = *due_[next_++].event;
-    switch (event.kind) {
-      case ScriptEvent::Kind::TouchDown:
-        input.touchDown(kFinger, event.position);
-        break;
-      case ScriptEvent::Kind::TouchMove:
-        input.touchMove(kFinger, event.position);
-        break;
-      case ScriptEvent::Kind::TouchUp:
-        input.touchUp(kFinger);
-        break;
-      case ScriptEvent::Kind::MouseMove:
-        input.moveMouse(event.position);
-        break;
-      case ScriptEvent::Kind::KeyDown:
-        input.pressKey(event.key);
-        break;
-      case ScriptEvent::Kind::KeyUp:
-        input.releaseKey(event.key);
-        break;
-      case ScriptEvent::Kind::Click:
-        input.click(event.objectName, event.button);
-        break;
-      case ScriptEvent::Kind::Quit:
-        keepGoing = false;
-        break;
-    }
+  for (const Due& due : dueNow_) {
+    if (due.event->kind == ScriptEvent::Kind::Quit)
+      keepGoing = false;
+    else
+      apply(*due.event, input);
   }
   return keepGoing;
+}
+
+void ScriptPlayer::apply(const ScriptEvent& event, Input& input) const {
+  constexpr int kFinger = 0;
+  const glm::vec2 position = event.position * (glm::vec2(input.screenSize()) / kScriptScreen);
+  switch (event.kind) {
+    case ScriptEvent::Kind::TouchDown:
+      input.touchDown(kFinger, position);
+      break;
+    case ScriptEvent::Kind::TouchMove:
+      input.touchMove(kFinger, position);
+      break;
+    case ScriptEvent::Kind::TouchUp:
+      input.touchUp(kFinger);
+      break;
+    case ScriptEvent::Kind::MouseMove:
+      input.moveMouse(position);
+      break;
+    case ScriptEvent::Kind::KeyDown:
+      input.pressKey(event.key);
+      break;
+    case ScriptEvent::Kind::KeyUp:
+      input.releaseKey(event.key);
+      break;
+    case ScriptEvent::Kind::Click:
+      input.click(event.objectName, event.button);
+      break;
+    case ScriptEvent::Kind::Quit:
+      break;
+  }
 }
 
 }  // namespace engine

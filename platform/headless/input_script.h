@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/input.h"
 
@@ -17,7 +16,7 @@ struct ScriptEvent {
   enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Click, MouseMove, Quit };
 
   Kind kind = Kind::Quit;
-  int line = 0;                     // line of the script it came from
+  int line = 0;                        // line of the script it came from
   std::optional<std::uint64_t> frame;  // given as "frame N"
   std::optional<double> seconds;       // given as "at S"
   glm::vec2 position{0.0f};
@@ -52,22 +51,43 @@ class InputScript {
   std::vector<ScriptEvent> events_;
 };
 
-/// Feeds the events of a script into a world's input, frame by frame.
+/// Feeds the events of a script into a world's input, frame by frame. The
+/// headless runner and the window's loop both play scripts through it, so a
+/// script means the same in either.
 class ScriptPlayer {
  public:
+  /// The size of screen the script's positions are given in (the headless
+  /// screen); on a screen of another size they are scaled to it.
+  static constexpr glm::vec2 kScriptScreen{1080.0f, 1920.0f};
+
+  /// Moments in seconds fall on frames of this fixed step ("at S" is the
+  /// first frame whose time N x step reaches S).
   ScriptPlayer(const InputScript& script, double step);
-  /// Feeds every event due in the given frame; call right before stepping it.
-  /// Returns false once the script asked to quit.
-  bool feed(std::uint64_t frame, Input& input);
-  bool finished() const { return next_ >= due_.size(); }
+  /// Moments in seconds follow the game time the frames add up, whatever
+  /// each frame's step (a paced window run); "frame N" stays frame N.
+  static ScriptPlayer followingGameTime(const InputScript& script);
+
+  /// Feeds every event due in the given frame, which lasts frameStep seconds
+  /// (used only when following game time); call right before stepping it.
+  /// Returns false once the script asked to quit: that frame is not run.
+  bool feed(std::uint64_t frame, double frameStep, Input& input);
+  bool finished() const { return pending_.empty(); }
 
  private:
   struct Due {
-    std::uint64_t frame;
+    /// Nothing while an "at S" moment of a player that follows game time
+    /// is still to come.
+    std::optional<std::uint64_t> frame;
     const ScriptEvent* event;
   };
-  std::vector<Due> due_;
-  std::size_t next_ = 0;
+  ScriptPlayer() = default;
+  void apply(const ScriptEvent& event, Input& input) const;
+
+  // in script order; an event leaves once fed
+  std::vector<Due> pending_;
+  bool followsGameTime_ = false;
+  double gameTime_ = 0.0;
+  std::vector<Due> dueNow_;  // scratch, keeps its room
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -336,7 +337,10 @@ bool SdlPlatform::frame(World& world, double dt) {
   impl.refreshLetterbox(&world);
   if (impl.escape.update(impl.feed.held(Key::Escape), world.sceneBuildIndex() == impl.options.mainMenuScene, dt))
     impl.quit = true;
-  if (impl.options.beforeFrame) impl.options.beforeFrame(world, ++impl.framesStepped);
+  if (impl.options.beforeFrame && !impl.options.beforeFrame(world, ++impl.framesStepped, dt)) {
+    impl.quit = true;
+    return false;
+  }
   world.step(static_cast<float>(dt), this);
   impl.playback->afterFrame(AudioMixer::of(world));
   SDL_RenderPresent(impl.renderer);
@@ -359,10 +363,11 @@ int SdlPlatform::run(World& world, const std::atomic<bool>* stop) {
     const bool last = options.frames > 0 && done + 1 >= options.frames;
     const bool shoot = !options.screenshotFile.empty() && (last || options.frames == 0);
     if (shoot) screenshotNextFrame(options.screenshotFile);
+    const std::uint64_t shotsBefore = impl.screenshotsWritten;
     const bool goOn = frame(world, dt);
     ++done;
-    if (shoot) {
-      if (impl.screenshotError.empty()) return 0;
+    if (shoot && impl.screenshotsWritten > shotsBefore) return 0;
+    if (shoot && !impl.screenshotError.empty()) {
       std::fprintf(stderr, "liftsiege: screenshot: %s\n", impl.screenshotError.c_str());
       return 1;
     }
@@ -372,6 +377,12 @@ int SdlPlatform::run(World& world, const std::atomic<bool>* stop) {
           static_cast<double>(SDL_GetPerformanceCounter() - startedAt) / static_cast<double>(frequency);
       if (spent < kUnsyncedFrameSeconds) SDL_Delay(static_cast<Uint32>((kUnsyncedFrameSeconds - spent) * 1000.0));
     }
+  }
+  // the game, a script or a signal ended the run before the asked-for frame
+  if (!options.screenshotFile.empty()) {
+    std::fprintf(stderr, "liftsiege: screenshot: the run ended before frame %llu was drawn; no picture written\n",
+                 static_cast<unsigned long long>(std::max<std::uint64_t>(options.frames, 1)));
+    return 1;
   }
   return 0;
 }

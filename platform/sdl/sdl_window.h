@@ -38,9 +38,10 @@ struct WindowOptions {
   /// Called when the window loses focus or is minimised; may be empty.
   std::function<void()> onBackground;
   /// Called before each frame is stepped, after the window's input of that
-  /// frame (frames count from 1); a bot or an input script plays through it.
-  /// May be empty.
-  std::function<void(World&, std::uint64_t frame)> beforeFrame;
+  /// frame (frames count from 1), with the step the frame will take (before
+  /// time scale); a bot or an input script plays through it. Returning false
+  /// ends the run before that frame is stepped (a script's quit). May be empty.
+  std::function<bool(World&, std::uint64_t frame, double step)> beforeFrame;
   /// Draw into memory instead of a window: no video driver needed, window
   /// events never come, no sound. For tests and pictures of headless runs.
   bool offscreen = false;

@@ -83,7 +83,7 @@ TEST(ScriptPlayer, TapIsDownForOneFrameAndKeyIsPressedForOne) {
   engine::Input input;
 
   auto frame = [&](std::uint64_t n) {
-    player.feed(n, input);
+    player.feed(n, 1.0 / 60, input);
     input.beginFrame();
   };
   frame(1);
@@ -107,9 +107,48 @@ TEST(ScriptPlayer, QuitStopsTheRun) {
   ASSERT_FALSE(InputScript::parse("frame 3 quit\n", script));
   engine::ScriptPlayer player(script, 1.0 / 60);
   engine::Input input;
-  EXPECT_TRUE(player.feed(1, input));
-  EXPECT_TRUE(player.feed(2, input));
-  EXPECT_FALSE(player.feed(3, input));
+  EXPECT_TRUE(player.feed(1, 1.0 / 60, input));
+  EXPECT_TRUE(player.feed(2, 1.0 / 60, input));
+  EXPECT_FALSE(player.feed(3, 1.0 / 60, input));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptPlayer, FollowingGameTimeMomentsInSecondsFallWhereTheStepsAddUpTo) {
+  // uneven steps, as a paced window measures them
+  InputScript script;
+  ASSERT_FALSE(InputScript::parse("at 0.5 tap 10 20\nframe 2 key r\nat 0.9 quit\n", script));
+  engine::ScriptPlayer player = engine::ScriptPlayer::followingGameTime(script);
+  engine::Input input;
+  const double steps[] = {0.25, 0.1, 0.15, 0.3, 0.2};  // game time 0.25, 0.35, 0.5, 0.8, 1.0
+  std::vector<int> touches, keys;
+  std::vector<bool> goOn;
+  for (std::uint64_t frame = 1; frame <= 5; ++frame) {
+    goOn.push_back(player.feed(frame, steps[frame - 1], input));
+    input.beginFrame();
+    touches.push_back(input.touchCount());
+    keys.push_back(input.keyDown(engine::Key::R));
+  }
+  EXPECT_EQ(keys, (std::vector<int>{0, 1, 0, 0, 0})) << "'frame 2' stays frame 2";
+  EXPECT_EQ(touches, (std::vector<int>{0, 0, 1, 1, 0})) << "down on reaching 0.5 s, up one frame later";
+  EXPECT_EQ(goOn, (std::vector<bool>{true, true, true, true, false}));
+}
+
+TEST(ScriptPlayer, PositionsAreScaledFromTheHeadlessScreenToTheOneInUse) {
+  InputScript script;
+  ASSERT_FALSE(InputScript::parse("frame 1 press 540 400\nframe 2 mouse 1080 1920\n", script));
+  engine::ScriptPlayer player(script, 1.0 / 60);
+  engine::Input input;
+  input.setScreenSize({540, 960});
+  player.feed(1, 1.0 / 60, input);
+  input.beginFrame();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.touch(0).position, glm::vec2(270, 200));
+  player.feed(2, 1.0 / 60, input);
+  input.beginFrame();
+  EXPECT_EQ(input.mousePosition(), glm::vec2(540, 960));
 }
 
 }  // namespace

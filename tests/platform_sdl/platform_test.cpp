@@ -97,10 +97,11 @@ TEST_F(PlatformTest, TheFrameHookRunsBeforeEachStepAfterTheWindowsInput) {
   o.frames = 3;
   std::vector<std::uint64_t> frames, stepsBefore;
   std::vector<glm::vec2> pointer;
-  o.beforeFrame = [&](engine::World& world, std::uint64_t frame) {
+  o.beforeFrame = [&](engine::World& world, std::uint64_t frame, double) {
     frames.push_back(frame);
     stepsBefore.push_back(world.time().frameCount);
     pointer.push_back(world.input().mousePosition());
+    return true;
   };
   SdlPlatform platform(o);
   ASSERT_TRUE(platform.ready()) << platform.error();
@@ -293,6 +294,24 @@ TEST_F(PlatformTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
   o.screenshotFile = file("no-such-folder/shot.png");
   EXPECT_EQ(engine::runWindowed(small.world, o), 1);
   EXPECT_EQ(small.world.time().frameCount, 3u);
+}
+
+TEST_F(PlatformTest, AHookThatEndsTheRunStopsBeforeItsFrame) {
+  struct Case {
+    const char* name;
+    bool screenshot;
+    int exitCode;
+  };
+  for (Case c : {Case{"plain run", false, 0}, Case{"screenshot run, its frame never drawn", true, 1}}) {
+    SmallWorld small;
+    WindowOptions o = options();
+    o.frames = 5;
+    if (c.screenshot) o.screenshotFile = file("never.png");
+    o.beforeFrame = [](engine::World&, std::uint64_t frame, double) { return frame < 3; };
+    EXPECT_EQ(engine::runWindowed(small.world, o), c.exitCode) << c.name;
+    EXPECT_EQ(small.world.time().frameCount, 2u) << c.name << ": frame 3 is not stepped";
+    EXPECT_FALSE(std::filesystem::exists(file("never.png"))) << c.name;
+  }
 }
 
 TEST_F(PlatformTest, AnUnknownPictureDrawsInItsColourAndIsReportedOnce) {
