@@ -18,7 +18,6 @@ inline constexpr glm::vec4 kPlatform = rgb(150, 160, 176);
 inline constexpr glm::vec4 kTurret = rgb(96, 108, 128);
 inline constexpr glm::vec4 kLauncher = rgb(210, 214, 224);
 inline constexpr glm::vec4 kEnemy = rgb(92, 178, 84);
-inline constexpr glm::vec4 kBoss = rgb(196, 58, 64);
 inline constexpr glm::vec4 kHealthBack = rgb(40, 20, 20);
 inline constexpr glm::vec4 kHealthFront = rgb(230, 64, 64);
 inline constexpr glm::vec4 kText = rgb(250, 246, 230);
