@@ -122,7 +122,11 @@ void UiDrawing::text(const Text& text, const UiElement& element) {
   const float scale = canvasScale(element);
   const int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale));
   const glm::vec4 color = text.color();
-  if (pixels <= 0 || text.text().empty() || color.a <= 0.0f) return;
+  // The object's own scale (a panel closed at scale 0, a title popping in)
+  // stretches the lines as drawn; they are made at the unscaled size, so an
+  // animated scale makes no new textures.
+  const glm::vec2 stretch = glm::abs(element.scale);
+  if (pixels <= 0 || text.text().empty() || color.a <= 0.0f || stretch.x <= 0.0f || stretch.y <= 0.0f) return;
   TextCache& texts = context_.texts;
 
   std::vector<std::string> lines;
@@ -131,7 +135,7 @@ void UiDrawing::text(const Text& text, const UiElement& element) {
     lines.emplace_back(rest.substr(0, cut));
   lines.emplace_back(rest);
 
-  const float lineHeight = static_cast<float>(texts.lineHeight(pixels, text.bold()));
+  const float lineHeight = static_cast<float>(texts.lineHeight(pixels, text.bold())) * stretch.y;
   const float step = lineHeight * text.lineSpacing();
   const float blockHeight = step * static_cast<float>(lines.size() - 1) + lineHeight;
   const RectF& rect = element.screenRect;
@@ -144,7 +148,7 @@ void UiDrawing::text(const Text& text, const UiElement& element) {
   const glm::vec2 d = outline ? glm::abs(outline->effectDistance()) * scale : glm::vec2(0.0f);
   for (const std::string& line : lines) {
     if (const TextTexture* drawn = texts.line(line, pixels, text.bold(), color)) {
-      const glm::vec2 size(drawn->size);
+      const glm::vec2 size = glm::vec2(drawn->size) * stretch;
       float x = topLeft.x;
       if (text.horizontalAlign() == HorizontalAlign::Center) x += 0.5f * (rect.size.x - size.x);
       if (text.horizontalAlign() == HorizontalAlign::Right) x += rect.size.x - size.x;

@@ -23,6 +23,8 @@ inline constexpr glm::vec4 kHealthFront = rgb(230, 64, 64);
 inline constexpr glm::vec4 kText = rgb(250, 246, 230);
 inline constexpr glm::vec4 kAccent = rgb(255, 200, 64);
 inline constexpr glm::vec4 kPanel = rgb(20, 22, 40, 200);
+/// Opaque, so a dialog hides the buttons and padlocks under it.
+inline constexpr glm::vec4 kDialog = rgb(40, 44, 80);
 }  // namespace palette
 
 }  // namespace scenes

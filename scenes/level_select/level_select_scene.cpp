@@ -39,9 +39,10 @@ engine::AnimatorDef darkenLighten() {
 engine::AnimatorDef resetDialog() {
   engine::AnimatorDef def;
   def.state("Closed").clip(engine::ClipDef{}.shown("DialogPanel", {{0, false}}));
-  def.state("Open").clip(engine::ClipDef{}
-                             .shown("DialogPanel", {{0, true}})
-                             .scale("DialogPanel", {{0, {0.7f, 0.7f, 1}}, {0.15f, {1.05f, 1.05f, 1}}, {0.25f, {1, 1, 1}}}));
+  def.state("Open").clip(
+      engine::ClipDef{}
+          .shown("DialogPanel", {{0, true}})
+          .scale("DialogPanel", {{0, {0.7f, 0.7f, 1}}, {0.15f, {1.05f, 1.05f, 1}}, {0.25f, {1, 1, 1}}}));
   def.transition("Closed", "Open").onTrigger("resetGame");
   def.transition("Open", "Closed").onTrigger("noOption");
   return def;
@@ -64,8 +65,8 @@ void buildLevelSelect(engine::World& world) {
   const int rows = (kLevelCount + kColumns - 1) / kColumns;
   const glm::vec2 gridSize{kColumns * kCellSize.x + (kColumns - 1) * kCellSpacing.x,
                            rows * kCellSize.y + (rows - 1) * kCellSpacing.y};
-  engine::Object& grid =
-      engine::createUiObject(world, "LevelGrid", &canvas, engine::UiRectDef::pinned({0.5f, 1}, gridSize, {0, -kGridDrop}));
+  engine::Object& grid = engine::createUiObject(world, "LevelGrid", &canvas,
+                                                engine::UiRectDef::pinned({0.5f, 1}, gridSize, {0, -kGridDrop}));
   grid.addComponent<engine::GridLayout>(
       engine::GridLayoutDef{.cellSize = kCellSize, .spacing = kCellSpacing, .columns = kColumns});
   grid.addComponent<game::ChooseLevel>();
@@ -81,9 +82,8 @@ void buildLevelSelect(engine::World& world) {
     levels.levelButtons.push_back(button.refAs<engine::Button>());
     levelManager.slides_levels.push_back(button.object().ref());
     if (level >= 2) {
-      engine::Object& padlock =
-          engine::createUiObject(world, "LockImglvl" + std::to_string(level), &button.object(),
-                                 engine::UiRectDef::pinned({1, 1}, kPadlockSize, {-8, -8}));
+      engine::Object& padlock = engine::createUiObject(world, "LockImglvl" + std::to_string(level), &button.object(),
+                                                       engine::UiRectDef::pinned({1, 1}, kPadlockSize, {-8, -8}));
       padlock.addComponent<engine::Image>(
           engine::ImageDef{.picture = "padlock", .color = palette::kText, .raycastTarget = false});
       // Hidden unless a locked level shows it.
@@ -110,9 +110,9 @@ void buildLevelSelect(engine::World& world) {
   engine::Object& dialog = engine::createUiObject(world, "ResetDialog", &canvas, engine::UiRectDef::fill());
   engine::Object& panel =
       engine::createUiObject(world, "DialogPanel", &dialog, engine::UiRectDef::centered({860, 560}));
-  panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kPanel});
-  engine::Object& question =
-      engine::createUiObject(world, "ResetQuestion", &panel, engine::UiRectDef::pinned({0.5f, 1}, {800, 200}, {0, -60}));
+  panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kDialog});
+  engine::Object& question = engine::createUiObject(world, "ResetQuestion", &panel,
+                                                    engine::UiRectDef::pinned({0.5f, 1}, {800, 200}, {0, -60}));
   question.addComponent<engine::Text>(
       engine::TextDef{.text = "Lock all levels\nbut the first?", .fontSize = 56, .color = palette::kText});
   // Placed from the panel's lower-left corner.
