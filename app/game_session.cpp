@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/services/saved_state.h"
@@ -105,7 +106,12 @@ int GameSession::runWindow(const std::atomic<bool>* stop) {
   if (options_.headless || !options_.screenshotFile.empty()) window.fixedStep = options_.step;
   // sent to the background, as a phone game is, the game keeps what it has
   window.onBackground = [] { engine::SavedState::Save(); };
-  if (bot_) window.beforeFrame = [this](engine::World& world, std::uint64_t) { bot_->beforeFrame(world); };
+  // a drawn run plays the script too, so a picture can show where it leads
+  auto player = std::make_shared<engine::ScriptPlayer>(script_, options_.step);
+  window.beforeFrame = [this, player](engine::World& world, std::uint64_t frame) {
+    if (!player->feed(frame, world.input())) world.requestQuit();
+    if (bot_) bot_->beforeFrame(world);
+  };
   return engine::runWindowed(*world_, window, stop);
 }
 

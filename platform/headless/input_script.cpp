@@ -16,11 +16,10 @@ struct KeyName {
 };
 
 constexpr KeyName kKeyNames[] = {
-    {"space", Key::Space},   {"r", Key::R},         {"u", Key::U},         {"escape", Key::Escape},
-    {"return", Key::Return}, {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},
-    {"down", Key::Down},     {"0", Key::Digit0},    {"1", Key::Digit1},    {"2", Key::Digit2},
-    {"3", Key::Digit3},      {"4", Key::Digit4},    {"5", Key::Digit5},    {"6", Key::Digit6},
-    {"7", Key::Digit7},      {"8", Key::Digit8},    {"9", Key::Digit9},
+    {"space", Key::Space}, {"r", Key::R},         {"u", Key::U},      {"escape", Key::Escape}, {"return", Key::Return},
+    {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},    {"down", Key::Down},     {"0", Key::Digit0},
+    {"1", Key::Digit1},    {"2", Key::Digit2},    {"3", Key::Digit3}, {"4", Key::Digit4},      {"5", Key::Digit5},
+    {"6", Key::Digit6},    {"7", Key::Digit7},    {"8", Key::Digit8}, {"9", Key::Digit9},
 };
 
 std::string_view trim(std::string_view s) {
@@ -52,7 +51,8 @@ bool parseWhole(std::string_view word, std::uint64_t& out) {
 
 std::string lowercase(std::string_view s) {
   std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -189,21 +189,23 @@ ScriptPlayer::ScriptPlayer(const InputScript& script, double step) {
 
 bool ScriptPlayer::feed(std::uint64_t frame, Input& input) {
   constexpr int kFinger = 0;
+  constexpr glm::vec2 kScriptScreen{1080.0f, 1920.0f};
+  const glm::vec2 toScreen = glm::vec2(input.screenSize()) / kScriptScreen;
   bool keepGoing = true;
   while (next_ < due_.size() && due_[next_].frame <= frame) {
     const ScriptEvent& event = *due_[next_++].event;
     switch (event.kind) {
       case ScriptEvent::Kind::TouchDown:
-        input.touchDown(kFinger, event.position);
+        input.touchDown(kFinger, event.position * toScreen);
         break;
       case ScriptEvent::Kind::TouchMove:
-        input.touchMove(kFinger, event.position);
+        input.touchMove(kFinger, event.position * toScreen);
         break;
       case ScriptEvent::Kind::TouchUp:
         input.touchUp(kFinger);
         break;
       case ScriptEvent::Kind::MouseMove:
-        input.moveMouse(event.position);
+        input.moveMouse(event.position * toScreen);
         break;
       case ScriptEvent::Kind::KeyDown:
         input.pressKey(event.key);

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/input.h"
 
@@ -17,7 +16,7 @@ struct ScriptEvent {
   enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Click, MouseMove, Quit };
 
   Kind kind = Kind::Quit;
-  int line = 0;                     // line of the script it came from
+  int line = 0;                        // line of the script it came from
   std::optional<std::uint64_t> frame;  // given as "frame N"
   std::optional<double> seconds;       // given as "at S"
   glm::vec2 position{0.0f};
@@ -57,6 +56,8 @@ class ScriptPlayer {
  public:
   ScriptPlayer(const InputScript& script, double step);
   /// Feeds every event due in the given frame; call right before stepping it.
+  /// Script positions are pixels of the 1080 x 1920 headless screen; on a
+  /// screen of another size (a drawn run) they land on the same spot of it.
   /// Returns false once the script asked to quit.
   bool feed(std::uint64_t frame, Input& input);
   bool finished() const { return next_ >= due_.size(); }
