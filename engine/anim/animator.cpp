@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/ui/ui_graphic.h"
 
 namespace engine {
 
@@ -364,6 +365,16 @@ bool Animator::writeValues() {
           if (track.property == TrackProperty::Color) graphic->setColor(value);
           if (track.property == TrackProperty::Alpha) graphic->setAlpha(value.x);
           if (track.property == TrackProperty::Fill) graphic->setFillAmount(value.x);
+          break;
+        }
+        case TrackProperty::RaycastTarget: {
+          auto* graphic = dynamic_cast<UiGraphic*>(target.graphic.get());
+          if (!graphic) {
+            graphic = object->getComponent<UiGraphic>();
+            if (!graphic) break;
+            target.graphic = graphic->refAs<Graphic>();
+          }
+          graphic->setRaycastTarget(value.x > 0.5f);
           break;
         }
         case TrackProperty::Shown:

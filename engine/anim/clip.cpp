@@ -64,6 +64,11 @@ ClipDef& ClipDef::shown(std::string path, std::vector<Keyframe<bool>> keys) {
                   widen(keys, [](bool v) { return fromFloat(v ? 1.0f : 0.0f); }));
 }
 
+ClipDef& ClipDef::raycastTarget(std::string path, std::vector<Keyframe<bool>> keys) {
+  return addTrack(TrackProperty::RaycastTarget, std::move(path), KeyInterpolation::Stepped,
+                  widen(keys, [](bool v) { return fromFloat(v ? 1.0f : 0.0f); }));
+}
+
 ClipDef& ClipDef::fill(std::string path, std::vector<Keyframe<float>> keys) {
   return addTrack(TrackProperty::Fill, std::move(path), KeyInterpolation::Linear, widen(keys, fromFloat));
 }

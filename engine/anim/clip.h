@@ -23,6 +23,7 @@ enum class TrackProperty {
   Alpha,          // x: alpha of the target's Graphic
   Shown,          // x: above 0.5 shows the target, else hides it
   Fill,           // x: fill amount of the target's Graphic
+  RaycastTarget,  // x: above 0.5 lets the target's UI graphic catch the pointer
 };
 
 enum class KeyInterpolation {
@@ -75,6 +76,10 @@ struct ClipDef {
   ClipDef& shown(std::string path, std::vector<Keyframe<bool>> keys);
   ClipDef& fill(std::vector<Keyframe<float>> keys) { return fill({}, std::move(keys)); }
   ClipDef& fill(std::string path, std::vector<Keyframe<float>> keys);
+  /// Whether the target's UI graphic catches the pointer (always stepped), so
+  /// a clip can block clicks while it plays. A target without one is skipped.
+  ClipDef& raycastTarget(std::vector<Keyframe<bool>> keys) { return raycastTarget({}, std::move(keys)); }
+  ClipDef& raycastTarget(std::string path, std::vector<Keyframe<bool>> keys);
 
   /// Makes the track added last hold its keys instead of blending them.
   ClipDef& stepped();

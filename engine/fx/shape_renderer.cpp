@@ -15,7 +15,8 @@ ShapeRenderer::ShapeRenderer(ShapeRendererDef def)
       cornerRadius_(def.cornerRadius),
       picture_(std::move(def.picture)),
       drawOrder_(def.drawOrder),
-      visible_(def.visible) {
+      visible_(def.visible),
+      facesCamera_(def.facesCamera) {
   setColor(def.color);
 }
 

@@ -29,6 +29,10 @@ struct ShapeRendererDef {
   glm::vec4 color{1.0f};
   DrawOrder drawOrder;
   bool visible = true;
+  /// Drawn square to the camera and upright whatever the object's turn, as a
+  /// card that always faces the viewer. An object that turns in depth to aim
+  /// (a boss half looking at the player) would otherwise be seen edge-on.
+  bool facesCamera = false;
 };
 
 /// The look of a world object: a shape or picture centred on the object,
@@ -52,6 +56,9 @@ class ShapeRenderer : public Graphic {
   const DrawOrder& drawOrder() const { return drawOrder_; }
   void setDrawOrder(const DrawOrder& order) { drawOrder_ = order; }
 
+  bool facesCamera() const { return facesCamera_; }
+  void setFacesCamera(bool faces) { facesCamera_ = faces; }
+
   bool visible() const { return visible_; }
   void setVisible(bool visible) { visible_ = visible; }
   /// Visible, switched on and on an active object.
@@ -67,6 +74,7 @@ class ShapeRenderer : public Graphic {
   std::string picture_;
   DrawOrder drawOrder_;
   bool visible_;
+  bool facesCamera_;
 };
 
 }  // namespace engine

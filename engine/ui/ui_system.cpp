@@ -79,6 +79,7 @@ struct Walk {
       element.outline = outline;
       element.referenceRect = ui_internal::areaOf(frame);
       element.screenRect = mapping.toScreen(element.referenceRect);
+      element.scale = frame.scale;
       visit(element);
     }
     for (Object* child : at.children()) {

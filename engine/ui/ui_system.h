@@ -30,6 +30,9 @@ struct UiElement {
   const Outline* outline = nullptr;
   RectF screenRect;
   RectF referenceRect;
+  /// The object's scale times its parents' (the rects above already carry
+  /// it): a text is drawn this much larger or smaller, and not at all at 0.
+  glm::vec2 scale{1.0f};
 };
 
 /// The user-interface module: keeps the canvases and grid layouts, routes

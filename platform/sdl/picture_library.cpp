@@ -13,7 +13,7 @@ PictureLibrary::PictureLibrary() {
       {"arrow_left", pictures::arrowLeft, true},
       {"arrow_right", pictures::arrowRight, true},
       {"beam", pictures::beam, false},
-      {"boss", pictures::boss, true},
+      {"boss", pictures::boss, false},
       {"button", pictures::button, false},
       {"character", pictures::character, true},
       {"chest", pictures::chest, true},

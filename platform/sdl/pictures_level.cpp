@@ -41,22 +41,37 @@ void enemy(Pen& pen) {
 }
 
 void boss(Pen& pen) {
-  const glm::vec4 bone = rgb(0xf1ede4), dark = rgb(0x2a0b34);
-  pen.tri({0.2f, 0.7f}, {0.34f, 0.76f}, {0.12f, 0.98f}, bone);
-  pen.tri({0.8f, 0.7f}, {0.66f, 0.76f}, {0.88f, 0.98f}, bone);
-  pen.ellipse(0.5f, 0.46f, 0.44f, 0.4f, rgb(0x5e1780));
-  pen.ellipse(0.5f, 0.48f, 0.4f, 0.36f, rgb(0x7b1fa2));
-  pen.ellipse(0.5f, 0.3f, 0.24f, 0.16f, rgb(0x9c4dcc));
-  pen.circle(0.36f, 0.6f, 0.09f, rgb(0xffeb3b));
-  pen.circle(0.64f, 0.6f, 0.09f, rgb(0xffeb3b));
-  pen.circle(0.37f, 0.59f, 0.04f, rgb(0xd50000));
-  pen.circle(0.63f, 0.59f, 0.04f, rgb(0xd50000));
-  pen.line(0.24f, 0.74f, 0.44f, 0.68f, 0.045f, dark);
-  pen.line(0.76f, 0.74f, 0.56f, 0.68f, 0.045f, dark);
-  pen.roundRect(0.3f, 0.3f, 0.7f, 0.42f, 0.05f, dark);
-  for (int i = 0; i < 4; ++i) {
-    const float u = 0.33f + 0.1f * static_cast<float>(i);
-    pen.tri({u, 0.42f}, {u + 0.07f, 0.42f}, {u + 0.035f, 0.35f}, bone);
+  // a horned brute that fills its tall box, feet on the ledge; light body
+  // and a dark rim so it stands out on the night sky at phone size
+  const glm::vec4 rim = rgb(0x2a0b34), body = rgb(0xab47bc), shade = rgb(0x7b1fa2), belly = rgb(0xe1bee7);
+  const glm::vec4 bone = rgb(0xfff8e1), eye = rgb(0xffeb3b), pupil = rgb(0xd50000);
+  pen.rect(0.2f, 0.0f, 0.44f, 0.2f, rim);
+  pen.rect(0.56f, 0.0f, 0.8f, 0.2f, rim);
+  pen.rect(0.24f, 0.02f, 0.4f, 0.2f, shade);
+  pen.rect(0.6f, 0.02f, 0.76f, 0.2f, shade);
+  pen.roundRect(0.0f, 0.3f, 0.2f, 0.62f, 0.1f, rim);
+  pen.roundRect(0.8f, 0.3f, 1.0f, 0.62f, 0.1f, rim);
+  pen.roundRect(0.03f, 0.32f, 0.17f, 0.6f, 0.07f, shade);
+  pen.roundRect(0.83f, 0.32f, 0.97f, 0.6f, 0.07f, shade);
+  pen.tri({0.16f, 0.68f}, {0.4f, 0.74f}, {0.06f, 1.0f}, rim);
+  pen.tri({0.84f, 0.68f}, {0.6f, 0.74f}, {0.94f, 1.0f}, rim);
+  pen.tri({0.2f, 0.69f}, {0.37f, 0.73f}, {0.09f, 0.95f}, bone);
+  pen.tri({0.8f, 0.69f}, {0.63f, 0.73f}, {0.91f, 0.95f}, bone);
+  pen.roundRect(0.1f, 0.14f, 0.9f, 0.82f, 0.3f, rim);
+  pen.roundRect(0.14f, 0.17f, 0.86f, 0.79f, 0.26f, body);
+  pen.ellipse(0.5f, 0.3f, 0.27f, 0.17f, belly);
+  pen.circle(0.33f, 0.62f, 0.12f, rim);
+  pen.circle(0.67f, 0.62f, 0.12f, rim);
+  pen.circle(0.33f, 0.62f, 0.09f, eye);
+  pen.circle(0.67f, 0.62f, 0.09f, eye);
+  pen.circle(0.35f, 0.61f, 0.045f, pupil);
+  pen.circle(0.65f, 0.61f, 0.045f, pupil);
+  pen.line(0.18f, 0.72f, 0.45f, 0.66f, 0.06f, rim);
+  pen.line(0.82f, 0.72f, 0.55f, 0.66f, 0.06f, rim);
+  pen.roundRect(0.26f, 0.43f, 0.74f, 0.52f, 0.04f, rim);
+  for (int i = 0; i < 5; ++i) {
+    const float u = 0.29f + 0.085f * static_cast<float>(i);
+    pen.tri({u, 0.52f}, {u + 0.07f, 0.52f}, {u + 0.035f, 0.465f}, bone);
   }
 }
 

@@ -92,10 +92,11 @@ void SceneDrawing::shape(const ShapeRenderer& shape, const Camera& camera) {
   const glm::vec2 size = shape.worldSize();
   if (size.x <= 0.0f || size.y <= 0.0f) return;
 
-  // the box is centred on the object and turns with it; a negative scale mirrors it
+  // the box is centred on the object and turns with it, unless it faces the
+  // camera; a negative scale mirrors it
   const Transform& t = shape.transform();
   const glm::vec3 scale = t.lossyScale();
-  const glm::quat rotation = t.rotation();
+  const glm::quat rotation = shape.facesCamera() ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : t.rotation();
   const glm::vec3 right = rotation * glm::vec3(sign(scale.x), 0.0f, 0.0f);
   const glm::vec3 up = rotation * glm::vec3(0.0f, sign(scale.y), 0.0f);
   const glm::vec3 corner = t.position() - right * (0.5f * size.x) - up * (0.5f * size.y);

@@ -122,7 +122,11 @@ void UiDrawing::text(const Text& text, const UiElement& element) {
   const float scale = canvasScale(element);
   int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale));
   const glm::vec4 color = text.color();
-  if (pixels <= 0 || text.text().empty() || color.a <= 0.0f) return;
+  // The object's own scale (a panel closed at scale 0, a title popping in)
+  // stretches the lines as drawn; they are made at the unscaled size, so an
+  // animated scale makes no new textures.
+  const glm::vec2 stretch = glm::abs(element.scale);
+  if (pixels <= 0 || text.text().empty() || color.a <= 0.0f || stretch.x <= 0.0f || stretch.y <= 0.0f) return;
   TextCache& texts = context_.texts;
 
   std::vector<std::string> lines;
@@ -133,7 +137,7 @@ void UiDrawing::text(const Text& text, const UiElement& element) {
 
   if (text.shrinkToFit()) {
     const int least = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.minFontSize()) * scale)));
-    pixels = fittedPixelSize(pixels, least, element.screenRect.size, [&](int size) {
+    pixels = fittedPixelSize(pixels, least, element.screenRect.size / stretch, [&](int size) {
       int widest = 0;
       for (const std::string& line : lines) widest = std::max(widest, texts.lineWidth(line, size, text.bold()));
       const float height = static_cast<float>(texts.lineHeight(size, text.bold()));
@@ -142,7 +146,7 @@ void UiDrawing::text(const Text& text, const UiElement& element) {
     });
   }
 
-  const float lineHeight = static_cast<float>(texts.lineHeight(pixels, text.bold()));
+  const float lineHeight = static_cast<float>(texts.lineHeight(pixels, text.bold())) * stretch.y;
   const float step = lineHeight * text.lineSpacing();
   const float blockHeight = step * static_cast<float>(lines.size() - 1) + lineHeight;
   const RectF& rect = element.screenRect;
@@ -155,7 +159,7 @@ void UiDrawing::text(const Text& text, const UiElement& element) {
   const glm::vec2 d = outline ? glm::abs(outline->effectDistance()) * scale : glm::vec2(0.0f);
   for (const std::string& line : lines) {
     if (const TextTexture* drawn = texts.line(line, pixels, text.bold(), color)) {
-      const glm::vec2 size(drawn->size);
+      const glm::vec2 size = glm::vec2(drawn->size) * stretch;
       float x = topLeft.x;
       if (text.horizontalAlign() == HorizontalAlign::Center) x += 0.5f * (rect.size.x - size.x);
       if (text.horizontalAlign() == HorizontalAlign::Right) x += rect.size.x - size.x;

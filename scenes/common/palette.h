@@ -18,12 +18,13 @@ inline constexpr glm::vec4 kPlatform = rgb(150, 160, 176);
 inline constexpr glm::vec4 kTurret = rgb(96, 108, 128);
 inline constexpr glm::vec4 kLauncher = rgb(210, 214, 224);
 inline constexpr glm::vec4 kEnemy = rgb(92, 178, 84);
-inline constexpr glm::vec4 kBoss = rgb(196, 58, 64);
 inline constexpr glm::vec4 kHealthBack = rgb(40, 20, 20);
 inline constexpr glm::vec4 kHealthFront = rgb(230, 64, 64);
 inline constexpr glm::vec4 kText = rgb(250, 246, 230);
 inline constexpr glm::vec4 kAccent = rgb(255, 200, 64);
 inline constexpr glm::vec4 kPanel = rgb(20, 22, 40, 200);
+/// Opaque, so a dialog hides the buttons and padlocks under it.
+inline constexpr glm::vec4 kDialog = rgb(40, 44, 80);
 }  // namespace palette
 
 }  // namespace scenes

@@ -16,6 +16,7 @@ engine::Object& makeBlock(engine::World& world, const BlockDef& def) {
   look.color = def.color;
   look.picture = def.picture;
   look.drawOrder.order = def.drawOrder;
+  look.facesCamera = def.facesCamera;
   block.addComponent<engine::ShapeRenderer>(look);
   if (def.solid) block.addComponent<engine::BoxCollider>(engine::BoxColliderDef{.size = def.size});
   return block;

@@ -17,6 +17,8 @@ struct BlockDef {
   glm::vec4 color{1.0f};
   std::string picture;
   int drawOrder = 0;
+  /// Drawn upright towards the viewer whatever the object's turn.
+  bool facesCamera = false;
   /// A solid box collider the size of the picture.
   bool solid = false;
   engine::Object* parent = nullptr;

@@ -161,7 +161,7 @@ PlayerUiObjects buildLevelPlayerUi(engine::World& world, engine::Object& canvas)
 
   engine::Object& panel =
       engine::createUiObject(world, "MoreLivesPanel", &screen, engine::UiRectDef::centered(kPanelSize));
-  panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kPanel});
+  panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kDialog});
   panel.addComponent<engine::Animator>(moreLivesPanel());
   panel.transform().setLocalScale({0, 0, 1});
   label(world, "Heading", &panel, engine::UiRectDef::pinned({0.5f, 1}, {800, 140}, {0, -40}), "MORE LIVES", 80,

@@ -208,9 +208,11 @@ void buildBoss(engine::World& world, const game::LevelRow& row, engine::Object& 
                                              .tag = "boss",
                                              .position = {side * kBossX, top + kBossLedgeHeight + kBossSize.y / 2, 0},
                                              .size = kBossSize,
-                                             .color = palette::kBoss,
+                                             .color = glm::vec4(1.0f),  // the picture's own colours
                                              .picture = "boss",
                                              .drawOrder = 3,
+                                             // it turns in depth to face the player
+                                             .facesCamera = true,
                                              .solid = true});
     half.addComponent<engine::Rigidbody>(engine::RigidbodyDef{.freezeRotation = true});
     auto& ai = half.addComponent<game::BossAI>();

@@ -157,7 +157,7 @@ void buildLevelSelect(engine::World& world) {
   engine::Object& dialog = engine::createUiObject(world, "ResetDialog", &canvas, engine::UiRectDef::fill());
   engine::Object& panel =
       engine::createUiObject(world, "DialogPanel", &dialog, engine::UiRectDef::centered({860, 560}));
-  panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kPanel});
+  panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kDialog});
   engine::Object& question = engine::createUiObject(world, "ResetQuestion", &panel,
                                                     engine::UiRectDef::pinned({0.5f, 1}, {800, 200}, {0, -60}));
   question.addComponent<engine::Text>(engine::TextDef{

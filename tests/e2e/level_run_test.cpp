@@ -131,7 +131,7 @@ TEST(MissedShots, CountMissesAndNeverClimb) {
 
 namespace {
 
-TEST(GameOver, MissesLetTheEnemiesWinAndStartOverOpensLevel1Afresh) {
+TEST(GameOver, MissesLetTheEnemiesWinAndStartOverOpensLevel1AfreshOnce) {
   // Misses while the launcher points up and to the left: three bring the
   // left enemy to the platform, and one every 3 s after that brings the
   // target back each time it has stepped away after an attack.
@@ -141,13 +141,14 @@ TEST(GameOver, MissesLetTheEnemiesWinAndStartOverOpensLevel1Afresh) {
     script += "frame " + std::to_string(static_cast<int>(std::lround(2 + 60 * t))) + " tap 540 400\n";
   for (double t = 7.25; t <= 46.25; t += 3.0)
     script += "frame " + std::to_string(static_cast<int>(std::lround(2 + 60 * t))) + " tap 540 400\n";
-  // the hearts are gone at about 48 s; the game-over screen is up 2 s later
-  script += "at 53 click StartOverButton\nat 57 quit\n";
+  // the hearts are gone at about 48 s; the game-over screen is up 2 s later.
+  // A second tap lands while the screen fades out: the fade panel takes it.
+  script += "at 53 click StartOverButton\nat 53.1 click StartOverButton\nat 57 quit\n";
   e2e::writeFile(dir / "lose.txt", script);
   RunOutput out = runLevel("Level1", {"--input", (dir / "lose.txt").string(), "--seconds", "70"});
   ASSERT_EQ(out.exitCode, 0) << out.errors;
   EXPECT_EQ(countLines(out.log, "after attack:   0"), 1);
-  EXPECT_GT(countLines(out.log, "START OVER!!"), 0);
+  EXPECT_EQ(countLines(out.log, "START OVER!!"), 1);
   EXPECT_EQ(countLines(out.log, "12   limit"), 2) << "Level1 is opened again";
   EXPECT_EQ(storedInt(out.store, "a3"), 1);
   EXPECT_EQ(storedInt(out.store, "playerHealth"), 4);

@@ -63,6 +63,37 @@ TEST(Navigation, TheResetDialogOpensAndCloses) {
   EXPECT_TRUE(missed(log, "YesButton")) << "the dialog closed after NO\n" << log;
 }
 
+TEST(Navigation, WhileAFadeRunsTheScreenBelowTakesNoClick) {
+  struct Case {
+    const char* what;
+    const char* script;
+    const char* present;  // a name in the scene the clicks must end in
+  };
+  const Case cases[] = {
+      // Back, tapped as the level select fades out into Level 1, would have
+      // replaced the target with the main menu
+      {"a second button while fading out",
+       "at 0.6 click Level1Button\nat 0.7 click BackButton\nat 2.5 click FloorBadge\n", "FloorBadge"},
+      {"the same button twice", "at 0.6 click Level1Button\nat 0.7 click Level1Button\nat 2.5 click FloorBadge\n",
+       "FloorBadge"},
+      // the level select is still fading in at 0.2 s
+      {"a button while fading in", "at 0.2 click Level1Button\nat 2.5 click LevelSelectTitle\n", "LevelSelectTitle"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string log = runScript("LevelSelect", c.script, 200);
+    EXPECT_FALSE(missed(log, c.present)) << log;
+    // Level1 writes this line as it starts
+    const std::string start = "12   limit";
+    const bool levelOpened = std::string(c.present) == "FloorBadge";
+    const auto first = log.find(start);
+    EXPECT_EQ(first != std::string::npos, levelOpened) << log;
+    if (levelOpened) {
+      EXPECT_EQ(log.find(start, first + 1), std::string::npos) << "Level1 loaded twice\n" << log;
+    }
+  }
+}
+
 struct SceneCase {
   int buildIndex;
   const char* back;     // empty: the scene has no menu of its own

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <string>
 
 #include "run_binary.h"
 
@@ -69,6 +71,27 @@ TEST(Window, TheBotWinsOnADrawnScreenOfAnotherSize) {
                                  "--data-dir", (dir / "data").string()});
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   EXPECT_NE(e2e::readFile(dir / "log").find("Level Completed --> true"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Window, ADrawnRunPlaysTheScriptWithItsTapsWhereTheyWouldLandHeadless) {
+  // y = 900 of the 1920-high script screen is in the shooting area; taken
+  // as a pixel of the 960-high picture it would be in the top sixth
+  e2e::TempDir dir;
+  std::string script;
+  for (int i = 1; i <= 4; ++i) script += "at " + std::to_string(1.5 * i) + " tap 540 900\n";
+  e2e::writeFile(dir / "taps.txt", script);
+  auto result =
+      e2e::runProgram({LIFTSIEGE_BINARY, "--headless", "--quiet", "--scene", "Level1", "--input",
+                       (dir / "taps.txt").string(), "--frames", "480", "--screenshot", (dir / "shot.png").string(),
+                       "--dump-store", (dir / "store.json").string(), "--data-dir", (dir / "data").string()});
+  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  const nlohmann::json store = nlohmann::json::parse(e2e::readFile(dir / "store.json"));
+  ASSERT_TRUE(store.contains("totalMisses")) << store.dump();
+  EXPECT_EQ(store["totalMisses"]["value"].get<int>(), 4);
 }
 
 }  // namespace

@@ -110,6 +110,46 @@ TEST_F(UiLookTest, AToggleWithItsOwnCheckmarkGetsNoDrawnOne) {
   EXPECT_EQ(at({200, 200}), glm::ivec4(0, 0, 255, 255));
 }
 
+TEST_F(UiLookTest, TextsAreDrawnAtTheirPanelsScaleAndNotAtAllWhenItIsClosed) {
+  // Three panels, each with a two-line text and a button with a label, as
+  // a dialog is made; a dialog closed at scale 0 must leave no trace.
+  struct Case {
+    const char* name;
+    float scale;
+    float centreY;
+  };
+  const Case cases[] = {{"Closed", 0.0f, 1560}, {"Half", 0.5f, 960}, {"Whole", 1.0f, 360}};
+  for (const Case& c : cases) {
+    Object& panel = engine::createUiObject(world_, c.name, canvas_,
+                                           engine::UiRectDef::pinned({0, 0}, {800, 300}, {540, c.centreY}));
+    panel.getComponent<engine::UiRect>()->setPivot({0.5f, 0.5f});
+    panel.transform().setLocalScale({c.scale, c.scale, 1});
+    engine::createUiObject(world_, "Hint", &panel, engine::UiRectDef::fill())
+        .addComponent<engine::Text>(engine::TextDef{.text = "WIN A LEVEL\nFOR A HEART", .fontSize = 80, .bold = true});
+    Object& button = engine::createUiObject(world_, "Back", &panel, engine::UiRectDef::pinned({0.5f, 0}, {300, 60}));
+    button.addComponent<engine::Image>(engine::ImageDef{.color = {1, 0, 0, 1}});
+    button.addComponent<engine::Button>();
+    engine::createUiObject(world_, "Label", &button, engine::UiRectDef::fill())
+        .addComponent<engine::Text>(engine::TextDef{.text = "BACK", .fontSize = 50, .bold = true});
+  }
+  shoot();
+
+  // rows of the picture with any lit pixel in each panel's band of the screen
+  const auto litRows = [&](float centreY) {
+    int rows = 0;
+    for (float y = centreY - 290; y < centreY + 290; y += 2) {
+      bool lit = false;
+      for (float x = 40; x < 1040 && !lit; x += 2) lit = at({x, y}) != kBlack;
+      rows += lit;
+    }
+    return rows;
+  };
+  const int closed = litRows(1560), half = litRows(960), whole = litRows(360);
+  EXPECT_EQ(closed, 0) << "a closed panel draws none of its texts or buttons";
+  EXPECT_GT(whole, 60) << "two lines of text and a button";
+  EXPECT_NEAR(static_cast<float>(half) / static_cast<float>(whole), 0.5f, 0.1f) << half << " rows of " << whole;
+}
+
 TEST_F(UiLookTest, TheSliderHandleAndFillFollowTheValue) {
   Object& s = control("Volume", {540, 960}, {800, 60}, glm::vec4(0.2f, 0.2f, 0.2f, 1.0f));
   engine::SliderDef def;

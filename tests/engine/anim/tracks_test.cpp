@@ -6,6 +6,7 @@
 #include <string>
 
 #include "anim_test_support.h"
+#include "engine/ui/image.h"
 
 namespace {
 
@@ -153,6 +154,31 @@ TEST_F(AnimTest, ShownTrackHidesAndShowsAChildAtItsKeys) {
     seen += badge.activeSelf() ? '+' : '-';
   }
   EXPECT_EQ(seen, "----+++++---");  // at 1 s the loop wraps onto its first key
+}
+
+TEST_F(AnimTest, RaycastTargetTrackSwitchesWhetherAUiImageCatchesThePointer) {
+  // a fade that blocks the pointer while it plays and lets go once clear
+  Object& cover = world.createObject("Cover", &panel);
+  engine::Image& image = cover.addComponent<engine::Image>(engine::ImageDef{.raycastTarget = false});
+  Object& plain = world.createObject("Plain", &panel);
+  plain.addComponent<TestImage>();
+  AnimatorDef def;
+  def.state("Fading").clip(ClipDef{}
+                               .raycastTarget("Cover", {{0, true}})
+                               .raycastTarget("Plain", {{0, true}})
+                               .alpha("Cover", {{0, 1.0f}, {0.5f, 0.0f}}));
+  def.state("Clear").clip(ClipDef{}.raycastTarget("Cover", {{0, false}}));
+  def.transition("Fading", "Clear").onClipEnd();
+  panel.addComponent<Animator>(def);
+  EXPECT_TRUE(image.raycastTarget()) << "written as the animator is switched on";
+
+  std::string seen;
+  for (int frame = 1; frame <= 8; ++frame) {
+    frames(1, 0.1f);
+    seen += image.raycastTarget() ? '+' : '-';
+  }
+  EXPECT_EQ(seen, "++++----");  // the clip ends at 0.5 s and the clear state takes over
+  EXPECT_TRUE(world.log().captured().empty()) << "a target without a UI graphic is skipped quietly";
 }
 
 TEST_F(AnimTest, HidingItsOwnObjectStopsTheAnimatorAndShowingItAgainStartsOver) {
