@@ -10,6 +10,7 @@
 #include "game/results/manager.h"
 #include "game/run/move_upwards.h"
 #include "game/run/testing.h"
+#include "game/weapons/ammo_manager_script.h"
 #include "game/weapons/shoot.h"
 
 namespace game {
@@ -58,6 +59,15 @@ void resetSharedRunFlags() {
   BossAI::canAttckRight = false;
 
   PlayerHealth::instance = nullptr;
+
+  AmmoManagerScript::bulletToggelBool = false;
+  AmmoManagerScript::CurrentBulletsInMag = 0;
+  AmmoManagerScript::CurrentAmmoCount = 0;
+  AmmoManagerScript::HasBulletsInMagazin = true;
+  AmmoManagerScript::CurrentExplosiveBulletsInMag = 0;
+  AmmoManagerScript::CurrentExplosiveAmmoCount = 0;
+  AmmoManagerScript::HasExplosiveBulletsInMagazin = true;
+
   GameOverManager::gameOver = false;
 
   LeftAttack::IamDeadCanYouHelp = false;

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/menus/go_play.h"
+#include "scenes/build_index.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
 
@@ -47,13 +48,14 @@ engine::Object& buildMenuCanvas(engine::World& world, const std::string& titleNa
   engine::Object& backdrop = engine::createUiObject(world, "Backdrop", &canvas, engine::UiRectDef::fill());
   backdrop.addComponent<engine::Image>(engine::ImageDef{.color = palette::kSky, .raycastTarget = false});
 
-  engine::Object& titleText =
-      engine::createUiObject(world, titleName, &canvas, engine::UiRectDef::pinned({0.5f, 1}, {1000, 160}, {0, -kTitleDrop}));
+  engine::Object& titleText = engine::createUiObject(
+      world, titleName, &canvas, engine::UiRectDef::pinned({0.5f, 1}, {1000, 160}, {0, -kTitleDrop}));
   titleText.addComponent<engine::Text>(
       engine::TextDef{.text = title, .fontSize = 96, .color = palette::kAccent, .bold = true});
   if (!subtitle.empty()) {
-    engine::Object& sub = engine::createUiObject(world, titleName + "Subtitle", &canvas,
-                                                 engine::UiRectDef::pinned({0.5f, 1}, {1000, 80}, {0, -kTitleDrop - 150}));
+    engine::Object& sub =
+        engine::createUiObject(world, titleName + "Subtitle", &canvas,
+                               engine::UiRectDef::pinned({0.5f, 1}, {1000, 80}, {0, -kTitleDrop - 150}));
     sub.addComponent<engine::Text>(engine::TextDef{.text = subtitle, .fontSize = 44, .color = palette::kText});
   }
   return canvas;
@@ -68,7 +70,8 @@ engine::Button& addMenuButton(engine::World& world, engine::Object& parent, cons
   auto& button = object.addComponent<engine::Button>();
   button.onClick.add(std::move(onClick));
   engine::Object& text = engine::createUiObject(world, name + "Label", &object, engine::UiRectDef::fill());
-  text.addComponent<engine::Text>(engine::TextDef{.text = label, .fontSize = 52, .color = palette::kText, .bold = true});
+  text.addComponent<engine::Text>(
+      engine::TextDef{.text = label, .fontSize = 52, .color = palette::kText, .bold = true});
   return button;
 }
 
@@ -103,14 +106,23 @@ void buildMainMenu(engine::World& world) {
                     if (goPlay) go(*goPlay.get());
                   });
   }
+  // The showroom belongs on the settings panel of the real main menu; until
+  // that menu is built, this button stands in for it.
+  addMenuButton(world, canvas, "ShowroomButton", "Showroom", columnSlot(row, 1350), kWideButton, [goPlay] {
+    if (goPlay) goPlay->FadeToLevel(kShowroom);
+  });
   addBackButton(world, canvas, [goPlay] {
     if (goPlay) goPlay->FadeToLevelTxt("BeforeIntro");
   });
 }
 
-void buildLaserShop(engine::World& world) { buildShopLike(world, "LaserShopTitle", "Laser Shop", "Colour boosts for emeralds"); }
+void buildLaserShop(engine::World& world) {
+  buildShopLike(world, "LaserShopTitle", "Laser Shop", "Colour boosts for emeralds");
+}
 
-void buildWeaponShop(engine::World& world) { buildShopLike(world, "WeaponShopTitle", "Weapon Shop", "Launchers and upgrades"); }
+void buildWeaponShop(engine::World& world) {
+  buildShopLike(world, "WeaponShopTitle", "Weapon Shop", "Launchers and upgrades");
+}
 
 void buildCharacterShop(engine::World& world) {
   buildShopLike(world, "CharacterShopTitle", "Character Shop", "Soldiers for the tower");
