@@ -184,13 +184,14 @@ struct ViewpointDef {
 
 // Escape shows the whole room, space the room from further off, the digits
 // one stand each; the fifth is the free-look camera.
+// A portrait view is narrow: each close-up is as wide as its stand needs.
 const ViewpointDef kViewpoints[] = {
     {"MainView", CameraMode::Mode::main, {0, 0, -10}, kRoomViewSize},
     {"OrbitView", CameraMode::Mode::orbit, {0, 0, -10}, kRoomViewSize * 1.5f},
-    {"TurretView", CameraMode::Mode::cam1, {0, 9.5f, -10}, 4.5f},
-    {"SmokeView", CameraMode::Mode::cam2, {0, 3.5f, -10}, 3.5f},
-    {"RangeView", CameraMode::Mode::cam3, {0, -2.5f, -10}, 5.5f},
-    {"BlastView", CameraMode::Mode::cam4, {0, -7, -10}, 4.5f},
+    {"TurretView", CameraMode::Mode::cam1, {-4.5f, 9.0f, -10}, 8.0f},
+    {"SmokeView", CameraMode::Mode::cam2, {0, 4.0f, -10}, 10.0f},
+    {"RangeView", CameraMode::Mode::cam3, {1.0f, -2.5f, -10}, 14.0f},
+    {"BlastView", CameraMode::Mode::cam4, {1.5f, -7.0f, -10}, 12.0f},
     {"FreeLookView", CameraMode::Mode::cam5, {0, 0, -10}, kRoomViewSize},
 };
 
