@@ -12,6 +12,7 @@
 #include "game/results/win_level.h"
 #include "game/run/move_upwards.h"
 #include "game/run/testing.h"
+#include "game/weapons/ammo_manager_script.h"
 #include "game/weapons/shoot.h"
 
 namespace game {
@@ -64,6 +65,15 @@ void resetSharedRunFlags() {
   BossAI::canAttckRight = false;
 
   PlayerHealth::instance = nullptr;
+
+  AmmoManagerScript::bulletToggelBool = false;
+  AmmoManagerScript::CurrentBulletsInMag = 0;
+  AmmoManagerScript::CurrentAmmoCount = 0;
+  AmmoManagerScript::HasBulletsInMagazin = true;
+  AmmoManagerScript::CurrentExplosiveBulletsInMag = 0;
+  AmmoManagerScript::CurrentExplosiveAmmoCount = 0;
+  AmmoManagerScript::HasExplosiveBulletsInMagazin = true;
+
   GameOverManager::gameOver = false;
 
   LeftAttack::IamDeadCanYouHelp = false;

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/menus/go_play.h"
+#include "scenes/build_index.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
 
@@ -106,6 +107,11 @@ void buildMainMenu(engine::World& world) {
                     if (goPlay) go(*goPlay.get());
                   });
   }
+  // The showroom belongs on the settings panel of the real main menu; until
+  // that menu is built, this button stands in for it.
+  addMenuButton(world, canvas, "ShowroomButton", "Showroom", columnSlot(row, 1350), kWideButton, [goPlay] {
+    if (goPlay) goPlay->FadeToLevel(kShowroom);
+  });
   addBackButton(world, canvas, [goPlay] {
     if (goPlay) goPlay->FadeToLevelTxt("BeforeIntro");
   });
