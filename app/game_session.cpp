@@ -20,6 +20,11 @@ namespace {
 // Until the menus are in, the game opens on the first level.
 constexpr int kFirstScene = 2;
 
+/// Headroom under the whole mix: every sound file peaks near full scale, and
+/// a shot's launch, hit and points overlap, as do a climb's lift and arrival
+/// cues. Measured on the busiest stretch of Level21 (tests/e2e/mix_test.cpp).
+constexpr float kMasterGain = 0.45f;
+
 /// The game's data files: LIFTSIEGE_ASSETS when set, else the source tree's.
 std::filesystem::path assetDirectory() {
   if (const char* overridden = std::getenv("LIFTSIEGE_ASSETS"); overridden && *overridden) return overridden;
@@ -33,7 +38,9 @@ GameSession::GameSession(const AppOptions& options) : options_(options), scenes_
   worldOptions.seed = options.seed;
   worldOptions.echoLog = !options.quiet;
   world_ = std::make_unique<engine::World>(&scenes_, worldOptions);
-  engine::AudioMixer::of(*world_).loadClips(assetDirectory() / "sounds");
+  engine::AudioMixer& mixer = engine::AudioMixer::of(*world_);
+  mixer.loadClips(assetDirectory() / "sounds");
+  mixer.setMasterGain(kMasterGain);
   engine::Services& services = engine::Services::of(*world_);
   if (auto mode = engine::adModeFromName(options.ads)) services.rewardedVideo().setMode(*mode);
   // A headless run keeps the stand-in clock, which follows game time, so it
