@@ -57,6 +57,7 @@ void resetSharedRunFlags() {
   audioManager::giveExtraLife = false;
   audioManager::clickOnCardPlay = false;
   audioManager::getMoreLives_click = false;
+  audioManager::playOnce = {};
 
   EnemyAttck::_enemyAboutToHitBase = false;
   EnemyAttck::attckFromWhere.clear();
