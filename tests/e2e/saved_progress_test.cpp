@@ -1,0 +1,105 @@
+// What the player is told, and the exit code, when the progress cannot be kept.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "run_binary.h"
+
+extern char** environ;
+
+namespace {
+
+using e2e::readFile;
+using e2e::runGame;
+using e2e::TempDir;
+
+struct UnusableStore {
+  const char* name;
+  void (*make)(const std::filesystem::path& store);
+};
+
+class GameRefusesAStoreItCannotKeep : public testing::TestWithParam<UnusableStore> {};
+
+TEST_P(GameRefusesAStoreItCannotKeep, WithExit3BeforePlaying) {
+  TempDir data;
+  std::filesystem::path store = data / "store.sqlite";
+  GetParam().make(store);
+  auto result = runGame({"--headless", "--quiet", "--scene", "Level1", "--frames", "5", "--data-dir",
+                         data.path().string(), "--dump-store", (data / "dump.json").string()});
+  EXPECT_EQ(result.exitCode, 3) << result.stderrText;
+  EXPECT_NE(result.stderrText.find(store.string()), std::string::npos) << result.stderrText;
+  EXPECT_NE(result.stderrText.find("--data-dir"), std::string::npos) << result.stderrText;
+  EXPECT_FALSE(std::filesystem::exists(data / "dump.json")) << "no run, so no dump of values that were never kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GameRefusesAStoreItCannotKeep,
+    testing::Values(
+        UnusableStore{"Directory", [](const std::filesystem::path& s) { std::filesystem::create_directory(s); }},
+        UnusableStore{"Fifo", [](const std::filesystem::path& s) { ::mkfifo(s.c_str(), 0644); }},
+        UnusableStore{"DanglingSymlink",
+                      [](const std::filesystem::path& s) { std::filesystem::create_symlink("/nonexistent/x", s); }}),
+    [](const testing::TestParamInfo<UnusableStore>& info) { return std::string(info.param.name); });
+
+// The store opens on a tiny file system that fills up during the run: the
+// last save fails, the player is told which values were lost, and the exit
+// code says so. Needs root for the tmpfs.
+TEST(SavedProgress, ALastSaveThatFailsNamesTheLostValuesAndExits4) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+  TempDir dir;
+  std::filesystem::path data = dir / "data";
+  std::filesystem::create_directories(data);
+  if (std::system(("mount -t tmpfs -o size=512k tmpfs " + data.string()).c_str()) != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  e2e::writeFile(dir / "script.txt", "at 0.5 tap 540 500\n");
+  std::string errPath = (dir / "stderr.txt").string();
+  std::string dumpPath = (dir / "dump.json").string();
+  std::vector<std::string> args{LIFTSIEGE_BINARY, "--headless",  "--quiet",
+                                "--scene",        "Level1",      "--seconds",
+                                "2000",           "--input",     (dir / "script.txt").string(),
+                                "--data-dir",     data.string(), "--dump-store",
+                                dumpPath};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+
+  // once the store is open (its log exists), fill the disk
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(data / "store.sqlite-wal") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  {
+    std::ofstream filler(data / "filler", std::ios::binary);
+    std::string block(1 << 16, 'x');
+    for (int i = 0; i < 16 && filler; ++i) filler.write(block.data(), static_cast<std::streamsize>(block.size()));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::string errors = readFile(errPath);
+  [[maybe_unused]] int rc = std::system(("umount " + data.string()).c_str());
+
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 4) << errors;
+  EXPECT_NE(errors.find("saving the store failed"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("not saved: "), std::string::npos) << errors;
+  EXPECT_NE(errors.find("\"playerHealth\""), std::string::npos) << "names a value the run changed: " << errors;
+  nlohmann::json dump = nlohmann::json::parse(readFile(dumpPath));
+  EXPECT_EQ(dump["playerHealth"].value("unsaved", false), true) << dump.dump();
+}
+
+}  // namespace
