@@ -1,11 +1,15 @@
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_options.h"
 #include "app/game_session.h"
+#include "engine/core/log.h"
 #include "engine/services/data_dir.h"
 #include "engine/services/instance_lock.h"
 #include "engine/services/saved_state.h"
@@ -30,8 +34,10 @@ void installSignalHandlers() {
 }
 
 // Exit codes besides 0 and a session's own.
+constexpr int kExitBadArgument = 2;
 constexpr int kExitDataFolderUnusable = 3;
 constexpr int kExitNotSaved = 4;
+constexpr int kExitOutputNotWritten = 5;
 
 // Keys for a one-line message: control bytes escaped, a long list cut short.
 std::string listOfKeys(const std::vector<std::string>& keys) {
@@ -56,11 +62,44 @@ std::string listOfKeys(const std::vector<std::string>& keys) {
   return out;
 }
 
+// Checked after the file is closed: a full disk or /dev/full fails only at
+// the last flush.
 bool writeStoreDump(const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out << engine::SavedState::Dump().dump(2) << '\n';
-  return static_cast<bool>(out);
+  out.close();
+  return !out.fail();
+}
+
+// The PNG library does not report a failed write at the end of the file:
+// read it back and look for the signature and the closing chunk.
+bool isWholePng(const std::string& path) {
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  static constexpr unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec || size < sizeof kSignature + sizeof kEnd) return false;
+  std::ifstream in(path, std::ios::binary);
+  char head[sizeof kSignature], tail[sizeof kEnd];
+  in.read(head, sizeof head);
+  in.seekg(-static_cast<std::streamoff>(sizeof tail), std::ios::end);
+  in.read(tail, sizeof tail);
+  return in && std::memcmp(head, kSignature, sizeof head) == 0 && std::memcmp(tail, kEnd, sizeof tail) == 0;
+}
+
+// An output file that is one of the saved progress's files would destroy it.
+bool refuseKeptOutputs(const AppOptions& options, const std::filesystem::path& dataDir) {
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--log", &options.logFile}, {"--dump-store", &options.dumpStoreFile}, {"--screenshot", &options.screenshotFile}};
+  for (const auto& [option, path] : outputs) {
+    if (path->empty() || !engine::isKeptFile(*path, dataDir)) continue;
+    std::fprintf(stderr, "liftsiege: %s: '%s' is a file of the saved progress in %s; choose another file\n", option,
+                 path->c_str(), dataDir.c_str());
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -68,6 +107,7 @@ bool writeStoreDump(const std::string& path) {
 int runApp(const AppOptions& options) {
   std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(options.dataDir);
+  if (refuseKeptOutputs(options, dataDir)) return kExitBadArgument;
   std::string whyNot;
   if (!engine::ensureDataDir(dataDir, whyNot)) {
     std::fprintf(stderr, "liftsiege: %s\n", whyNot.c_str());
@@ -94,18 +134,26 @@ int runApp(const AppOptions& options) {
     GameSession session(options);
     if (!session.start(whyNot)) {
       std::fprintf(stderr, "liftsiege: %s\n", whyNot.c_str());
-      exitCode = 2;
+      exitCode = kExitBadArgument;
     } else {
       exitCode = session.run(&stopRequested);
     }
+  }
+  if (engine::Log::fileWriteFailed) {
+    std::fprintf(stderr, "liftsiege: --log: writing '%s' failed\n", options.logFile.c_str());
+    exitCode = exitCode ? exitCode : kExitOutputNotWritten;
+  }
+  if (exitCode == 0 && !options.screenshotFile.empty() && !isWholePng(options.screenshotFile)) {
+    std::fprintf(stderr, "liftsiege: --screenshot: writing '%s' failed\n", options.screenshotFile.c_str());
+    exitCode = kExitOutputNotWritten;
   }
   // The dump shows what the run leaves durable, so it is taken after the
   // session has ended and everything is saved.
   engine::SavedState::Save();
   std::vector<std::string> unsaved = engine::SavedState::UnsavedKeys();
   if (!options.dumpStoreFile.empty() && !writeStoreDump(options.dumpStoreFile)) {
-    std::fprintf(stderr, "liftsiege: cannot write the store dump to '%s'\n", options.dumpStoreFile.c_str());
-    exitCode = exitCode ? exitCode : 2;
+    std::fprintf(stderr, "liftsiege: --dump-store: writing '%s' failed\n", options.dumpStoreFile.c_str());
+    exitCode = exitCode ? exitCode : kExitOutputNotWritten;
   }
   engine::SavedState::Close();  // one more try
   if (!unsaved.empty()) {

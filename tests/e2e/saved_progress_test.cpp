@@ -12,6 +12,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
 #include "run_binary.h"
 
@@ -101,5 +102,51 @@ TEST(SavedProgress, ALastSaveThatFailsNamesTheLostValuesAndExits4) {
   nlohmann::json dump = nlohmann::json::parse(readFile(dumpPath));
   EXPECT_EQ(dump["playerHealth"].value("unsaved", false), true) << dump.dump();
 }
+
+// An output that cannot be written, or that would overwrite the saved
+// progress, never ends in exit 0; the progress survives either way.
+struct OutputCase {
+  const char* name;
+  std::vector<std::string> arguments;  // "DATA" stands for the data folder
+  int exitCode;
+  const char* messagePart;
+};
+
+class GameChecksItsOutputs : public testing::TestWithParam<OutputCase> {};
+
+TEST_P(GameChecksItsOutputs, AndKeepsTheStore) {
+  TempDir data;
+  // a first run leaves some progress
+  auto first =
+      runGame({"--headless", "--quiet", "--scene", "Level1", "--frames", "30", "--data-dir", data.path().string()});
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  std::string storeBefore = readFile(data / "store.sqlite");
+  ASSERT_FALSE(storeBefore.empty());
+
+  std::vector<std::string> arguments{"--headless", "--quiet", "--scene",    "Level1",
+                                     "--frames",   "30",      "--data-dir", data.path().string()};
+  for (std::string a : GetParam().arguments) {
+    if (auto at = a.find("DATA"); at != std::string::npos) a.replace(at, 4, data.path().string());
+    arguments.push_back(a);
+  }
+  auto result = runGame(arguments);
+  EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.stderrText;
+  EXPECT_NE(result.stderrText.find(GetParam().messagePart), std::string::npos) << result.stderrText;
+  auto last = runGame({"--headless", "--quiet", "--scene", "0", "--frames", "1", "--data-dir", data.path().string()});
+  EXPECT_EQ(last.exitCode, 0) << last.stderrText;
+  EXPECT_EQ(last.stderrText.find("corrupt"), std::string::npos) << last.stderrText;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GameChecksItsOutputs,
+    testing::Values(OutputCase{"LogOnStore", {"--log", "DATA/store.sqlite"}, 2, "--log: "},
+                    OutputCase{"DumpOnStoreLog", {"--dump-store", "DATA/store.sqlite-wal"}, 2, "--dump-store: "},
+                    OutputCase{"ScreenshotOnLock", {"--screenshot", "DATA/instance.lock"}, 2, "--screenshot: "},
+                    OutputCase{
+                        "DumpOnStoreSpelledOtherwise", {"--dump-store", "DATA/./store.sqlite"}, 2, "saved progress"},
+                    OutputCase{"LogOnFullDevice", {"--log", "/dev/full"}, 5, "--log: writing"},
+                    OutputCase{"DumpOnFullDevice", {"--dump-store", "/dev/full"}, 5, "--dump-store: writing"},
+                    OutputCase{"ScreenshotOnFullDevice", {"--screenshot", "/dev/full"}, 5, "--screenshot: writing"}),
+    [](const testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
