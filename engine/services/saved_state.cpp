@@ -290,9 +290,13 @@ Inspection inspect(const std::filesystem::path& file) {
     return bad("it was written by a newer version of the game (format " + std::to_string(version) + ")");
   if (version != kSchemaVersion) return bad("its format version " + std::to_string(version) + " is unknown");
 
+  // The full check, not quick_check: only it compares the index with the
+  // rows, and flipped bytes that leave every page well-formed show there
+  // ("row not in PRIMARY KEY order"). The store is small; the cost on a
+  // large one is measured in bench/store_open.
   {
     StmtPtr check;
-    rc = prepare(db.get(), "PRAGMA quick_check", check);
+    rc = prepare(db.get(), "PRAGMA integrity_check(1)", check);
     if (rc != SQLITE_OK) return fromSqliteError(db.get(), rc, "checking it failed");
     rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) return fromSqliteError(db.get(), rc, "checking it failed");

@@ -557,6 +557,16 @@ const CorruptCase kCorruptCases[] = {
        writeFile(f, bytes);
      },
      "header is damaged"},
+    {"a key changed inside a well-formed page, out of the keys' order (quick_check passes it)",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 300);
+       std::string bytes = readFile(f);
+       std::size_t at = bytes.find("key150string");
+       ASSERT_NE(at, std::string::npos);
+       bytes.replace(at, 6, "key999");
+       writeFile(f, bytes);
+     },
+     "PRIMARY KEY order"},
     {"a store cut short",
      [](const std::filesystem::path& f) {
        makeStore(f, 300);
