@@ -31,6 +31,8 @@ void installSignalHandlers() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // a closed terminal: the player's progress is kept as on any other stop
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 // Exit codes besides 0 and a session's own.

@@ -2,12 +2,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -19,6 +22,32 @@
 extern char** environ;
 
 namespace {
+
+// Starts the game without waiting for it; its stderr goes to `errPath`.
+pid_t spawnGame(const std::vector<std::string>& arguments, const std::string& errPath) {
+  std::vector<std::string> args{LIFTSIEGE_BINARY};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Waits until the game has opened its store (the store's log exists).
+bool waitForOpenStore(const std::filesystem::path& dataDir) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(dataDir / "store.sqlite-wal")) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 using e2e::readFile;
 using e2e::runGame;
@@ -65,25 +94,11 @@ TEST(SavedProgress, ALastSaveThatFailsNamesTheLostValuesAndExits4) {
   e2e::writeFile(dir / "script.txt", "at 0.5 tap 540 500\n");
   std::string errPath = (dir / "stderr.txt").string();
   std::string dumpPath = (dir / "dump.json").string();
-  std::vector<std::string> args{LIFTSIEGE_BINARY, "--headless",  "--quiet",
-                                "--scene",        "Level1",      "--seconds",
-                                "2000",           "--input",     (dir / "script.txt").string(),
-                                "--data-dir",     data.string(), "--dump-store",
-                                dumpPath};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-
-  // once the store is open (its log exists), fill the disk
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!std::filesystem::exists(data / "store.sqlite-wal") && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  pid_t pid = spawnGame({"--headless", "--quiet", "--scene", "Level1", "--seconds", "2000", "--input",
+                         (dir / "script.txt").string(), "--data-dir", data.string(), "--dump-store", dumpPath},
+                        errPath);
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(waitForOpenStore(data));
   {
     std::ofstream filler(data / "filler", std::ios::binary);
     std::string block(1 << 16, 'x');
@@ -148,5 +163,42 @@ INSTANTIATE_TEST_SUITE_P(
                     OutputCase{"DumpOnFullDevice", {"--dump-store", "/dev/full"}, 5, "--dump-store: writing"},
                     OutputCase{"ScreenshotOnFullDevice", {"--screenshot", "/dev/full"}, 5, "--screenshot: writing"}),
     [](const testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
+
+// Ctrl-C, kill and a closed terminal all end the run with its progress saved.
+class GameStoppedBySignal : public testing::TestWithParam<int> {};
+
+TEST_P(GameStoppedBySignal, SavesAndExits0) {
+  TempDir dir;
+  std::filesystem::path data = dir / "data";
+  e2e::writeFile(dir / "script.txt", "at 0.2 tap 540 500\n");
+  std::string errPath = (dir / "stderr.txt").string();
+  pid_t pid = spawnGame(
+      {"--headless", "--quiet", "--scene", "Level1", "--seconds", "100000", "--input", (dir / "script.txt").string(),
+       "--data-dir", data.string(), "--dump-store", (dir / "dump.json").string()},
+      errPath);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(waitForOpenStore(data));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // well past the tap
+  ::kill(pid, GetParam());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(errPath);
+  nlohmann::json dump = nlohmann::json::parse(readFile(dir / "dump.json"));
+  ASSERT_TRUE(dump.contains("playerHealth")) << dump.dump();
+  EXPECT_FALSE(dump["playerHealth"].contains("unsaved"));
+  // and from another process, the file has it
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((data / "store.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = 'playerHealth'", -1, &stmt, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, GameStoppedBySignal, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace
