@@ -1,23 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "engine/core/input.h"
 
 namespace engine {
+
+/// The longest run there can be, in frames, and the longest frame step:
+/// moments beyond them can never come, so a script naming one is refused.
+constexpr std::uint64_t kLongestRunFrames = 10'000'000;
+constexpr double kLongestStep = 1.0;
+constexpr double kShortestStep = 1e-4;
 
 /// One scripted input event, at a frame or at a time of the run.
 struct ScriptEvent {
   enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Click, MouseMove, Quit };
 
   Kind kind = Kind::Quit;
-  int line = 0;                     // line of the script it came from
+  int line = 0;                        // line of the script it came from
   std::optional<std::uint64_t> frame;  // given as "frame N"
   std::optional<double> seconds;       // given as "at S"
   glm::vec2 position{0.0f};
