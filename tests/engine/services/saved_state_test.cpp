@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/services/data_dir.h"
+#include "faulty_vfs.h"
 #include "test_support.h"
 
 namespace {
@@ -790,6 +791,71 @@ TEST_F(SavedStateTest, ValuesThatNeverReachedTheFileAreListedAndMarkedInTheDump)
   SavedState::Save();
   EXPECT_TRUE(SavedState::UnsavedKeys().empty());
   EXPECT_FALSE(SavedState::Dump()["coins"].contains("unsaved")) << "a saved value dumps as before";
+}
+
+// ---- a full file system during play ------------------------------------------------------
+
+std::string valueInFile(const std::filesystem::path& file, const char* key) {
+  sqlite3* db = nullptr;
+  // through the real file system, not the faulty one
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, "unix") != SQLITE_OK) return "cannot open";
+  std::string out = "missing";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(stmt) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  }
+  sqlite3_finalize(stmt);
+  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW &&
+      std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) != "ok")
+    out = "damaged";
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return out;
+}
+
+// The disk fills at every point of a Save (the first write, or a later one
+// in the middle of the commit): the Save says so once, keeps every value in
+// memory, leaves the file with what the last good Save wrote, and a later
+// Save with room writes everything.
+TEST_F(SavedStateTest, ASaveOnAFullDiskReportsLosesNothingConfirmedAndSucceedsLater) {
+  for (int writesBefore : {0, 1, 2, 3, 5, 8}) {
+    SCOPED_TRACE("writes before the disk is full: " + std::to_string(writesBefore));
+    SavedState::Close();
+    TempDir caseDir;
+    std::filesystem::path f = engine::storeFileIn(caseDir.path());
+    test_support::FaultyVfs vfs;
+    ASSERT_EQ(SavedState::Open(f).outcome, Outcome::Created);
+    SavedState::SetInt("coins", 1);
+    for (int i = 0; i < 60; ++i) SavedState::SetString("filler" + std::to_string(i), std::string(300, 'f'));
+    SavedState::Save();
+    ASSERT_TRUE(SavedState::UnsavedKeys().empty());
+
+    test_support::FaultyVfs::writesBeforeFailure = writesBefore;
+    SavedState::SetInt("coins", 2);
+    for (int i = 0; i < 60; ++i) SavedState::SetString("filler" + std::to_string(i), std::string(300, 'g'));
+    ::testing::internal::CaptureStderr();
+    SavedState::Save();
+    SavedState::Save();
+    std::string errors = ::testing::internal::GetCapturedStderr();
+    ASSERT_GT(test_support::FaultyVfs::failedWrites, 0) << "the fault was reached";
+    EXPECT_THAT(errors, HasSubstr("saving the store failed"));
+    EXPECT_EQ(errors.find("saving"), errors.rfind("saving")) << "once: " << errors;
+    EXPECT_EQ(SavedState::GetInt("coins"), 2) << "kept in memory";
+    EXPECT_EQ(SavedState::UnsavedKeys().size(), 61u);
+    EXPECT_EQ(valueInFile(f, "coins"), "1") << "the confirmed value is on disk, the file sound";
+
+    test_support::FaultyVfs::writesBeforeFailure = -1;  // room again
+    SavedState::Save();
+    EXPECT_TRUE(SavedState::UnsavedKeys().empty());
+    EXPECT_EQ(valueInFile(f, "coins"), "2");
+    SavedState::Close();
+    ASSERT_EQ(SavedState::Open(f).outcome, Outcome::Loaded);
+    EXPECT_EQ(SavedState::GetInt("coins"), 2);
+    EXPECT_EQ(SavedState::GetString("filler59"), std::string(300, 'g'));
+    SavedState::Close();
+  }
 }
 
 }  // namespace
