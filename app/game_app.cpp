@@ -107,6 +107,9 @@ bool refuseKeptOutputs(const AppOptions& options, const std::filesystem::path& d
 }  // namespace
 
 int runApp(const AppOptions& options) {
+  // Past a file-size limit (ulimit -f) a write should fail and be reported
+  // like a full disk, not kill the game with the run unsaved.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(options.dataDir);
   if (refuseKeptOutputs(options, dataDir)) return kExitBadArgument;

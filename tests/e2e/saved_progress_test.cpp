@@ -39,14 +39,18 @@ pid_t spawnGame(const std::vector<std::string>& arguments, const std::string& er
   return pid;
 }
 
-// Waits until the game has opened its store (the store's log exists).
+// Waits until the game has opened an existing store: its log holds the
+// frame of the test write (log header 32 bytes, frame header 24, one page).
 bool waitForOpenStore(const std::filesystem::path& dataDir) {
+  constexpr std::uintmax_t kOneFrame = 32 + 24 + 4096;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!std::filesystem::exists(dataDir / "store.sqlite-wal")) {
+  for (;;) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(dataDir / "store.sqlite-wal", ec);
+    if (!ec && size >= kOneFrame) return true;
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  return true;
 }
 
 using e2e::readFile;
@@ -92,6 +96,9 @@ TEST(SavedProgress, ALastSaveThatFailsNamesTheLostValuesAndExits4) {
   if (std::system(("mount -t tmpfs -o size=512k tmpfs " + data.string()).c_str()) != 0)
     GTEST_SKIP() << "cannot mount a tmpfs here";
   e2e::writeFile(dir / "script.txt", "at 0.5 tap 540 500\n");
+  // a store to open, so that the open writes only its test write
+  auto first = runGame({"--headless", "--quiet", "--scene", "0", "--frames", "1", "--data-dir", data.string()});
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
   std::string errPath = (dir / "stderr.txt").string();
   std::string dumpPath = (dir / "dump.json").string();
   pid_t pid = spawnGame({"--headless", "--quiet", "--scene", "Level1", "--seconds", "2000", "--input",
@@ -171,6 +178,8 @@ TEST_P(GameStoppedBySignal, SavesAndExits0) {
   TempDir dir;
   std::filesystem::path data = dir / "data";
   e2e::writeFile(dir / "script.txt", "at 0.2 tap 540 500\n");
+  auto first = runGame({"--headless", "--quiet", "--scene", "0", "--frames", "1", "--data-dir", data.string()});
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
   std::string errPath = (dir / "stderr.txt").string();
   pid_t pid = spawnGame(
       {"--headless", "--quiet", "--scene", "Level1", "--seconds", "100000", "--input", (dir / "script.txt").string(),
@@ -200,5 +209,15 @@ TEST_P(GameStoppedBySignal, SavesAndExits0) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, GameStoppedBySignal, testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+
+// Past a file-size limit the kernel would kill the game (SIGXFSZ) before it
+// could say anything; it must refuse like on a full disk instead.
+TEST(SavedProgress, AFileSizeLimitIsRefusedWithExit3NotAKill) {
+  TempDir data;
+  auto result = e2e::runProgram({"sh", "-c", "ulimit -f 4; exec \"$0\" --headless --quiet --frames 5 --data-dir \"$1\"",
+                                 LIFTSIEGE_BINARY, data.path().string()});
+  EXPECT_EQ(result.exitCode, 3) << result.stderrText;
+  EXPECT_NE(result.stderrText.find("cannot be kept"), std::string::npos) << result.stderrText;
+}
 
 }  // namespace
