@@ -110,6 +110,9 @@ int runApp(const AppOptions& options) {
   // Past a file-size limit (ulimit -f) a write should fail and be reported
   // like a full disk, not kill the game with the run unsaved.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Nor may a reader that went away (`liftsiege ... 2>&1 | head`) kill it:
+  // the echo to a closed pipe just fails.
+  std::signal(SIGPIPE, SIG_IGN);
   std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(options.dataDir);
   if (refuseKeptOutputs(options, dataDir)) return kExitBadArgument;

@@ -220,4 +220,26 @@ TEST(SavedProgress, AFileSizeLimitIsRefusedWithExit3NotAKill) {
   EXPECT_NE(result.stderrText.find("cannot be kept"), std::string::npos) << result.stderrText;
 }
 
+// A reader of the echoed log that goes away (`| head -1`) must not kill the
+// game (SIGPIPE) with its run unsaved.
+TEST(SavedProgress, AClosedPipeOnStderrDoesNotCostTheRun) {
+  TempDir dir;
+  e2e::writeFile(dir / "script.txt", "at 0.5 tap 540 500\n");
+  std::filesystem::path data = dir / "data";
+  auto result =
+      e2e::runProgram({"bash", "-c",
+                       "\"$0\" --headless --scene Level1 --frames 3000 --input \"$1\" --data-dir \"$2\" 2>&1 | head -1 "
+                       ">/dev/null; exit ${PIPESTATUS[0]}",
+                       LIFTSIEGE_BINARY, (dir / "script.txt").string(), data.string()});
+  EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((data / "store.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM entries", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_GT(sqlite3_column_int(stmt, 0), 0) << "the run's values were saved";
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
 }  // namespace
