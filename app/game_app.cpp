@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,15 +92,40 @@ bool isWholePng(const std::string& path) {
   return in && std::memcmp(head, kSignature, sizeof head) == 0 && std::memcmp(tail, kEnd, sizeof tail) == 0;
 }
 
-// An output file that is one of the saved progress's files would destroy it.
-bool refuseKeptOutputs(const AppOptions& options, const std::filesystem::path& dataDir) {
+// The same file, spelled either way; a path not made yet by its name.
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  auto canonicalA = std::filesystem::weakly_canonical(a, ec);
+  if (ec) return false;
+  auto canonicalB = std::filesystem::weakly_canonical(b, ec);
+  return !ec && canonicalA == canonicalB;
+}
+
+// An output file that is one of the saved progress's files would destroy
+// it; one that is the input script or another output would destroy that.
+bool refuseOutputs(const AppOptions& options, const std::filesystem::path& dataDir) {
   const std::pair<const char*, const std::string*> outputs[] = {
       {"--log", &options.logFile}, {"--dump-store", &options.dumpStoreFile}, {"--screenshot", &options.screenshotFile}};
-  for (const auto& [option, path] : outputs) {
-    if (path->empty() || !engine::isKeptFile(*path, dataDir)) continue;
-    std::fprintf(stderr, "liftsiege: %s: '%s' is a file of the saved progress in %s; choose another file\n", option,
-                 path->c_str(), dataDir.c_str());
-    return true;
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    const auto& [option, path] = outputs[i];
+    if (path->empty()) continue;
+    if (engine::isKeptFile(*path, dataDir)) {
+      std::fprintf(stderr, "liftsiege: %s: '%s' is a file of the saved progress in %s; choose another file\n", option,
+                   path->c_str(), dataDir.c_str());
+      return true;
+    }
+    if (!options.inputFile.empty() && sameFile(*path, options.inputFile)) {
+      std::fprintf(stderr, "liftsiege: %s: '%s' is the input script; choose another file\n", option, path->c_str());
+      return true;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (!outputs[j].second->empty() && sameFile(*path, *outputs[j].second)) {
+        std::fprintf(stderr, "liftsiege: %s: '%s' is also the file of %s; choose another file\n", option, path->c_str(),
+                     outputs[j].first);
+        return true;
+      }
+    }
   }
   return false;
 }
@@ -115,7 +141,7 @@ int runApp(const AppOptions& options) {
   std::signal(SIGPIPE, SIG_IGN);
   std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(options.dataDir);
-  if (refuseKeptOutputs(options, dataDir)) return kExitBadArgument;
+  if (refuseOutputs(options, dataDir)) return kExitBadArgument;
   std::string whyNot;
   if (!engine::ensureDataDir(dataDir, whyNot)) {
     std::fprintf(stderr, "liftsiege: %s\n", whyNot.c_str());

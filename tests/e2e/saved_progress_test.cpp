@@ -136,39 +136,45 @@ struct OutputCase {
 
 class GameChecksItsOutputs : public testing::TestWithParam<OutputCase> {};
 
-TEST_P(GameChecksItsOutputs, AndKeepsTheStore) {
-  TempDir data;
+TEST_P(GameChecksItsOutputs, AndKeepsTheStoreAndTheScript) {
+  TempDir dir;
+  const std::string data = (dir / "data").string();
+  const std::string script = "at 0.5 tap 540 500\n";
+  e2e::writeFile(dir / "script.txt", script);
   // a first run leaves some progress
-  auto first =
-      runGame({"--headless", "--quiet", "--scene", "Level1", "--frames", "30", "--data-dir", data.path().string()});
+  auto first = runGame({"--headless", "--quiet", "--scene", "Level1", "--frames", "30", "--data-dir", data});
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
-  std::string storeBefore = readFile(data / "store.sqlite");
-  ASSERT_FALSE(storeBefore.empty());
+  ASSERT_TRUE(std::filesystem::exists(dir / "data" / "store.sqlite"));
 
   std::vector<std::string> arguments{"--headless", "--quiet", "--scene",    "Level1",
-                                     "--frames",   "30",      "--data-dir", data.path().string()};
+                                     "--frames",   "30",      "--data-dir", data};
   for (std::string a : GetParam().arguments) {
-    if (auto at = a.find("DATA"); at != std::string::npos) a.replace(at, 4, data.path().string());
+    if (auto at = a.find("DATA"); at != std::string::npos) a.replace(at, 4, data);
     arguments.push_back(a);
   }
   auto result = runGame(arguments);
   EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.stderrText;
   EXPECT_NE(result.stderrText.find(GetParam().messagePart), std::string::npos) << result.stderrText;
-  auto last = runGame({"--headless", "--quiet", "--scene", "0", "--frames", "1", "--data-dir", data.path().string()});
+  EXPECT_EQ(readFile(dir / "script.txt"), script);
+  auto last = runGame({"--headless", "--quiet", "--scene", "0", "--frames", "1", "--data-dir", data});
   EXPECT_EQ(last.exitCode, 0) << last.stderrText;
   EXPECT_EQ(last.stderrText.find("corrupt"), std::string::npos) << last.stderrText;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GameChecksItsOutputs,
-    testing::Values(OutputCase{"LogOnStore", {"--log", "DATA/store.sqlite"}, 2, "--log: "},
-                    OutputCase{"DumpOnStoreLog", {"--dump-store", "DATA/store.sqlite-wal"}, 2, "--dump-store: "},
-                    OutputCase{"ScreenshotOnLock", {"--screenshot", "DATA/instance.lock"}, 2, "--screenshot: "},
-                    OutputCase{
-                        "DumpOnStoreSpelledOtherwise", {"--dump-store", "DATA/./store.sqlite"}, 2, "saved progress"},
-                    OutputCase{"LogOnFullDevice", {"--log", "/dev/full"}, 5, "--log: writing"},
-                    OutputCase{"DumpOnFullDevice", {"--dump-store", "/dev/full"}, 5, "--dump-store: writing"},
-                    OutputCase{"ScreenshotOnFullDevice", {"--screenshot", "/dev/full"}, 5, "--screenshot: writing"}),
+    testing::Values(
+        OutputCase{"LogOnStore", {"--log", "DATA/store.sqlite"}, 2, "--log: "},
+        OutputCase{"DumpOnStoreLog", {"--dump-store", "DATA/store.sqlite-wal"}, 2, "--dump-store: "},
+        OutputCase{"ScreenshotOnLock", {"--screenshot", "DATA/instance.lock"}, 2, "--screenshot: "},
+        OutputCase{"DumpOnStoreSpelledOtherwise", {"--dump-store", "DATA/./store.sqlite"}, 2, "saved progress"},
+        OutputCase{
+            "LogOnTheInputScript", {"--input", "DATA/../script.txt", "--log", "DATA/../script.txt"}, 2, "input script"},
+        OutputCase{
+            "DumpOnTheLog", {"--log", "DATA/out.txt", "--dump-store", "DATA/out.txt"}, 2, "also the file of --log"},
+        OutputCase{"LogOnFullDevice", {"--log", "/dev/full"}, 5, "--log: writing"},
+        OutputCase{"DumpOnFullDevice", {"--dump-store", "/dev/full"}, 5, "--dump-store: writing"},
+        OutputCase{"ScreenshotOnFullDevice", {"--screenshot", "/dev/full"}, 5, "--screenshot: writing"}),
     [](const testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
 
 // Ctrl-C, kill and a closed terminal all end the run with its progress saved.
