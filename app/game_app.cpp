@@ -184,12 +184,15 @@ int runApp(const AppOptions& options) {
   // The dump shows what the run leaves durable, so it is taken after the
   // session has ended and everything is saved.
   engine::SavedState::Save();
+  if (!engine::SavedState::UnsavedKeys().empty()) engine::SavedState::Save();  // a busy moment may pass
   std::vector<std::string> unsaved = engine::SavedState::UnsavedKeys();
   if (!options.dumpStoreFile.empty() && !writeStoreDump(options.dumpStoreFile)) {
     std::fprintf(stderr, "liftsiege: --dump-store: writing '%s' failed\n", options.dumpStoreFile.c_str());
     exitCode = exitCode ? exitCode : kExitOutputNotWritten;
   }
-  engine::SavedState::Close();  // one more try
+  // Close tries once more; it can only add to what reached the disk, so the
+  // values named below are at worst saved after all.
+  engine::SavedState::Close();
   if (!unsaved.empty()) {
     std::fprintf(stderr, "liftsiege: the last save failed; not saved: %s\n", listOfKeys(unsaved).c_str());
     exitCode = kExitNotSaved;
