@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const std::filesystem::path& s) { std::filesystem::create_symlink("/nonexistent/x", s); }}),
     [](const testing::TestParamInfo<UnusableStore>& info) { return std::string(info.param.name); });
 
-// The store opens on a tiny file system that fills up during the run: the
-// last save fails, the player is told which values were lost, and the exit
+// The store opens on a tiny file system that fills up during the run; the
+// player stops the game and the last save fails, the player is told which values were lost, and the exit
 // code says so. Needs root for the tmpfs.
 TEST(SavedProgress, ALastSaveThatFailsNamesTheLostValuesAndExits4) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
@@ -101,7 +101,7 @@ TEST(SavedProgress, ALastSaveThatFailsNamesTheLostValuesAndExits4) {
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
   std::string errPath = (dir / "stderr.txt").string();
   std::string dumpPath = (dir / "dump.json").string();
-  pid_t pid = spawnGame({"--headless", "--quiet", "--scene", "Level1", "--seconds", "2000", "--input",
+  pid_t pid = spawnGame({"--headless", "--quiet", "--scene", "Level1", "--seconds", "100000", "--input",
                          (dir / "script.txt").string(), "--data-dir", data.string(), "--dump-store", dumpPath},
                         errPath);
   ASSERT_GT(pid, 0);
@@ -111,6 +111,10 @@ TEST(SavedProgress, ALastSaveThatFailsNamesTheLostValuesAndExits4) {
     std::string block(1 << 16, 'x');
     for (int i = 0; i < 16 && filler; ++i) filler.write(block.data(), static_cast<std::streamsize>(block.size()));
   }
+  // the player stops the game a little later (the level has started and
+  // written its values): the last save meets the full disk
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ::kill(pid, SIGTERM);
   int status = 0;
   waitpid(pid, &status, 0);
   std::string errors = readFile(errPath);
