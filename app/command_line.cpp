@@ -70,8 +70,10 @@ bool convertNumbers(const NumberTexts& given, AppOptions& options) {
   }
   if (const auto& seconds = given.seconds) {
     double s = 0;
-    if (!parseDecimal(*seconds, s) || s <= 0 || s / options.step > static_cast<double>(engine::kLongestRunFrames))
-      return refuse("--seconds: expected seconds above 0, at most 10000000 frames of --dt (166666 at 1/60)");
+    // at least one frame: a shorter run would round to none
+    if (!parseDecimal(*seconds, s) || s < options.step ||
+        s / options.step > static_cast<double>(engine::kLongestRunFrames))
+      return refuse("--seconds: expected one --dt to 10000000 of them (1/60 to 166666 at the default --dt)");
     options.seconds = s;
   }
   if (const auto& seed = given.seed) {

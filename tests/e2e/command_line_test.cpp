@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--frames", "10000001"}, "--frames"}, BadCase{{"--frames", " 5"}, "--frames"},
         BadCase{{"--seconds", "nan"}, "--seconds"}, BadCase{{"--seconds", "inf"}, "--seconds"},
         BadCase{{"--seconds", "1e30"}, "--seconds"}, BadCase{{"--seconds", "0"}, "--seconds"},
+        BadCase{{"--seconds", "1e-9"}, "--seconds"}, BadCase{{"--dt", "0.5", "--seconds", "0.4"}, "--seconds"},
         BadCase{{"--seconds", "-1"}, "--seconds"}, BadCase{{"--dt", "1", "--seconds", "1e30"}, "--seconds"},
         BadCase{{"--dt", "0.0001", "--seconds", "1001"}, "--seconds"}, BadCase{{"--dt", "nan"}, "--dt"},
         BadCase{{"--dt", "0"}, "--dt"}, BadCase{{"--dt", "2"}, "--dt"}, BadCase{{"--dt", "1e-300"}, "--dt"},
