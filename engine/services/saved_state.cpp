@@ -169,6 +169,25 @@ Inspection fromSqliteError(sqlite3* db, int rc, const char* what) {
   return failed(std::move(msg));
 }
 
+// Text from a damaged file as a message shows it: short, every byte that is
+// not printable ASCII as \xNN, so that no control byte reaches the terminal.
+std::string shown(std::string_view text) {
+  constexpr std::size_t kMostShown = 40;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "'";
+  for (std::size_t i = 0; i < text.size() && i < kMostShown; ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte >= 0x7f) {
+      out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+    } else {
+      out += text[i];
+    }
+  }
+  out += '\'';
+  if (text.size() > kMostShown) out += "...";
+  return out;
+}
+
 // Reads every row of our table; Bad when any row is not a valid entry.
 Inspection loadRows(sqlite3* db, Inspection result) {
   StmtPtr stmt;
@@ -208,7 +227,7 @@ Inspection loadRows(sqlite3* db, Inspection result) {
       std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(s, 2));
       value = std::string(static_cast<const char*>(bytes), size);  // a zero-length blob gives null bytes, size 0
     } else {
-      return bad("a key has the unknown kind '" + std::string(kind) + "'");
+      return bad("a key has the unknown kind " + shown(kind));
     }
     if (!result.values.emplace(std::move(key), std::move(value)).second) return bad("a key appears twice");
   }

@@ -517,6 +517,12 @@ const CorruptCase kCorruptCases[] = {
        sqliteExec(f, "INSERT INTO entries VALUES('coins', 'bool', 1);");
      },
      "unknown kind"},
+    {"a store whose damaged kind holds control and non-ASCII bytes (shown escaped)",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 1);
+       sqliteExec(f, "INSERT INTO entries VALUES('coins', 'i' || char(27) || '[2J' || char(244), 1);");
+     },
+     "unknown kind 'i\\x1b[2J\\xc3\\xb4'"},
     {"a store with an int that is not 32-bit",
      [](const std::filesystem::path& f) {
        makeStore(f, 1);
