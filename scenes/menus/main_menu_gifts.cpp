@@ -147,7 +147,12 @@ engine::Ref<engine::Text> cardText(engine::World& world, engine::Object& body, c
 }
 
 // The button, its box, countdown and alert; drawn under every card.
-engine::Button& buildGiftButton(engine::World& world, engine::Object& canvas, game::MainMenuRewards& rewards) {
+struct GiftButtonParts {
+  engine::Button* button;
+  engine::Object* box;
+};
+
+GiftButtonParts buildGiftButton(engine::World& world, engine::Object& canvas, game::MainMenuRewards& rewards) {
   engine::Object& alert = uiObject(world, "GiftAlert", canvas, kGiftButtonCentre, kGiftButtonSize + glm::vec2(30));
   alert.addComponent<engine::Animator>(alertAnimation());
   engine::Object& glow = engine::createUiObject(world, "GiftAlertGlow", &alert, engine::UiRectDef::fill());
@@ -165,10 +170,10 @@ engine::Button& buildGiftButton(engine::World& world, engine::Object& canvas, ga
   rewards.chestButton = button.refAs<engine::Button>();
   rewards.chestTimer = timerText.refAs<engine::Text>();
   rewards.BaseGiftAlert = alert.getComponent<engine::Animator>()->refAs<engine::Animator>();
-  return button;
+  return {&button, &box};
 }
 
-void buildGiftCard(engine::World& world, engine::Object& canvas, engine::Button& button) {
+void buildGiftCard(engine::World& world, engine::Object& canvas, engine::Button& button, engine::Object& box) {
   auto [card, body] = buildCard(world, canvas, "GiftCard", giftCardAnimation());
   auto& gift = card->addComponent<game::Gift>();
   auto& sounds = card->addComponent<engine::AudioSource>();
@@ -177,7 +182,7 @@ void buildGiftCard(engine::World& world, engine::Object& canvas, engine::Button&
   gift.aClip_CloseGiftCard = "aClip_CloseGiftCard";
   gift.aClip_OpenGift = "aClip_OpenGift";
   gift.aClip_CannotOpenGift = "aClip_CannotOpenGift";
-  gift.anime_OpenGift = world.find("GiftBox")->getComponent<engine::Animator>()->refAs<engine::Animator>();
+  gift.anime_OpenGift = box.getComponent<engine::Animator>()->refAs<engine::Animator>();
   gift.rewardImages = kGiftPictures;
 
   engine::Object& small = uiObject(world, "RewardImg", *body, {kCardSize.x / 2, 800}, kCardSmallPictureSize);
@@ -267,10 +272,10 @@ void buildChestCard(engine::World& world, engine::Object& canvas, engine::Object
 void buildMainMenuGifts(engine::World& world, engine::Object& canvas) {
   engine::Object& corner = world.createObject("MainMenuRewards", &canvas);
   auto& rewards = corner.addComponent<game::MainMenuRewards>();
-  engine::Button& giftButton = buildGiftButton(world, canvas, rewards);
+  const GiftButtonParts gift = buildGiftButton(world, canvas, rewards);
   engine::Object& chestBox = buildChestButton(world, canvas, rewards);
   // Built last, the cards lie on top of every button while they show.
-  buildGiftCard(world, canvas, giftButton);
+  buildGiftCard(world, canvas, *gift.button, *gift.box);
   buildChestCard(world, canvas, chestBox);
 }
 

@@ -86,7 +86,13 @@ void buildMainMenuSound(engine::World& world, engine::Object& canvas) {
   buildMenuSoundManager(world);
 
   canvas.addComponent<engine::AudioSource>();
-  canvas.addComponent<game::mainMenuSFX>().aClip_SFX = "aClip_SFX";
+  auto& sfx = canvas.addComponent<game::mainMenuSFX>();
+  sfx.aClip_SFX = "aClip_SFX";
+  engine::Ref<game::mainMenuSFX> sfxRef = sfx.refAs<game::mainMenuSFX>();
+  // The mute buttons click as they switch; a muted effects channel keeps that quiet too.
+  auto clickSound = [sfxRef] {
+    if (sfxRef) sfxRef->PlaySFX();
+  };
 
   // Kept apart from the panel: the mute states apply at scene start and the
   // levels are saved on leaving, whether or not the panel was ever opened.
@@ -104,11 +110,13 @@ void buildMainMenuSound(engine::World& world, engine::Object& canvas) {
   settings.music_btn = addIconButton(world, panel, "MusicButton", "music_on", kMusicRowY, [settingsRef] {
                          if (settingsRef) settingsRef->toggleBGmusic_clickEvent();
                        }).refAs<engine::Image>();
+  settings.music_btn->object().getComponent<engine::Button>()->onClick.add(clickSound);
   settings.musicON = "music_on";
   settings.musicOFF = "music_off";
   settings.sound_btn = addIconButton(world, panel, "SFXButton", "sound_on", kSfxRowY, [settingsRef] {
                          if (settingsRef) settingsRef->toggleSFX_clickEvent();
                        }).refAs<engine::Image>();
+  settings.sound_btn->object().getComponent<engine::Button>()->onClick.add(clickSound);
   settings.soundON = "sound_on";
   settings.soundOFF = "sound_off";
 

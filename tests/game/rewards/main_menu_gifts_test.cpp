@@ -170,6 +170,11 @@ TEST_F(MainMenuGiftsTest, MuteAndVolumeAreAppliedAtStartAndSavedOnLeaving) {
   mixer.getFloat("MusicVolume", music);
   EXPECT_EQ(music, 0.0f) << "unmuting gives full volume back, not the slider's level";
   EXPECT_EQ(SavedState::GetInt("MutedBG"), 0);
+  EXPECT_EQ(plays("aClip_SFX"), 2u) << "each mute button clicks";
+  click("SFXButton");
+  EXPECT_LT(mixer.groupGain(engine::MixerGroup::Sfx), 1e-6f) << "muted effects are really silent";
+  EXPECT_EQ(object("SFXButton").getComponent<engine::Image>()->picture(), "sound_off");
+  EXPECT_EQ(SavedState::GetInt("MutedSFX"), 1);
   click("SoundPanelBack");
   EXPECT_FALSE(object("SoundPanel").activeSelf());
   EXPECT_EQ(plays("aClip_BackButtonPress"), 1u);
