@@ -101,7 +101,7 @@ void buildMainMenuSound(engine::World& world, engine::Object& canvas) {
   engine::Ref<game::MenuSoundSettings> settingsRef = settings.refAs<game::MenuSoundSettings>();
 
   engine::Object& panel = engine::createUiObject(world, "SoundPanel", &canvas, engine::UiRectDef::centered(kPanelSize));
-  panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kPanel});
+  panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kDialog});
   panel.addComponent<game::audioMixer>();
   engine::Object& title = at(world, "SoundPanelTitle", panel, {kPanelSize.x / 2, 810}, {700, 100});
   title.addComponent<engine::Text>(
