@@ -1,12 +1,15 @@
 #include "game/state/shared_run_flags.h"
 
 #include "game/audio/audio_manager.h"
+#include "game/audio/main_menu_sound_manager.h"
+#include "game/audio/shop_audio_manager.h"
 #include "game/enemies/boss_ai.h"
 #include "game/enemies/enemy_attck.h"
 #include "game/enemies/game_over_manager.h"
 #include "game/enemies/left_attack.h"
 #include "game/enemies/player_health.h"
 #include "game/enemies/right_attack.h"
+#include "game/menus/handle_main_menu.h"
 #include "game/results/manager.h"
 #include "game/results/score_manager.h"
 #include "game/results/win_level.h"
@@ -58,6 +61,20 @@ void resetSharedRunFlags() {
   audioManager::clickOnCardPlay = false;
   audioManager::getMoreLives_click = false;
   audioManager::playOnce = {};
+
+  mainMenuSoundManager::play_Click = false;
+  mainMenuSoundManager::levels_Click = false;
+  mainMenuSoundManager::back_Click = false;
+  mainMenuSoundManager::exit_Click = false;
+  mainMenuSoundManager::other_Click = false;
+  mainMenuSoundManager::chestOpen_Click = false;
+  mainMenuSoundManager::chestDenied_Click = false;
+  ShopAudioManager::playClickSound_other = false;
+  ShopAudioManager::playBuyUpgradeClickSound = false;
+  ShopAudioManager::playDenyBuyUpgradeClickSound = false;
+  ShopAudioManager::playSelectSound = false;
+
+  HandleMainMenu::lastChestOpen = 0;
 
   EnemyAttck::_enemyAboutToHitBase = false;
   EnemyAttck::attckFromWhere.clear();

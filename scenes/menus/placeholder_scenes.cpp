@@ -6,10 +6,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/audio/shop_audio_manager.h"
 #include "game/menus/go_play.h"
 #include "scenes/build_index.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
+#include "scenes/menus/main_menu_gifts.h"
+#include "scenes/menus/main_menu_sound.h"
+#include "scenes/menus/shop_sound.h"
 
 namespace scenes {
 
@@ -20,6 +24,9 @@ constexpr glm::vec2 kBackButton{260, 120};
 // The back button sits in the upper-left corner on every menu screen.
 constexpr glm::vec2 kBackCentre{170, 1800};
 constexpr float kTitleDrop = 300;
+// Bottom-left, clear of the button column and of the chest at the bottom right.
+constexpr glm::vec2 kSoundButtonCentre{190, 130};
+constexpr glm::vec2 kSoundButtonSize{300, 110};
 
 engine::Ref<game::GoPlay> fader(engine::World& world) { return buildFadePanel(world).refAs<game::GoPlay>(); }
 
@@ -34,7 +41,9 @@ void buildShopLike(engine::World& world, const std::string& titleName, const std
                    const std::string& subtitle) {
   engine::Object& canvas = buildMenuCanvas(world, titleName, title, subtitle);
   engine::Ref<game::GoPlay> goPlay = fader(world);
+  buildShopSound(world);
   addBackButton(world, canvas, [goPlay] {
+    game::ShopAudioManager::playClickSound_other = true;
     if (goPlay) goPlay->ReturnToMenu();
   });
 }
@@ -115,6 +124,12 @@ void buildMainMenu(engine::World& world) {
   addBackButton(world, canvas, [goPlay] {
     if (goPlay) goPlay->FadeToLevelTxt("BeforeIntro");
   });
+  // Until the main menu has its settings panel, this opens the sound panel.
+  addMenuButton(world, canvas, "SoundButton", "Sound", kSoundButtonCentre, kSoundButtonSize, [&world] {
+    if (engine::Object* panel = world.findIncludingInactive("SoundPanel")) panel->setActive(true);
+  });
+  buildMainMenuGifts(world, canvas);
+  buildMainMenuSound(world, canvas);
 }
 
 void buildLaserShop(engine::World& world) {
