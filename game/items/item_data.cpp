@@ -74,6 +74,9 @@ json parseRoot(std::string_view text) {
   } catch (const json::parse_error& error) {
     // the library's own message quotes raw bytes of the file; the position is enough
     throw Refusal{"not valid JSON (at byte " + std::to_string(error.byte) + ")"};
+  } catch (const json::exception&) {
+    // a number beyond what a double holds ("1e999") is refused here, not above
+    throw Refusal{"not valid JSON (a number out of range)"};
   }
   if (!root.is_object()) throw Refusal{"the file must hold one JSON object"};
   return root;

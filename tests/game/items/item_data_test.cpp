@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenItem{"fraction", replaced(kGoodItem, R"("LevelReq": 2)", R"("LevelReq": 2.5)"), "field 'LevelReq'"},
         BrokenItem{"too large", replaced(kGoodItem, R"("SellPrice": 10)", R"("SellPrice": 3000000000)"),
                    "field 'SellPrice': out of range"},
+        BrokenItem{"a number no double holds", replaced(kGoodItem, R"("SellPrice": 10)", R"("SellPrice": 1e999)"),
+                   "not valid JSON (a number out of range)"},
         BrokenItem{"negative price", replaced(kGoodItem, R"("SellPrice": 10)", R"("SellPrice": -1)"),
                    "field 'SellPrice': must not be negative"},
         BrokenItem{"unknown rarity", replaced(kGoodItem, R"("Rare")", R"("Shiny")"),
