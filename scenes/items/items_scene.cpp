@@ -39,6 +39,7 @@ constexpr glm::vec2 kScreenCentre{540, 960};
 
 // Grid windows: three by three cells of 120 with 20 between them and a
 // margin of 40, so the shop and the bag sit side by side on an upright screen.
+constexpr int kGridColumns = 3;
 constexpr int kGridSlotSize = 120;
 constexpr int kGridSpacing = 20;
 constexpr int kGridEdge = 40;
@@ -58,6 +59,9 @@ constexpr float kEquipmentStep = 200;
 constexpr glm::vec2 kGoldCentre{275, 1450};
 constexpr glm::vec2 kSellModeCentre{805, 1450};
 constexpr glm::vec2 kSellModeSize{360, 100};
+// The back button in the upper-left corner, as on every menu screen.
+constexpr glm::vec2 kBackCentre{170, 1800};
+constexpr glm::vec2 kBackSize{260, 120};
 // The message line between the windows and the equipment row.
 constexpr glm::vec2 kMessageCentre{540, 800};
 // The bag bar near the bottom: how full the inventory is.
@@ -67,6 +71,61 @@ constexpr glm::vec2 kBarSize{700, 60};
 constexpr float kTooltipWidth = 340;
 constexpr float kTooltipBaseHeight = 230;
 constexpr int kTooltipTextFont = 22;
+// Above the screens (the pointer passes through it), below the fade panel.
+constexpr int kTooltipSortOrder = 10;
+
+// Text sizes: window and row headings, the stack counter on an item, the
+// gear type under an equipment slot, the gold, the sell-mode label, the
+// message line, the bar's heading and its value.
+constexpr int kHeadingFont = 40;
+constexpr int kCounterFont = 30;
+constexpr int kSlotLabelFont = 28;
+constexpr int kGoldFont = 48;
+constexpr int kButtonFont = 44;
+constexpr int kMessageFont = 44;
+constexpr int kBarLabelFont = 32;
+constexpr int kBarTextFont = 36;
+// Heights of one-line texts: headings, labels, the message line (as wide as the screen allows).
+constexpr float kHeadingHeight = 50;
+constexpr float kSlotLabelHeight = 40;
+constexpr glm::vec2 kMessageSize{1000, 70};
+constexpr glm::vec2 kGoldSize{440, 80};
+// The equipment heading sits this far above the slot row; slot names this far below a slot's centre.
+constexpr float kEquipmentHeadingRise = 130;
+constexpr float kSlotLabelDrop = 100;
+// The stack counter sits in the item's lower-right corner.
+constexpr engine::UiRectDef kCounterRect =
+    engine::UiRectDef{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .anchoredPosition = {-1, -29}, .sizeDelta = {-10, -62}};
+// The bag bar's outline, in reference units.
+constexpr float kBarOutline = 3;
+
+// The tooltip panel from its top centre (where ItemHoverer sits) downwards:
+// the name, a border, the icon with type and rarity beside it, a border, the
+// main stat, a border, then the attribute lines; the lower block (border,
+// price, level) follows the last line.
+struct TooltipText {
+  const char* name;
+  glm::vec2 at;
+  glm::vec2 size;
+  int font;
+  bool bold;
+};
+constexpr float kTooltipInner = kTooltipWidth - 20;  // the parts keep 10 off each side
+constexpr TooltipText kTooltipName{"Name", {0, -25}, {kTooltipInner, 40}, 30, true};
+constexpr TooltipText kTooltipType{"Type", {50, -72}, {200, 30}, 24, false};
+constexpr TooltipText kTooltipRarity{"Rarity", {50, -104}, {200, 30}, 24, true};
+constexpr TooltipText kTooltipMainStat{"MainStatText1", {0, -158}, {kTooltipInner, 30}, 24, true};
+constexpr TooltipText kTooltipLevel{"ReqLevel", {80, -22}, {150, 28}, 20, false};
+constexpr TooltipText kTooltipPrice{"SellPrice", {-80, -22}, {150, 28}, 20, true};
+constexpr glm::vec2 kTooltipIconAt{-110, -90};
+constexpr float kTooltipIconSide = 70;
+constexpr float kTooltipBorderThickness = 3;
+constexpr float kTooltipBorderY[] = {-48, -132, -182};  // Boarder0 to Boarder2
+// The attribute lines start under the last border; their area holds a dozen lines.
+constexpr glm::vec2 kTooltipModsAt{0, -190};
+constexpr float kTooltipModsHeight = 300;
+// The panel's frame.
+constexpr glm::vec2 kTooltipOutline{2, 2};
 
 // Rarity colours, Normal to Legendary: grey, blue, purple, red, gold.
 constexpr std::array<glm::vec4, game::kRarityCount> kRarityColours{
@@ -75,6 +134,12 @@ constexpr glm::vec4 kSlotColour = rgb(60, 66, 100);
 constexpr glm::vec4 kWindowColour = rgb(34, 38, 70, 230);
 constexpr glm::vec4 kItemBack = rgb(90, 96, 140);
 constexpr glm::vec4 kTooltipBack = rgb(16, 18, 34, 240);
+constexpr glm::vec4 kAttributeColour = rgb(170, 220, 255);
+constexpr glm::vec4 kSellModeLabel = rgb(20, 22, 40);
+// Refusals read as warnings.
+constexpr glm::vec4 kMessageColour = rgb(255, 110, 90);
+constexpr glm::vec4 kBarFill = rgb(90, 200, 120);
+constexpr glm::vec4 kBarBack = rgb(40, 44, 70);
 
 engine::Text& addText(engine::World& world, engine::Object* parent, const std::string& name, const UiRectDef& rect,
                       const engine::TextDef& def) {
@@ -101,8 +166,8 @@ void registerTemplates(engine::World& world) {
                            engine::Object& icon = engine::createUiObject(w, "ItemSpriteIcon", &root,
                                                                          UiRectDef::centered(glm::vec2(kItemIconSide)));
                            icon.addComponent<engine::Image>(engine::ImageDef{.raycastTarget = false});
-                           addText(w, &root, "ItemCounter", UiRectDef::fill(4, 2, 6, 60),
-                                   {.fontSize = 30,
+                           addText(w, &root, "ItemCounter", kCounterRect,
+                                   {.fontSize = kCounterFont,
                                     .color = palette::kText,
                                     .horizontalAlign = engine::HorizontalAlign::Right,
                                     .verticalAlign = engine::VerticalAlign::Bottom,
@@ -124,13 +189,16 @@ Window& buildGridWindow(engine::World& world, engine::Object& canvas, const std:
       engine::createUiObject(world, name, &canvas, UiRectDef::centered(glm::vec2(kWindowSide), centre - kScreenCentre));
   engine::Object& bg = engine::createUiObject(world, background, &root, UiRectDef::centered(glm::vec2(kWindowSide)));
   bg.addComponent<engine::Image>(engine::ImageDef{.color = kWindowColour, .raycastTarget = false});
-  engine::Object& slots = engine::createUiObject(world, "SlotsParent", &root, UiRectDef::centered({100, 100}));
-  slots.addComponent<engine::GridLayout>(engine::GridLayoutDef{.columns = 3});
+  engine::Object& slots =
+      engine::createUiObject(world, "SlotsParent", &root, UiRectDef::centered(glm::vec2(kGridSlotSize)));
+  slots.addComponent<engine::GridLayout>(engine::GridLayoutDef{.columns = kGridColumns});
   engine::createUiObject(world, "ItemsParent", &root, UiRectDef::fill());
-  addText(world, &root, name + "Label", UiRectDef::centered({kWindowSide, 50}, {0, kWindowLabelRise}),
-          {.text = label, .fontSize = 40, .color = palette::kAccent, .bold = true});
+  addText(world, &root, name + "Label", UiRectDef::centered({kWindowSide, kHeadingHeight}, {0, kWindowLabelRise}),
+          {.text = label, .fontSize = kHeadingFont, .color = palette::kAccent, .bold = true});
 
   auto& window = root.addComponent<Window>();
+  window.Rows = kGridColumns;
+  window.Columns = kGridColumns;
   window.SlotSize = kGridSlotSize;
   window.SpacingBetweenSlots = kGridSpacing;
   window.TopBottomSpace = kGridEdge;
@@ -145,42 +213,45 @@ Window& buildGridWindow(engine::World& world, engine::Object& canvas, const std:
 
 void buildEquipment(engine::World& world, engine::Object& canvas) {
   engine::Object& root = engine::createUiObject(world, "EquipmentWindow", &canvas, UiRectDef::fill());
-  addText(world, &root, "EquipmentLabel", UiRectDef::pinned({0.5f, 0}, {600, 50}, {0, kEquipmentY + 130}),
-          {.text = "Equipment", .fontSize = 40, .color = palette::kAccent, .bold = true});
+  addText(world, &root, "EquipmentLabel",
+          UiRectDef::pinned({0.5f, 0}, {kWindowSide, kHeadingHeight}, {0, kEquipmentY + kEquipmentHeadingRise}),
+          {.text = "Equipment", .fontSize = kHeadingFont, .color = palette::kAccent, .bold = true});
   engine::Object& slots = engine::createUiObject(world, "EquipmentSlots", &root, UiRectDef::fill());
   for (int type = 0; type < game::kGearMainTypeCount; ++type) {
     const auto gear = static_cast<game::GearMainType>(type);
     const std::string name(game::nameOf(gear));
-    const glm::vec2 centre{540 + (type - 2) * kEquipmentStep, kEquipmentY};
+    // centred on the screen's middle column
+    const glm::vec2 centre{kScreenCentre.x + static_cast<float>(type - game::kGearMainTypeCount / 2) * kEquipmentStep,
+                           kEquipmentY};
     engine::Object& slot = engine::createUiObject(
         world, name + "Slot", &slots, UiRectDef::centered(glm::vec2(kEquipmentSlotSide), centre - kScreenCentre));
     slot.addComponent<engine::Image>(engine::ImageDef{.color = kSlotColour, .raycastTarget = false});
     slot.addComponent<game::EqSlotProps>().GearType = gear;
-    addText(world, &slot, name + "SlotLabel", UiRectDef::centered({kEquipmentSlotSide + 40, 40}, {0, -100}),
-            {.text = name, .fontSize = 28, .color = palette::kText});
+    addText(world, &slot, name + "SlotLabel",
+            UiRectDef::centered({kEquipmentStep, kSlotLabelHeight}, {0, -kSlotLabelDrop}),
+            {.text = name, .fontSize = kSlotLabelFont, .color = palette::kText});
   }
   root.addComponent<game::EquipmentManager>();
 }
 
 void buildShopControls(engine::World& world, engine::Object& canvas, game::ShopManager& shop) {
-  addText(world, &canvas, "TestSceneGoldText", UiRectDef::pinned({0, 0}, {440, 80}, kGoldCentre - glm::vec2(220, 40)),
-          {.text = "Gold: 0", .fontSize = 48, .color = palette::kAccent, .bold = true});
+  addText(world, &canvas, "TestSceneGoldText", UiRectDef::centered(kGoldSize, kGoldCentre - kScreenCentre),
+          {.text = "Gold: 0", .fontSize = kGoldFont, .color = palette::kAccent, .bold = true});
   engine::Ref<game::ShopManager> shopRef = shop.refAs<game::ShopManager>();
-  engine::Object& button =
-      engine::createUiObject(world, "SellModeButton", &canvas,
-                             UiRectDef::pinned({0, 0}, kSellModeSize, kSellModeCentre - kSellModeSize / 2.0f));
+  engine::Object& button = engine::createUiObject(world, "SellModeButton", &canvas,
+                                                  UiRectDef::centered(kSellModeSize, kSellModeCentre - kScreenCentre));
   button.addComponent<engine::Image>(engine::ImageDef{.picture = "button"});
   button.addComponent<engine::Button>().onClick.add([shopRef] {
     if (shopRef) shopRef->SellModeActivator();
   });
   addText(world, &button, "SellModeButtonLabel", UiRectDef::fill(),
-          {.text = "Sell mode", .fontSize = 44, .color = rgb(20, 22, 40), .bold = true});
+          {.text = "Sell mode", .fontSize = kButtonFont, .color = kSellModeLabel, .bold = true});
 }
 
 void buildMessageLine(engine::World& world, engine::Object& canvas) {
   engine::Text& text =
-      addText(world, &canvas, "MessageLine", UiRectDef::centered({1000, 70}, kMessageCentre - kScreenCentre),
-              {.fontSize = 44, .color = rgb(255, 110, 90), .bold = true, .shrinkToFit = true});
+      addText(world, &canvas, "MessageLine", UiRectDef::centered(kMessageSize, kMessageCentre - kScreenCentre),
+              {.fontSize = kMessageFont, .color = kMessageColour, .bold = true, .shrinkToFit = true});
   text.object().addComponent<game::ErrorMessageText>();
 }
 
@@ -194,16 +265,16 @@ void buildBar(engine::World& world, engine::Object& canvas, game::InventoryManag
   fill.addComponent<engine::Image>(
       engine::ImageDef{.fillMethod = engine::FillMethod::Horizontal, .raycastTarget = false});
   addText(world, &root, "BarText", UiRectDef::fill(), {.bold = true});
-  addText(world, &root, "BagBarLabel", UiRectDef::centered({kBarSize.x, 40}, {0, kBarSize.y}),
-          {.text = "Bag", .fontSize = 32, .color = palette::kText});
+  addText(world, &root, "BagBarLabel", UiRectDef::centered({kBarSize.x, kSlotLabelHeight}, {0, kBarSize.y}),
+          {.text = "Bag", .fontSize = kBarLabelFont, .color = palette::kText});
   auto& bar = root.addComponent<game::BarManager>();
-  bar.BarColor = rgb(90, 200, 120);
-  bar.BackgroundColor = rgb(40, 44, 70);
+  bar.BarColor = kBarFill;
+  bar.BackgroundColor = kBarBack;
   bar.OutlineColor = palette::kText;
   bar.TextColor = palette::kText;
   bar.BarSize = kBarSize;
-  bar.OutlineSize = 3;
-  bar.TextFontSize = 36;
+  bar.OutlineSize = kBarOutline;
+  bar.TextFontSize = kBarTextFont;
   bar.IsShowText = true;
   bar.ChangeLookOfTheBar();
   auto& glue = root.addComponent<BagFillBar>();
@@ -220,7 +291,7 @@ void buildTooltip(engine::World& world) {
   // its own canvas on top of everything; none of it catches the pointer,
   // so the item under it keeps the hover
   engine::Object& canvas = world.createObject("TooltipCanvas");
-  canvas.addComponent<engine::Canvas>(engine::CanvasDef{.sortOrder = 10});
+  canvas.addComponent<engine::Canvas>(engine::CanvasDef{.sortOrder = kTooltipSortOrder});
   engine::Object& hoverer = engine::createUiObject(world, "ItemHoverer", &canvas, UiRectDef::centered({0, 0}));
   // Local positions below are from the panel's top centre, where ItemHoverer sits.
   engine::Object& background =
@@ -228,36 +299,38 @@ void buildTooltip(engine::World& world) {
                              UiRectDef{.pivot = {0.5f, 1.0f}, .sizeDelta = {kTooltipWidth, kTooltipBaseHeight}});
   background.addComponent<engine::Image>(engine::ImageDef{.color = kTooltipBack, .raycastTarget = false});
   background.addComponent<engine::Outline>(
-      engine::OutlineDef{.effectColor = palette::kAccent, .effectDistance = {2, 2}});
-  const float inner = kTooltipWidth - 20;
-  auto text = [&](engine::Object* parent, const std::string& name, glm::vec2 at, glm::vec2 size, int font, bool bold) {
-    return &addText(world, parent, name, UiRectDef::centered(size, at),
-                    {.fontSize = font, .color = palette::kText, .bold = bold, .shrinkToFit = true});
+      engine::OutlineDef{.effectColor = palette::kAccent, .effectDistance = kTooltipOutline});
+  auto text = [&](engine::Object* parent, const TooltipText& def) {
+    addText(world, parent, def.name, UiRectDef::centered(def.size, def.at),
+            {.fontSize = def.font, .color = palette::kText, .bold = def.bold, .shrinkToFit = true});
   };
-  auto border = [&](engine::Object* parent, const std::string& name, glm::vec2 at) {
-    tooltipPart(world, parent, name, at, {inner, 3})
+  auto border = [&](engine::Object* parent, const std::string& name, float y) {
+    tooltipPart(world, parent, name, {0, y}, {kTooltipInner, kTooltipBorderThickness})
         .addComponent<engine::Image>(engine::ImageDef{.color = palette::kAccent, .raycastTarget = false});
   };
-  text(&hoverer, "Name", {0, -25}, {inner, 40}, 30, true);
-  border(&hoverer, "Boarder0", {0, -48});
-  tooltipPart(world, &hoverer, "Icon", {-110, -90}, {70, 70})
+  text(&hoverer, kTooltipName);
+  border(&hoverer, "Boarder0", kTooltipBorderY[0]);
+  tooltipPart(world, &hoverer, "Icon", kTooltipIconAt, glm::vec2(kTooltipIconSide))
       .addComponent<engine::Image>(engine::ImageDef{.raycastTarget = false});
-  text(&hoverer, "Type", {50, -72}, {200, 30}, 24, false);
-  text(&hoverer, "Rarity", {50, -104}, {200, 30}, 24, true);
-  border(&hoverer, "Boarder1", {0, -132});
+  text(&hoverer, kTooltipType);
+  text(&hoverer, kTooltipRarity);
+  border(&hoverer, "Boarder1", kTooltipBorderY[1]);
+  // the main stat and the attribute lines hang from parts at the panel's top, so their local y reads alike
   engine::Object& gearSpecific = engine::createUiObject(world, "GearSpecific", &hoverer, UiRectDef::centered({0, 0}));
-  text(&gearSpecific, "MainStatText1", {0, -158}, {inner, 30}, 24, true);
-  border(&hoverer, "Boarder2", {0, -182});
+  text(&gearSpecific, kTooltipMainStat);
+  border(&hoverer, "Boarder2", kTooltipBorderY[2]);
   engine::Object& modStart = engine::createUiObject(world, "ModStartPoint", &hoverer, UiRectDef::centered({0, 0}));
   engine::Object& mods = engine::createUiObject(
       world, "Mods", &modStart,
-      UiRectDef{.pivot = {0.5f, 1.0f}, .anchoredPosition = {0, -190}, .sizeDelta = {inner, 300}});
+      UiRectDef{
+          .pivot = {0.5f, 1.0f}, .anchoredPosition = kTooltipModsAt, .sizeDelta = {kTooltipInner, kTooltipModsHeight}});
   mods.addComponent<engine::Text>(engine::TextDef{
-      .fontSize = kTooltipTextFont, .color = rgb(170, 220, 255), .verticalAlign = engine::VerticalAlign::Top});
-  engine::Object& lower = engine::createUiObject(world, "LowerPart", &hoverer, UiRectDef::centered({0, 0}, {0, -182}));
-  border(&lower, "Boarder3", {0, 0});
-  text(&lower, "ReqLevel", {80, -22}, {150, 28}, 20, false);
-  text(&lower, "SellPrice", {-80, -22}, {150, 28}, 20, true);
+      .fontSize = kTooltipTextFont, .color = kAttributeColour, .verticalAlign = engine::VerticalAlign::Top});
+  engine::Object& lower =
+      engine::createUiObject(world, "LowerPart", &hoverer, UiRectDef::centered({0, 0}, {0, kTooltipBorderY[2]}));
+  border(&lower, "Boarder3", 0);
+  text(&lower, kTooltipLevel);
+  text(&lower, kTooltipPrice);
 
   auto& hover = hoverer.addComponent<game::HoverManager>();
   hover.Father = hoverer.ref();
@@ -289,7 +362,7 @@ void buildItemScreens(engine::World& world) {
 
   game::GoPlay& goPlay = buildFadePanel(world);
   engine::Ref<game::GoPlay> fader = goPlay.refAs<game::GoPlay>();
-  addMenuButton(world, canvas, "BackButton", "Back", {170, 1800}, {260, 120}, [fader] {
+  addMenuButton(world, canvas, "BackButton", "Back", kBackCentre, kBackSize, [fader] {
     if (fader) fader->ReturnToMenu();
   });
 }
