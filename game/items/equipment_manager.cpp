@@ -4,6 +4,7 @@
 #include "game/items/eq_slot_props.h"
 #include "game/items/inventory_manager.h"
 #include "game/items/item_props.h"
+#include "game/items/named_part.h"
 
 namespace game {
 
@@ -15,8 +16,7 @@ void EquipmentManager::onStart() {
     for (engine::Object* slot : EqSlotsParent->children())
       if (auto* props = slot->getComponent<EqSlotProps>())
         EquipmentSlots.try_emplace(props->GearType, slot->ref());  // a later slot of a taken type is ignored
-  if (engine::Object* window = world().find("InventoryWindow"))
-    if (auto* inventory = window->getComponent<InventoryManager>()) AccInv = inventory->refAs<InventoryManager>();
+  AccInv = componentOnObjectNamed<InventoryManager>(world(), "InventoryWindow");
 }
 
 bool EquipmentManager::AddItemToEquipmentInventory(ItemProps& TheItemToAdd) {

@@ -7,20 +7,10 @@
 #include "game/items/error_message_text.h"
 #include "game/items/hover_manager.h"
 #include "game/items/inventory_manager.h"
+#include "game/items/named_part.h"
 #include "game/items/shop_manager.h"
 
 namespace game {
-
-namespace {
-
-template <typename T>
-engine::Ref<T> onObjectNamed(engine::World& world, std::string_view name) {
-  engine::Object* found = world.find(name);
-  T* component = found ? found->getComponent<T>() : nullptr;
-  return component ? component->template refAs<T>() : engine::Ref<T>();
-}
-
-}  // namespace
 
 std::string itemObjectName(ItemHome home, int slot, const Item* item) {
   switch (home) {
@@ -37,10 +27,10 @@ std::string itemObjectName(ItemHome home, int slot, const Item* item) {
 }
 
 void ItemProps::onCreate() {
-  AccHM = onObjectNamed<HoverManager>(world(), "ItemHoverer");
-  AccInv = onObjectNamed<InventoryManager>(world(), "InventoryWindow");
-  AccShop = onObjectNamed<ShopManager>(world(), "ShopWindow");
-  AccEq = onObjectNamed<EquipmentManager>(world(), "EquipmentWindow");
+  AccHM = componentOnObjectNamed<HoverManager>(world(), "ItemHoverer");
+  AccInv = componentOnObjectNamed<InventoryManager>(world(), "InventoryWindow");
+  AccShop = componentOnObjectNamed<ShopManager>(world(), "ShopWindow");
+  AccEq = componentOnObjectNamed<EquipmentManager>(world(), "EquipmentWindow");
 }
 
 void ItemProps::TakeInfo(const ItemRef& TheItem, int ThePlaceInInventroy, ItemHome TheHome) {

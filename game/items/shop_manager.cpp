@@ -7,28 +7,18 @@
 #include "game/items/error_message_text.h"
 #include "game/items/inventory_manager.h"
 #include "game/items/item_props.h"
+#include "game/items/named_part.h"
 
 namespace game {
-
-namespace {
-
-template <typename T>
-engine::Ref<T> onObjectNamed(engine::World& world, std::string_view name) {
-  engine::Object* found = world.find(name);
-  T* component = found ? found->getComponent<T>() : nullptr;
-  return component ? component->template refAs<T>() : engine::Ref<T>();
-}
-
-}  // namespace
 
 void ShopManager::onStart() {
   IsSellMode = false;
   TransformsLoader();
   PrefabLoader();
   TestScenePlayerGold += kStartingGold;
-  TestSceneGoldText = onObjectNamed<engine::Text>(world(), "TestSceneGoldText");
-  AccInv = onObjectNamed<InventoryManager>(world(), "InventoryWindow");
-  SellModeImage = onObjectNamed<engine::Image>(world(), "SellModeButton");
+  TestSceneGoldText = componentOnObjectNamed<engine::Text>(world(), "TestSceneGoldText");
+  AccInv = componentOnObjectNamed<InventoryManager>(world(), "InventoryWindow");
+  SellModeImage = componentOnObjectNamed<engine::Image>(world(), "SellModeButton");
   startGridSetUp();
 }
 
