@@ -7,6 +7,7 @@
 
 #include "app/asset_folder.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/core/resource_folder.h"
 #include "engine/services/saved_state.h"
 #include "engine/services/services.h"
 #include "game/run/move_upwards.h"
@@ -40,6 +41,8 @@ GameSession::GameSession(const AppOptions& options) : options_(options), scenes_
   if (!mixer.loadClips(assets.path / "sounds"))
     std::fprintf(stderr, "liftsiege: no sounds: cannot read sounds/clips.json in the asset folder '%s' (%s)\n",
                  assets.path.string().c_str(), assets.how.c_str());
+  // the item screens read their item data from the same folder
+  engine::ResourceFolder::of(*world_).setPath(assets.path);
   engine::Services& services = engine::Services::of(*world_);
   if (auto mode = engine::adModeFromName(options.ads)) services.rewardedVideo().setMode(*mode);
   // A headless run keeps the stand-in clock, which follows game time, so it

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "scenes/build_index.h"
+#include "scenes/items/items_scene.h"
 #include "scenes/level/level_scene.h"
 #include "scenes/level_select/level_select_scene.h"
 #include "scenes/menus/placeholder_scenes.h"
@@ -22,7 +23,7 @@ engine::SceneTable makeSceneTable() {
   table.add(kLaserShop, "LaserShop", buildLaserShop);
   table.add(kWeaponShop, "WeaponShop", buildWeaponShop);
   table.add(kCharacterShop, "CharacterShop", buildCharacterShop);
-  table.add(kItemScreens, "Items", buildItems);
+  table.add(kItemScreens, "Items", buildItemScreens);
   table.add(kMainShop, "MainShop", buildMainShop);
   table.add(kShowroom, "Showroom", buildShowroom);
   return table;

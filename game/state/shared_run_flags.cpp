@@ -9,6 +9,10 @@
 #include "game/enemies/left_attack.h"
 #include "game/enemies/player_health.h"
 #include "game/enemies/right_attack.h"
+#include "game/items/database_manager.h"
+#include "game/items/error_message_text.h"
+#include "game/items/inventory_manager.h"
+#include "game/items/shop_manager.h"
 #include "game/menus/handle_main_menu.h"
 #include "game/results/manager.h"
 #include "game/results/score_manager.h"
@@ -96,6 +100,14 @@ void resetSharedRunFlags() {
 
   LeftAttack::IamDeadCanYouHelp = false;
   RightAttack::IamDeadCanYouHelp = false;
+
+  DatabaseManager::Items.clear();
+  DatabaseManager::LootTables.clear();
+  DatabaseManager::Attributes.clear();
+  InventoryManager::Inventory.clear();
+  ShopManager::PlayerBuyInventory.clear();
+  ShopManager::IsSellMode = false;
+  ErrorMessageText::instance = {};
 }
 
 }  // namespace game

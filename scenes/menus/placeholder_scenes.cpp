@@ -108,6 +108,7 @@ void buildMainMenu(engine::World& world) {
       {"WeaponShopButton", "Weapons", [](game::GoPlay& g) { g.OpenWeaponShop(); }},
       {"CharacterShopButton", "Characters", [](game::GoPlay& g) { g.OpenCharacterShop(); }},
       {"MainShopButton", "Shop", [](game::GoPlay& g) { g.OpenMainShop(); }},
+      {"ItemsButton", "Items", [](game::GoPlay& g) { g.FadeToLevel(27); }},
   };
   int row = 0;
   for (const Entry& entry : kEntries) {
@@ -143,8 +144,6 @@ void buildWeaponShop(engine::World& world) {
 void buildCharacterShop(engine::World& world) {
   buildShopLike(world, "CharacterShopTitle", "Character Shop", "Soldiers for the tower");
 }
-
-void buildItems(engine::World& world) { buildShopLike(world, "ItemsTitle", "Items", "Inventory and item shop"); }
 
 void buildMainShop(engine::World& world) { buildShopLike(world, "MainShopTitle", "Shop", "Chests, gifts and offers"); }
 
