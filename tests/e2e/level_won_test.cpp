@@ -21,22 +21,29 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// An integer of the store file, read through a connection of our own (not the game's).
-std::optional<int> storedOnDisk(const std::filesystem::path& file, const char* key) {
+/// A value of the store file as text, read through a connection of our own (not the game's).
+std::optional<std::string> storedTextOnDisk(const std::filesystem::path& file, const char* key, const char* kind) {
   sqlite3* db = nullptr;
-  std::optional<int> value;
+  std::optional<std::string> value;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, 1000);
     sqlite3_stmt* query = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1 AND kind = 'int'", -1, &query, nullptr) ==
+    if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1 AND kind = ?2", -1, &query, nullptr) ==
         SQLITE_OK) {
       sqlite3_bind_text(query, 1, key, -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(query) == SQLITE_ROW) value = sqlite3_column_int(query, 0);
+      sqlite3_bind_text(query, 2, kind, -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(query) == SQLITE_ROW)
+        if (const unsigned char* text = sqlite3_column_text(query, 0)) value = reinterpret_cast<const char*>(text);
     }
     sqlite3_finalize(query);
   }
   sqlite3_close(db);
   return value;
+}
+
+std::optional<int> storedOnDisk(const std::filesystem::path& file, const char* key) {
+  const std::optional<std::string> text = storedTextOnDisk(file, key, "int");
+  return text ? std::optional<int>(std::stoi(*text)) : std::nullopt;
 }
 
 struct Rgb {
@@ -110,6 +117,8 @@ TEST(LevelWonSaved, TheBotWinsLevel1AndTheStoreOnDiskHoldsItThenTheLevelSelectSh
     EXPECT_EQ(storedOnDisk(store, "a3"), 2);
     EXPECT_EQ(storedOnDisk(store, "stars_lvl1"), 3);
     const std::optional<int> coins = storedOnDisk(store, "coins");
+    // the first level scene ever started is kept for the main menu's Continue
+    EXPECT_EQ(storedTextOnDisk(store, "lastScene", "string"), "Level1");
 
     const e2e::RunResult ended = game.stop();
     EXPECT_EQ(ended.exitCode, 0) << ended.stderrText;
