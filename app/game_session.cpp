@@ -18,8 +18,8 @@ namespace app {
 
 namespace {
 
-// Until the menus are in, the game opens on the first level.
-constexpr int kFirstScene = 2;
+// The game opens on the intro, first in the build order.
+constexpr int kFirstScene = 0;
 
 }  // namespace
 

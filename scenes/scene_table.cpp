@@ -6,6 +6,7 @@
 #include "scenes/build_index.h"
 #include "scenes/level/level_scene.h"
 #include "scenes/level_select/level_select_scene.h"
+#include "scenes/menus/main_menu_scene.h"
 #include "scenes/menus/placeholder_scenes.h"
 
 namespace scenes {

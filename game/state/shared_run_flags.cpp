@@ -1,12 +1,16 @@
 #include "game/state/shared_run_flags.h"
 
 #include "game/audio/audio_manager.h"
+#include "game/audio/main_menu_sound_manager.h"
 #include "game/enemies/boss_ai.h"
 #include "game/enemies/enemy_attck.h"
 #include "game/enemies/game_over_manager.h"
 #include "game/enemies/left_attack.h"
 #include "game/enemies/player_health.h"
 #include "game/enemies/right_attack.h"
+#include "game/menus/handle_main_menu.h"
+#include "game/menus/pause_menu.h"
+#include "game/results/game_stats.h"
 #include "game/results/manager.h"
 #include "game/results/score_manager.h"
 #include "game/results/win_level.h"
@@ -68,6 +72,17 @@ void resetSharedRunFlags() {
 
   LeftAttack::IamDeadCanYouHelp = false;
   RightAttack::IamDeadCanYouHelp = false;
+
+  mainMenuSoundManager::play_Click = false;
+  mainMenuSoundManager::levels_Click = false;
+  mainMenuSoundManager::back_Click = false;
+  mainMenuSoundManager::other_Click = false;
+  mainMenuSoundManager::exit_Click = false;
+  mainMenuSoundManager::chestOpen_Click = false;
+  mainMenuSoundManager::chestDenied_Click = false;
+  HandleMainMenu::lastChestOpen = 0;
+  PauseMenu::GameIsPaused = false;
+  gameStats::instance = nullptr;
 }
 
 }  // namespace game

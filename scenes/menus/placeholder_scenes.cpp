@@ -14,7 +14,6 @@ namespace scenes {
 
 namespace {
 
-constexpr glm::vec2 kWideButton{640, 150};
 constexpr glm::vec2 kBackButton{260, 120};
 // The back button sits in the upper-left corner on every menu screen.
 constexpr glm::vec2 kBackCentre{170, 1800};
@@ -25,9 +24,6 @@ engine::Ref<game::GoPlay> fader(engine::World& world) { return buildFadePanel(wo
 void addBackButton(engine::World& world, engine::Object& canvas, std::function<void()> onClick) {
   addMenuButton(world, canvas, "BackButton", "Back", kBackCentre, kBackButton, std::move(onClick));
 }
-
-// A column of wide buttons, top to bottom, starting at `topY`.
-glm::vec2 columnSlot(int row, float topY) { return {540, topY - static_cast<float>(row) * 200.0f}; }
 
 void buildShopLike(engine::World& world, const std::string& titleName, const std::string& title,
                    const std::string& subtitle) {
@@ -75,42 +71,6 @@ engine::Button& addMenuButton(engine::World& world, engine::Object& parent, cons
   return button;
 }
 
-void buildBeforeIntro(engine::World& world) {
-  engine::Object& canvas = buildMenuCanvas(world, "IntroTitle", "LIFT SIEGE", "Hold the tower, floor by floor");
-  engine::Ref<game::GoPlay> goPlay = fader(world);
-  addMenuButton(world, canvas, "PlayButton", "Play", {540, 700}, kWideButton, [goPlay] {
-    if (goPlay) goPlay->Play();
-  });
-}
-
-void buildMainMenu(engine::World& world) {
-  engine::Object& canvas = buildMenuCanvas(world, "MainMenuTitle", "Main Menu");
-  engine::Ref<game::GoPlay> goPlay = fader(world);
-  struct Entry {
-    const char* name;
-    const char* label;
-    void (*go)(game::GoPlay&);
-  };
-  static constexpr Entry kEntries[] = {
-      {"LevelsButton", "Levels", [](game::GoPlay& g) { g.FadeToLevel(23); }},
-      {"LastLevelButton", "Continue", [](game::GoPlay& g) { g.GoToLastPlayedLevel(); }},
-      {"LaserShopButton", "Lasers", [](game::GoPlay& g) { g.FadeToLevel(24); }},
-      {"WeaponShopButton", "Weapons", [](game::GoPlay& g) { g.OpenWeaponShop(); }},
-      {"CharacterShopButton", "Characters", [](game::GoPlay& g) { g.OpenCharacterShop(); }},
-      {"MainShopButton", "Shop", [](game::GoPlay& g) { g.OpenMainShop(); }},
-  };
-  int row = 0;
-  for (const Entry& entry : kEntries) {
-    addMenuButton(world, canvas, entry.name, entry.label, columnSlot(row++, 1350), kWideButton,
-                  [goPlay, go = entry.go] {
-                    if (goPlay) go(*goPlay.get());
-                  });
-  }
-  addBackButton(world, canvas, [goPlay] {
-    if (goPlay) goPlay->FadeToLevelTxt("BeforeIntro");
-  });
-}
-
 void buildLaserShop(engine::World& world) {
   buildShopLike(world, "LaserShopTitle", "Laser Shop", "Colour boosts for emeralds");
 }
@@ -124,7 +84,5 @@ void buildCharacterShop(engine::World& world) {
 }
 
 void buildItems(engine::World& world) { buildShopLike(world, "ItemsTitle", "Items", "Inventory and item shop"); }
-
-void buildMainShop(engine::World& world) { buildShopLike(world, "MainShopTitle", "Shop", "Chests, gifts and offers"); }
 
 }  // namespace scenes

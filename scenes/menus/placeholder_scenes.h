@@ -1,9 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -21,15 +20,10 @@ engine::Button& addMenuButton(engine::World& world, engine::Object& parent, cons
                               const std::string& label, glm::vec2 centre, glm::vec2 size,
                               std::function<void()> onClick);
 
-/// Build index 0: the title screen; its play button leads on to the main menu.
-void buildBeforeIntro(engine::World& world);
-/// Build index 1: buttons to the levels, the last played level, the shops, and back to the title.
-void buildMainMenu(engine::World& world);
-/// Build indexes 24 to 28: a shop or item screen with its title and a way back to the main menu.
+/// Build indexes 24 to 27: a shop or item screen with its title and a way back to the main menu.
 void buildLaserShop(engine::World& world);
 void buildWeaponShop(engine::World& world);
 void buildCharacterShop(engine::World& world);
 void buildItems(engine::World& world);
-void buildMainShop(engine::World& world);
 
 }  // namespace scenes
