@@ -283,8 +283,12 @@ void buildMenu(engine::World& world) {
   });
   // SOUND SEAM (h-gifts): buildMainMenuSound creates the mixer panel "SoundPanel"
   // and sets the menu's SoundMixer, mute buttons and sliders; without it the button does nothing.
-  addMenuButton(world, settings, "SoundButton", "Sound", panelRow(0), kPanelButton, [&world] {
-    if (engine::Object* panel = world.findIncludingInactive("SoundPanel")) panel->setActive(true);
+  addMenuButton(world, settings, "SoundButton", "Sound", panelRow(0), kPanelButton, [&world, menuRef] {
+    engine::Object* panel = world.findIncludingInactive("SoundPanel");
+    if (!panel) return;
+    // Back closes the mixer panel once the menu knows it
+    if (menuRef && !menuRef->SoundMixer) menuRef->SoundMixer = panel->ref();
+    panel->setActive(true);
   });
   int settingsRow = 1;
   if (world.scenes() && world.scenes()->byIndex(kShowroomBuildIndex))
