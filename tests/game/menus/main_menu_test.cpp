@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/audio/main_menu_sound_manager.h"
+#include "game/menus/before_intro_script.h"
 #include "game/menus/gift_clock.h"
 #include "game/menus/handle_main_menu.h"
 #include "menu_world.h"
@@ -342,6 +343,55 @@ TEST_F(MainMenu, TheWebsiteButtonHandsItsLinkToTheOpener) {
   const auto& links = engine::Services::of(world).links().requested();
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(links[0].rfind("https://", 0), 0u);
+}
+
+TEST_F(MainMenu, TheSoundButtonOpensTheMixerPanelWhenThereIsOneAndBackClosesIt) {
+  start(1);
+  click("SettingsButton");
+  click("SoundButton");  // no mixer panel in this scene: nothing happens
+  EXPECT_TRUE(object("Settings").activeSelf());
+  EXPECT_FALSE(menu().SoundMixer);
+
+  engine::Object& panel = world.createObject("SoundPanel", world.find("MenuCanvas"));
+  panel.setActive(false);
+  click("SoundButton");
+  EXPECT_TRUE(panel.activeSelf());
+  menu().GoBack();
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_TRUE(object("Settings").activeSelf());
+}
+
+TEST_F(MainMenu, TheShowroomButtonIsThereOnlyWhenTheShowroomIs) {
+  start(1);
+  EXPECT_EQ(world.findIncludingInactive("ShowroomButton"), nullptr);
+  table.add(29, "Showroom", [](engine::World& w) { w.createObject("ShowroomFloor"); });
+  start(1);
+  click("SettingsButton");
+  click("ShowroomButton");
+  seconds(1.5f);
+  EXPECT_EQ(world.sceneName(), "Showroom");
+}
+
+TEST_F(MainMenu, TheIntroSpinsTheMissileLetsTheFightersFightAndFliesTheInformationIn) {
+  start(0);
+  auto& intro = the<game::BeforeIntroScript>();
+  EXPECT_TRUE(object("IntroMissile").getComponent<engine::Animator>()->getBool("RotateMissile"));
+  EXPECT_TRUE(intro.A1->getBool("Fight"));
+  EXPECT_TRUE(intro.A2->getBool("Fight"));
+
+  click("InfoButton");
+  EXPECT_FALSE(intro.InfoIsOpen) << "open only once the fly-in has ended";
+  seconds(0.6f);
+  EXPECT_TRUE(intro.InfoIsOpen);
+  EXPECT_TRUE(object("InfoPanel").activeSelf());
+  click("InfoButton");
+  EXPECT_FALSE(intro.InfoIsOpen);
+  seconds(0.6f);
+  EXPECT_FALSE(object("InfoPanel").activeSelf());
+
+  click("PlayButton");
+  seconds(1.5f);
+  EXPECT_EQ(world.sceneName(), "MainMenu");
 }
 
 }  // namespace
