@@ -24,6 +24,10 @@ constexpr glm::vec2 kPanelSize{760, 760};
 constexpr glm::vec2 kPanelButton{560, 130};
 constexpr float kFirstRow = 520;
 constexpr float kRowStep = 170;
+constexpr float kTitleMargin = 60;
+constexpr float kTitleHeight = 120;
+constexpr float kTitleDrop = 40;
+constexpr int kTitleFont = 80;
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 /// The panel pops open; time freezes once it stands, so the player sees the
 /// level stop behind it rather than before it appears.
@@ -68,9 +72,10 @@ void buildLevelPause(engine::World& world, engine::Object& canvas, engine::Ref<g
   engine::Object& panel = engine::createUiObject(world, "PausePanel", &holder, engine::UiRectDef::centered(kPanelSize));
   panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kDialog});
   engine::Object& title = engine::createUiObject(
-      world, "PauseTitle", &panel, engine::UiRectDef::pinned({0.5f, 1}, {kPanelSize.x - 60, 120}, {0, -40}));
-  title.addComponent<engine::Text>(
-      engine::TextDef{.text = "Paused", .fontSize = 80, .color = palette::kText, .bold = true, .shrinkToFit = true});
+      world, "PauseTitle", &panel,
+      engine::UiRectDef::pinned({0.5f, 1}, {kPanelSize.x - kTitleMargin, kTitleHeight}, {0, -kTitleDrop}));
+  title.addComponent<engine::Text>(engine::TextDef{
+      .text = "Paused", .fontSize = kTitleFont, .color = palette::kText, .bold = true, .shrinkToFit = true});
   addMenuButton(world, panel, "ResumeButton", "Resume", panelRow(0), kPanelButton, call(&game::PauseMenu::Resume));
   addMenuButton(world, panel, "PauseMainMenuButton", "Main Menu", panelRow(1), kPanelButton,
                 call(&game::PauseMenu::OpenMainMenu));

@@ -25,6 +25,10 @@ constexpr float kPunchSeconds = 0.6f;
 constexpr glm::vec2 kMissileSize{120, 120};
 constexpr float kMissileHeight = 1340;
 constexpr float kMissileTurnSeconds = 1.5f;
+constexpr float kFullTurn = 360.0f;
+constexpr float kScreenCentreX = 540;
+constexpr float kInfoTextMargin = 80;
+constexpr int kInfoFont = 48;
 
 constexpr glm::vec2 kPlayButton{640, 150};
 constexpr glm::vec2 kPlayCentre{540, 560};
@@ -57,7 +61,7 @@ engine::AnimatorDef fighter(float towards) {
 engine::AnimatorDef missileSpin() {
   engine::AnimatorDef def;
   def.state("Still");
-  def.state("Spin").clip(engine::ClipDef{}.rotationZ({{0, 0.0f}, {kMissileTurnSeconds, 360.0f}}).loop());
+  def.state("Spin").clip(engine::ClipDef{}.rotationZ({{0, 0.0f}, {kMissileTurnSeconds, kFullTurn}}).loop());
   def.transition("Still", "Spin").onFlag("RotateMissile", true);
   return def;
 }
@@ -98,13 +102,13 @@ void buildBeforeIntro(engine::World& world) {
   engine::Ref<game::GoPlay> fader = goPlay.refAs<game::GoPlay>();
 
   engine::Object& c1 = figure(world, canvas, "FighterLeft", "character", kFighterSize,
-                              {540 - kFighterGap, kFightersHeight}, palette::kText);
+                              {kScreenCentreX - kFighterGap, kFightersHeight}, palette::kText);
   c1.addComponent<engine::Animator>(fighter(1));
   engine::Object& c2 = figure(world, canvas, "FighterRight", "enemy", kFighterSize,
-                              {540 + kFighterGap, kFightersHeight}, palette::kEnemy);
+                              {kScreenCentreX + kFighterGap, kFightersHeight}, palette::kEnemy);
   c2.addComponent<engine::Animator>(fighter(-1));
-  engine::Object& missile =
-      figure(world, canvas, "IntroMissile", "missile", kMissileSize, {540, kMissileHeight}, palette::kAccent);
+  engine::Object& missile = figure(world, canvas, "IntroMissile", "missile", kMissileSize,
+                                   {kScreenCentreX, kMissileHeight}, palette::kAccent);
   missile.addComponent<engine::Animator>(missileSpin());
 
   addMenuButton(world, canvas, "PlayButton", "Play", kPlayCentre, kPlayButton, [fader] {
@@ -117,10 +121,10 @@ void buildBeforeIntro(engine::World& world) {
   engine::Object& panel =
       engine::createUiObject(world, "InfoPanel", &holder, engine::UiRectDef::centered(kInfoPanelSize));
   panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kDialog});
-  engine::Object& text =
-      engine::createUiObject(world, "InfoText", &panel, engine::UiRectDef::centered(kInfoPanelSize - glm::vec2(80)));
+  engine::Object& text = engine::createUiObject(
+      world, "InfoText", &panel, engine::UiRectDef::centered(kInfoPanelSize - glm::vec2(kInfoTextMargin)));
   text.addComponent<engine::Text>(
-      engine::TextDef{.text = kInfoText, .fontSize = 48, .color = palette::kText, .shrinkToFit = true});
+      engine::TextDef{.text = kInfoText, .fontSize = kInfoFont, .color = palette::kText, .shrinkToFit = true});
   panel.setActive(false);
   holder.addComponent<engine::Animator>(infoPanel());
   auto& script = holder.addComponent<game::BeforeIntroScript>();

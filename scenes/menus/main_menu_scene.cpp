@@ -35,6 +35,10 @@ constexpr glm::vec2 kCounterSize{230, 110};
 constexpr glm::vec2 kCoinsCentre{660, 1800};
 constexpr glm::vec2 kLivesCentre{920, 1800};
 constexpr glm::vec2 kCounterIcon{80, 80};
+/// Room between the counter's edges, its icon and its number.
+constexpr float kCounterInset = 12;
+constexpr float kScreenCentreX = 540;
+constexpr int kGiftTimerFont = 37;
 constexpr int kCounterFont = 60;
 
 /// The gift row under the title: the free gift on the left with its
@@ -61,6 +65,14 @@ constexpr glm::vec2 kPanelSize{860, 1100};
 constexpr glm::vec2 kDialogSize{860, 560};
 constexpr glm::vec2 kPanelButton{620, 130};
 constexpr float kPanelTitleDrop = 40;
+constexpr float kPanelTitleMargin = 60;
+constexpr float kPanelTitleHeight = 120;
+constexpr int kPanelTitleFont = 72;
+/// The buttons along a dialog's foot: one in the middle, or Yes and No apart.
+constexpr glm::vec2 kFootButton{420, 130};
+constexpr float kFootButtonLift = 120;
+constexpr glm::vec2 kDialogButton{300, 130};
+constexpr float kDialogButtonInset = 240;
 constexpr float kPanelFirstRow = 820;
 constexpr float kPanelRowStep = 160;
 /// Panels open with a small pop so they read as in front of the menu.
@@ -79,7 +91,7 @@ constexpr const char* kWebsiteLink = "https://example.org/lift-siege";
 /// The showroom scene comes with another branch; its button appears only when it is in the table.
 constexpr int kShowroomBuildIndex = 29;
 
-glm::vec2 columnSlot(int row) { return {540, kColumnTop - static_cast<float>(row) * kColumnStep}; }
+glm::vec2 columnSlot(int row) { return {kScreenCentreX, kColumnTop - static_cast<float>(row) * kColumnStep}; }
 glm::vec2 panelRow(int row) { return {kPanelSize.x / 2, kPanelFirstRow - static_cast<float>(row) * kPanelRowStep}; }
 
 engine::AnimatorDef popPanel(const std::string& panel, const std::string& open, const std::string& close) {
@@ -145,12 +157,13 @@ engine::Object& counter(engine::World& world, engine::Object& canvas, const std:
       world, name, &canvas, engine::UiRectDef::pinned({0, 0}, kCounterSize, centre - kCounterSize * 0.5f));
   box.addComponent<engine::Image>(
       engine::ImageDef{.picture = "button", .color = palette::kPanel, .raycastTarget = false});
-  engine::Object& icon =
-      engine::createUiObject(world, name + "Icon", &box, engine::UiRectDef::pinned({0, 0.5f}, kCounterIcon, {15, 0}));
+  engine::Object& icon = engine::createUiObject(world, name + "Icon", &box,
+                                                engine::UiRectDef::pinned({0, 0.5f}, kCounterIcon, {kCounterInset, 0}));
   icon.addComponent<engine::Image>(engine::ImageDef{.picture = picture, .raycastTarget = false});
   label(world, name + "Text", box,
-        engine::UiRectDef::pinned({1, 0.5f}, {kCounterSize.x - kCounterIcon.x - 30, kCounterSize.y}, {-10, 0}), "0",
-        kCounterFont);
+        engine::UiRectDef::pinned({1, 0.5f}, {kCounterSize.x - kCounterIcon.x - 3 * kCounterInset, kCounterSize.y},
+                                  {-kCounterInset, 0}),
+        "0", kCounterFont);
   return box;
 }
 
@@ -167,7 +180,8 @@ engine::Object& panelHolder(engine::World& world, engine::Object& canvas, const 
   engine::Object& panel = engine::createUiObject(world, panelName, &holder, engine::UiRectDef::centered(size));
   panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kDialog});
   label(world, panelName + "Title", panel,
-        engine::UiRectDef::pinned({0.5f, 1}, {size.x - 60, 120}, {0, -kPanelTitleDrop}), title, 72);
+        engine::UiRectDef::pinned({0.5f, 1}, {size.x - kPanelTitleMargin, kPanelTitleHeight}, {0, -kPanelTitleDrop}),
+        title, kPanelTitleFont);
   panel.setActive(false);
   return holder;
 }
@@ -182,7 +196,9 @@ engine::Object& plainPanel(engine::World& world, engine::Object& canvas, const s
       engine::createUiObject(world, name + "Frame", &panel, engine::UiRectDef::centered(kPanelSize));
   inner.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kDialog});
   label(world, name + "Title", inner,
-        engine::UiRectDef::pinned({0.5f, 1}, {kPanelSize.x - 60, 120}, {0, -kPanelTitleDrop}), title, 72);
+        engine::UiRectDef::pinned({0.5f, 1}, {kPanelSize.x - kPanelTitleMargin, kPanelTitleHeight},
+                                  {0, -kPanelTitleDrop}),
+        title, kPanelTitleFont);
   return inner;
 }
 
@@ -220,9 +236,9 @@ void buildMenu(engine::World& world) {
   menu.BaseGiftAlert = alert.addComponent<engine::Animator>(giftAlert()).refAs<engine::Animator>();
   engine::Button& gift = addMenuButton(world, canvas, "GiftButton", "Open", kGiftCentre, kGiftButtonSize, [] {});
   menu.chestButton = gift.refAs<engine::Button>();
-  engine::Object& timer =
-      label(world, "GiftTimer", canvas,
-            engine::UiRectDef::pinned({0, 0}, kGiftTimerSize, kGiftTimerCentre - kGiftTimerSize * 0.5f), "", 37);
+  engine::Object& timer = label(
+      world, "GiftTimer", canvas,
+      engine::UiRectDef::pinned({0, 0}, kGiftTimerSize, kGiftTimerCentre - kGiftTimerSize * 0.5f), "", kGiftTimerFont);
   menu.chestTimer = timer.getComponent<engine::Text>()->refAs<engine::Text>();
   // CHEST SEAM (h-gifts): `Chest` rolls the bought chest and fills ChestMenuPanel with its card.
   addMenuButton(world, canvas, "ChestButton", "Chest " + std::to_string(menu.priceOfChest), kChestCentre,
@@ -323,7 +339,7 @@ void buildMenu(engine::World& world) {
       panelHolder(world, canvas, "ChestMenu", "ChestDim", "ChestMenuPanel", kChestCardSize, "Chest");
   engine::Object& chestPanel = *chestHolder.findChild("ChestMenuPanel");
   chestPanel.addComponent<game::PopUpController>();
-  addMenuButton(world, chestPanel, "CollectButton", "Collect", {kChestCardSize.x / 2, 110}, {420, 130},
+  addMenuButton(world, chestPanel, "CollectButton", "Collect", {kChestCardSize.x / 2, kFootButtonLift}, kFootButton,
                 call(&game::HandleMainMenu::FlyAwayCard));
   engine::Animator& chestAnimator = chestHolder.addComponent<engine::Animator>(chestCard());
   menu.chestAnime = chestAnimator.refAs<engine::Animator>();
@@ -334,10 +350,10 @@ void buildMenu(engine::World& world) {
       panelHolder(world, canvas, "ExitDialog", "ExitDim", "ExitPanel", kDialogSize, "Leave the tower?");
   engine::Object& exitPanel = *exitHolder.findChild("ExitPanel");
   exitPanel.addComponent<game::PopUpController>();
-  addMenuButton(world, exitPanel, "ExitYesButton", "Yes", {240, 130}, {300, 130},
+  addMenuButton(world, exitPanel, "ExitYesButton", "Yes", {kDialogButtonInset, kFootButtonLift}, kDialogButton,
                 call(&game::HandleMainMenu::option_Yes));
-  addMenuButton(world, exitPanel, "ExitNoButton", "No", {kDialogSize.x - 240, 130}, {300, 130},
-                call(&game::HandleMainMenu::option_No));
+  addMenuButton(world, exitPanel, "ExitNoButton", "No", {kDialogSize.x - kDialogButtonInset, kFootButtonLift},
+                kDialogButton, call(&game::HandleMainMenu::option_No));
   menu.anime_Exit = exitHolder.addComponent<engine::Animator>(exitDialog()).refAs<engine::Animator>();
 }
 

@@ -21,6 +21,11 @@ constexpr float kPopStart = 0.7f;
 constexpr float kPopSeconds = 0.25f;
 constexpr float kGoSeconds = 0.2f;
 constexpr float kTitleDrop = 40;
+constexpr float kTitleMargin = 60;
+constexpr float kTitleHeight = 120;
+constexpr int kTitleFont = 72;
+constexpr glm::vec2 kCloseButton{420, 130};
+constexpr float kCloseLift = 100;
 constexpr float kFirstRowDrop = 180;
 constexpr float kRowStep = 100;
 constexpr glm::vec2 kRowSize{760, 90};
@@ -83,9 +88,10 @@ engine::Ref<game::gameStats> buildStatisticsPanel(engine::World& world, engine::
   engine::Object& panel = engine::createUiObject(world, "StatsPanel", &window, engine::UiRectDef::centered(kPanelSize));
   panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kDialog});
   engine::Object& title = engine::createUiObject(
-      world, "StatsTitle", &panel, engine::UiRectDef::pinned({0.5f, 1}, {kPanelSize.x - 60, 120}, {0, -kTitleDrop}));
+      world, "StatsTitle", &panel,
+      engine::UiRectDef::pinned({0.5f, 1}, {kPanelSize.x - kTitleMargin, kTitleHeight}, {0, -kTitleDrop}));
   title.addComponent<engine::Text>(engine::TextDef{
-      .text = "Statistics", .fontSize = 72, .color = palette::kText, .bold = true, .shrinkToFit = true});
+      .text = "Statistics", .fontSize = kTitleFont, .color = palette::kText, .bold = true, .shrinkToFit = true});
   panel.setActive(false);
 
   // the animator's events reach the components of its own object
@@ -106,7 +112,7 @@ engine::Ref<game::gameStats> buildStatisticsPanel(engine::World& world, engine::
   stats.highScoreTxt = row(world, panel, index++, "HighScore", "High score");
 
   engine::Ref<game::gameStats> statsRef = stats.refAs<game::gameStats>();
-  addMenuButton(world, panel, "StatsCloseButton", "Close", {kPanelSize.x / 2, 100}, {420, 130}, [statsRef] {
+  addMenuButton(world, panel, "StatsCloseButton", "Close", {kPanelSize.x / 2, kCloseLift}, kCloseButton, [statsRef] {
     if (statsRef) statsRef->ExitStats();
   });
   return statsRef;
