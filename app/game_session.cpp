@@ -38,6 +38,8 @@ GameSession::GameSession(const AppOptions& options) : options_(options), scenes_
   // A headless run keeps the stand-in clock, which follows game time, so it
   // repeats exactly; a window shows the real local time.
   if (!options.headless) services.setClock(std::make_unique<engine::SystemClock>());
+  // a window hands links to the desktop's opener; a headless run only records them
+  if (!options.headless) services.links().setLauncher(engine::makeSystemLauncher());
 }
 
 GameSession::~GameSession() { world_->log().flush(); }
