@@ -128,6 +128,24 @@ TEST_F(MainMenu, WhatTheStoredOpeningMakesOfTheGiftAtStart) {
   }
 }
 
+TEST_F(MainMenu, AGiftOpenedWhileTheMenuRunsCountsDownEvenWhenTheClockIsSetBack) {
+  start(1);
+  ASSERT_TRUE(giftButton().interactable());
+  // what the free gift does when it is opened
+  HandleMainMenu::lastChestOpen = clock().ticks();
+  giftButton().setInteractable(false);
+  seconds(2.0f);
+  EXPECT_EQ(timer().text(), "0h 00m 03s");
+  clock().advanceSeconds(-3600.0);
+  frames(1);
+  EXPECT_FALSE(giftButton().interactable());
+  EXPECT_EQ(timer().text(), "0h 00m 05s");
+  clock().advanceSeconds(3600.0 + 6.0);
+  frames(1);
+  EXPECT_TRUE(giftButton().interactable());
+  EXPECT_EQ(giftLabel(), "Open");
+}
+
 TEST_F(MainMenu, ShowsTheStoredCoinsAndLives) {
   start(1);
   auto shown = [&](const char* name) { return object(name).getComponent<engine::Text>()->text(); };
