@@ -1,20 +1,89 @@
 // The one file that includes CLI11 (it is slow to compile).
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/app_options.h"
+#include "platform/headless/input_script.h"
 
 namespace app {
 
 namespace {
 
-bool parseWindowSize(const std::string& text, int& width, int& height) {
-  int w = 0, h = 0;
-  char x = 0, extra = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+constexpr int kExitBadArgument = 2;
+
+// The numbers are read here rather than by CLI11, which takes "nan",
+// "1e30" and numbers past the type's range, and names ranges with
+// hundreds of digits.
+
+bool parseWhole(std::string_view text, std::uint64_t& out) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool parseDecimal(std::string_view text, double& out) {
+  if (text.empty() || !(text.front() == '.' || (text.front() >= '0' && text.front() <= '9'))) return false;
+  auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+bool parseWindowSize(std::string_view text, int& width, int& height) {
+  std::size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  std::uint64_t w = 0, h = 0;
+  if (!parseWhole(text.substr(0, x), w) || !parseWhole(text.substr(x + 1), h)) return false;
   if (w < 90 || h < 160 || w > 16384 || h > 16384) return false;
-  width = w;
-  height = h;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+bool refuse(const char* message) {
+  std::fprintf(stderr, "liftsiege: %s\n", message);
+  return false;
+}
+
+/// The numbers as given; an option not given stays empty (and an empty
+/// text given is refused).
+struct NumberTexts {
+  std::optional<std::string> frames, seconds, step, seed, window;
+};
+
+// Checks and converts the numbers. False after one line on stderr.
+bool convertNumbers(const NumberTexts& given, AppOptions& options) {
+  if (const auto& step = given.step) {
+    double dt = 0;
+    if (!parseDecimal(*step, dt) || dt < engine::kShortestStep || dt > engine::kLongestStep)
+      return refuse("--dt: expected a step in seconds from 0.0001 to 1");
+    options.step = dt;
+  }
+  if (const auto& frames = given.frames) {
+    std::uint64_t n = 0;
+    if (!parseWhole(*frames, n) || n < 1 || n > engine::kLongestRunFrames)
+      return refuse("--frames: expected a whole number from 1 to 10000000");
+    options.frames = n;
+  }
+  if (const auto& seconds = given.seconds) {
+    double s = 0;
+    // at least one frame: a shorter run would round to none
+    if (!parseDecimal(*seconds, s) || s < options.step ||
+        s / options.step > static_cast<double>(engine::kLongestRunFrames))
+      return refuse("--seconds: expected one --dt to 10000000 of them (1/60 to 166666 at the default --dt)");
+    options.seconds = s;
+  }
+  if (const auto& seed = given.seed) {
+    if (!parseWhole(*seed, options.seed))
+      return refuse("--seed: expected a whole number from 0 to 18446744073709551615");
+  }
+  if (const auto& window = given.window) {
+    if (!parseWindowSize(*window, options.windowWidth, options.windowHeight))
+      return refuse("--window: expected WIDTHxHEIGHT from 90x160 to 16384x16384, such as 540x960");
+  }
   return true;
 }
 
@@ -24,53 +93,79 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   CLI::App cli{"Lift Siege: fire the swinging launcher, climb the tower."};
   cli.set_version_flag("--version", "liftsiege 0.1");
 
-  std::uint64_t frames = 0;
-  double seconds = 0;
-  std::string window;
+  std::string frames, seconds, step, seed, window;
 
   cli.add_flag("--headless", options.headless, "Run without a window: fixed step, scripted input, no sound device");
-  auto* framesOption = cli.add_option("--frames", frames, "Frames to run (headless; with --screenshot also windowed)")
-                           ->check(CLI::PositiveNumber);
-  auto* secondsOption =
-      cli.add_option("--seconds", seconds, "Game seconds to run (headless)")->check(CLI::PositiveNumber);
+  auto* framesOption =
+      cli.add_option("--frames", frames, "Frames to run, 1 to 10000000 (headless; with --screenshot also windowed)");
+  auto* secondsOption = cli.add_option("--seconds", seconds, "Game seconds to run, up to 10000000 frames (headless)");
   framesOption->excludes(secondsOption);
-  cli.add_option("--dt", options.step, "Fixed frame step in seconds (headless)")->check(CLI::Range(1e-4, 1.0));
-  cli.add_option("--scene", options.scene, "Scene to start in, by name or build index");
-  cli.add_option("--seed", options.seed, "Seed of the random numbers");
+  auto* stepOption = cli.add_option("--dt", step, "Fixed frame step in seconds, 0.0001 to 1 (headless)");
+  auto* sceneOption = cli.add_option("--scene", options.scene, "Scene to start in, by name or build index");
+  auto* seedOption = cli.add_option("--seed", seed, "Seed of the random numbers");
   cli.add_option("--input", options.inputFile, "Input script (headless; see the README)")->check(CLI::ExistingFile);
-  cli.add_option("--log", options.logFile, "Write the debug log to this file");
-  cli.add_option("--dump-store", options.dumpStoreFile,
-                 "At exit, write every stored key with its kind and value as JSON");
-  cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: the per-user data folder)");
-  cli.add_option("--assets", options.assetsDir,
-                 "Folder of the game's sounds and data (default: ../share/liftsiege beside the executable)");
+  auto* logOption = cli.add_option("--log", options.logFile, "Write the debug log to this file");
+  auto* dumpOption = cli.add_option("--dump-store", options.dumpStoreFile,
+                                    "At exit, write every stored key with its kind and value as JSON");
+  auto* dataDirOption =
+      cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: the per-user data folder)");
+  auto* assetsOption =
+      cli.add_option("--assets", options.assetsDir,
+                     "Folder of the game's sounds and data (default: ../share/liftsiege beside the executable)");
   cli.add_flag("--echo-log", options.echoLog, "Echo the debug log to stderr");
   cli.add_flag("--quiet", options.quiet, "Never echo the debug log to stderr (the default; overrides --echo-log)");
   cli.add_option("--ads", options.ads, "Stand-in rewarded video: ready, not-ready, fail or skip")
       ->check(CLI::IsMember({"ready", "not-ready", "fail", "skip"}));
-  cli.add_flag("--bot", options.bot, "Let the bot play the level");
-  cli.add_flag("--bot-chain", options.botChain,
-               "Let the bot play on from level to level through the game's buttons until the last level is won");
-  cli.add_option("--bot-order", options.botOrder, "Bot's kill order: any, boss-first or enemies-first")
-      ->check(CLI::IsMember({"any", "boss-first", "enemies-first"}));
+  auto* botFlag = cli.add_flag("--bot", options.bot, "Let the bot play the level");
+  auto* botChainFlag =
+      cli.add_flag("--bot-chain", options.botChain,
+                   "Let the bot play on from level to level through the game's buttons until the last level is won");
+  auto* botOrderOption =
+      cli.add_option("--bot-order", options.botOrder, "Bot's kill order: any, boss-first or enemies-first")
+          ->check(CLI::IsMember({"any", "boss-first", "enemies-first"}));
   auto* windowOption = cli.add_option("--window", window, "Window size WxH (default 540x960)");
   cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
-  cli.add_option("--screenshot", options.screenshotFile, "Write a PNG of the last frame (needs --frames)");
+  auto* screenshotOption =
+      cli.add_option("--screenshot", options.screenshotFile, "Write a PNG of the last frame (needs --frames)");
 
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return cli.exit(error);
+    // --help and --version are "errors" that exit 0
+    if (error.get_exit_code() == 0) return cli.exit(error);
+    std::string what = error.what();
+    for (char& c : what) {
+      if (c == '\n' || c == '\r') c = ' ';
+    }
+    std::fprintf(stderr, "liftsiege: %s\n", what.c_str());
+    return kExitBadArgument;
   }
-  if (*framesOption) options.frames = frames;
-  if (*secondsOption) options.seconds = seconds;
-  if (*windowOption && !parseWindowSize(window, options.windowWidth, options.windowHeight)) {
-    std::fprintf(stderr, "--window: expected WIDTHxHEIGHT such as 540x960, got '%s'\n", window.c_str());
-    return 2;
+  // An empty name would silently mean the default (the first scene, the
+  // per-user folder) or a file that cannot be made.
+  for (const CLI::Option* option :
+       {sceneOption, dataDirOption, assetsOption, logOption, dumpOption, screenshotOption}) {
+    if (option->count() > 0 && option->as<std::string>().empty()) {
+      std::fprintf(stderr, "liftsiege: %s: expected a name, not an empty text\n", option->get_name().c_str());
+      return kExitBadArgument;
+    }
   }
+  if (botOrderOption->count() > 0 && botFlag->count() == 0 && botChainFlag->count() == 0) {
+    std::fprintf(stderr, "liftsiege: --bot-order: only with --bot or --bot-chain\n");
+    return kExitBadArgument;
+  }
+  NumberTexts given;
+  auto text = [](const CLI::Option* option, const std::string& value) {
+    return option->count() > 0 ? std::optional<std::string>(value) : std::nullopt;
+  };
+  given.frames = text(framesOption, frames);
+  given.seconds = text(secondsOption, seconds);
+  given.step = text(stepOption, step);
+  given.seed = text(seedOption, seed);
+  given.window = text(windowOption, window);
+  if (!convertNumbers(given, options)) return kExitBadArgument;
   if (!options.screenshotFile.empty() && !options.frames) {
-    std::fprintf(stderr, "--screenshot needs --frames N (the frame to capture)\n");
-    return 2;
+    std::fprintf(stderr, "liftsiege: --screenshot needs --frames N (the frame to capture)\n");
+    return kExitBadArgument;
   }
   return std::nullopt;
 }

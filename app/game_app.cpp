@@ -1,9 +1,16 @@
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app_options.h"
 #include "app/game_session.h"
+#include "engine/core/log.h"
 #include "engine/services/data_dir.h"
 #include "engine/services/instance_lock.h"
 #include "engine/services/saved_state.h"
@@ -25,31 +32,134 @@ void installSignalHandlers() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // a closed terminal: the player's progress is kept as on any other stop
+  sigaction(SIGHUP, &action, nullptr);
 }
 
+// Exit codes besides 0 and a session's own.
+constexpr int kExitBadArgument = 2;
+constexpr int kExitDataFolderUnusable = 3;
+constexpr int kExitNotSaved = 4;
+constexpr int kExitOutputNotWritten = 5;
+
+// Keys for a one-line message: control bytes escaped, a long list cut short.
+std::string listOfKeys(const std::vector<std::string>& keys) {
+  constexpr std::size_t kMostKeysNamed = 20;
+  std::string out;
+  for (std::size_t i = 0; i < keys.size() && i < kMostKeysNamed; ++i) {
+    if (i > 0) out += ", ";
+    out += '"';
+    for (char c : keys[i]) {
+      auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x20 || byte == 0x7f) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        out += escaped;
+      } else {
+        out += c;
+      }
+    }
+    out += '"';
+  }
+  if (keys.size() > kMostKeysNamed) out += " and " + std::to_string(keys.size() - kMostKeysNamed) + " more";
+  return out;
+}
+
+// Checked after the file is closed: a full disk or /dev/full fails only at
+// the last flush.
 bool writeStoreDump(const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out << engine::SavedState::Dump().dump(2) << '\n';
-  return static_cast<bool>(out);
+  out.close();
+  return !out.fail();
+}
+
+// The PNG library does not report a failed write at the end of the file:
+// read it back and look for the signature and the closing chunk.
+bool isWholePng(const std::string& path) {
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  static constexpr unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec || size < sizeof kSignature + sizeof kEnd) return false;
+  std::ifstream in(path, std::ios::binary);
+  char head[sizeof kSignature], tail[sizeof kEnd];
+  in.read(head, sizeof head);
+  in.seekg(-static_cast<std::streamoff>(sizeof tail), std::ios::end);
+  in.read(tail, sizeof tail);
+  return in && std::memcmp(head, kSignature, sizeof head) == 0 && std::memcmp(tail, kEnd, sizeof tail) == 0;
+}
+
+// The same file, spelled either way; a path not made yet by its name.
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  auto canonicalA = std::filesystem::weakly_canonical(a, ec);
+  if (ec) return false;
+  auto canonicalB = std::filesystem::weakly_canonical(b, ec);
+  return !ec && canonicalA == canonicalB;
+}
+
+// An output file that is one of the saved progress's files would destroy
+// it; one that is the input script or another output would destroy that.
+bool refuseOutputs(const AppOptions& options, const std::filesystem::path& dataDir) {
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--log", &options.logFile}, {"--dump-store", &options.dumpStoreFile}, {"--screenshot", &options.screenshotFile}};
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    const auto& [option, path] = outputs[i];
+    if (path->empty()) continue;
+    if (engine::isKeptFile(*path, dataDir)) {
+      std::fprintf(stderr, "liftsiege: %s: '%s' is a file of the saved progress in %s; choose another file\n", option,
+                   path->c_str(), dataDir.c_str());
+      return true;
+    }
+    if (!options.inputFile.empty() && sameFile(*path, options.inputFile)) {
+      std::fprintf(stderr, "liftsiege: %s: '%s' is the input script; choose another file\n", option, path->c_str());
+      return true;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (!outputs[j].second->empty() && sameFile(*path, *outputs[j].second)) {
+        std::fprintf(stderr, "liftsiege: %s: '%s' is also the file of %s; choose another file\n", option, path->c_str(),
+                     outputs[j].first);
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace
 
 int runApp(const AppOptions& options) {
+  // Past a file-size limit (ulimit -f) a write should fail and be reported
+  // like a full disk, not kill the game with the run unsaved.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // Nor may a reader that went away (`liftsiege ... 2>&1 | head`) kill it:
+  // the echo to a closed pipe just fails.
+  std::signal(SIGPIPE, SIG_IGN);
   std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(options.dataDir);
+  if (refuseOutputs(options, dataDir)) return kExitBadArgument;
   std::string whyNot;
   if (!engine::ensureDataDir(dataDir, whyNot)) {
     std::fprintf(stderr, "liftsiege: %s\n", whyNot.c_str());
-    return 3;
+    return kExitDataFolderUnusable;
   }
   auto lock = engine::InstanceLock::acquire(dataDir, whyNot);
   if (!lock) {
     std::fprintf(stderr, "liftsiege: %s\n", whyNot.c_str());
-    return 3;
+    return kExitDataFolderUnusable;
   }
   engine::OpenReport report = engine::SavedState::Open(engine::storeFileIn(dataDir));
+  // A run whose progress cannot be kept would be lost whole: refuse it, as
+  // for any other unusable data folder.
+  if (report.outcome == engine::OpenReport::Outcome::Failed) {
+    std::fprintf(stderr, "liftsiege: %s Make it writable, or choose another data folder with --data-dir.\n",
+                 report.message.c_str());
+    return kExitDataFolderUnusable;
+  }
   if (!report.message.empty()) std::fprintf(stderr, "liftsiege: %s\n", report.message.c_str());
 
   installSignalHandlers();
@@ -58,19 +168,35 @@ int runApp(const AppOptions& options) {
     GameSession session(options);
     if (!session.start(whyNot)) {
       std::fprintf(stderr, "liftsiege: %s\n", whyNot.c_str());
-      exitCode = 2;
+      exitCode = kExitBadArgument;
     } else {
       exitCode = session.run(&stopRequested);
     }
   }
+  if (engine::Log::fileWriteFailed) {
+    std::fprintf(stderr, "liftsiege: --log: writing '%s' failed\n", options.logFile.c_str());
+    exitCode = exitCode ? exitCode : kExitOutputNotWritten;
+  }
+  if (exitCode == 0 && !options.screenshotFile.empty() && !isWholePng(options.screenshotFile)) {
+    std::fprintf(stderr, "liftsiege: --screenshot: writing '%s' failed\n", options.screenshotFile.c_str());
+    exitCode = kExitOutputNotWritten;
+  }
   // The dump shows what the run leaves durable, so it is taken after the
   // session has ended and everything is saved.
   engine::SavedState::Save();
+  if (!engine::SavedState::UnsavedKeys().empty()) engine::SavedState::Save();  // a busy moment may pass
+  std::vector<std::string> unsaved = engine::SavedState::UnsavedKeys();
   if (!options.dumpStoreFile.empty() && !writeStoreDump(options.dumpStoreFile)) {
-    std::fprintf(stderr, "liftsiege: cannot write the store dump to '%s'\n", options.dumpStoreFile.c_str());
-    exitCode = exitCode ? exitCode : 2;
+    std::fprintf(stderr, "liftsiege: --dump-store: writing '%s' failed\n", options.dumpStoreFile.c_str());
+    exitCode = exitCode ? exitCode : kExitOutputNotWritten;
   }
+  // Close tries once more; it can only add to what reached the disk, so the
+  // values named below are at worst saved after all.
   engine::SavedState::Close();
+  if (!unsaved.empty()) {
+    std::fprintf(stderr, "liftsiege: the last save failed; not saved: %s\n", listOfKeys(unsaved).c_str());
+    exitCode = kExitNotSaved;
+  }
   return exitCode;
 }
 

@@ -21,6 +21,11 @@ namespace {
 // The game opens on the intro, first in the build order.
 constexpr int kFirstScene = 0;
 
+/// Headroom under the whole mix: every sound file peaks near full scale, and
+/// a shot's launch, hit and points overlap, as do a climb's lift and arrival
+/// cues. Measured on the busiest stretch of Level21 (tests/e2e/mix_test.cpp).
+constexpr float kMasterGain = 0.45f;
+
 }  // namespace
 
 GameSession::GameSession(const AppOptions& options) : options_(options), scenes_(scenes::makeSceneTable()) {
@@ -30,7 +35,9 @@ GameSession::GameSession(const AppOptions& options) : options_(options), scenes_
   world_ = std::make_unique<engine::World>(&scenes_, worldOptions);
   const AssetFolder assets = findAssetFolder(options.assetsDir);
   // the debug log is not on the terminal, so a silent game says why there
-  if (!engine::AudioMixer::of(*world_).loadClips(assets.path / "sounds"))
+  engine::AudioMixer& mixer = engine::AudioMixer::of(*world_);
+  mixer.setMasterGain(kMasterGain);
+  if (!mixer.loadClips(assets.path / "sounds"))
     std::fprintf(stderr, "liftsiege: no sounds: cannot read sounds/clips.json in the asset folder '%s' (%s)\n",
                  assets.path.string().c_str(), assets.how.c_str());
   engine::Services& services = engine::Services::of(*world_);

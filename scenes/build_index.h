@@ -14,6 +14,7 @@ enum BuildIndex : int {
   kCharacterShop = 26,
   kItemScreens = 27,
   kMainShop = 28,
+  kShowroom = 29,
 };
 
 constexpr int kLevelCount = 21;

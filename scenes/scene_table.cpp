@@ -8,6 +8,7 @@
 #include "scenes/level_select/level_select_scene.h"
 #include "scenes/menus/main_menu_scene.h"
 #include "scenes/menus/placeholder_scenes.h"
+#include "scenes/showroom/showroom_scene.h"
 
 namespace scenes {
 
@@ -24,6 +25,7 @@ engine::SceneTable makeSceneTable() {
   table.add(kCharacterShop, "CharacterShop", buildCharacterShop);
   table.add(kItemScreens, "Items", buildItems);
   table.add(kMainShop, "MainShop", buildMainShop);
+  table.add(kShowroom, "Showroom", buildShowroom);
   return table;
 }
 

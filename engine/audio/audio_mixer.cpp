@@ -76,9 +76,14 @@ bool AudioMixer::getFloat(std::string_view name, float& decibels) const {
   return false;
 }
 
+void AudioMixer::setMasterGain(float gain) {
+  if (std::isnan(gain)) return;
+  masterGain_ = std::clamp(gain, 0.0f, 1.0f);
+}
+
 float AudioMixer::groupGain(MixerGroup group) const {
-  // Master has no exposed parameter: it stays at full volume.
-  constexpr float master = 1.0f;
+  // Master has no exposed parameter: only the game's own headroom.
+  const float master = masterGain_;
   switch (group) {
     case MixerGroup::Master:
       return master;

@@ -94,6 +94,10 @@ class AudioMixer : public Module {
   bool getFloat(std::string_view name, float& decibels) const;
   /// The linear gain the group applies, Master's included.
   float groupGain(MixerGroup group) const;
+  /// Master's linear gain, 0 to 1 (1 at start): the headroom under every
+  /// sound, so that many at once stay below full scale. NaN changes nothing.
+  void setMasterGain(float gain);
+  float masterGain() const { return masterGain_; }
 
   const std::vector<PlayRecord>& plays() const { return plays_; }
   /// Plays of the clip, on objects of that name when source is not empty.
@@ -145,6 +149,7 @@ class AudioMixer : public Module {
   ClipLibrary clips_;
   float musicDecibels_ = 0.0f;
   float sfxDecibels_ = 0.0f;
+  float masterGain_ = 1.0f;
   std::vector<Voice> voices_;  // in start order
   std::vector<PlayRecord> plays_;
   std::vector<AudioEvent> events_;

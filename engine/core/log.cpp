@@ -26,7 +26,9 @@ bool Log::openFile(const std::string& path) {
 }
 
 void Log::closeFile() {
-  if (file_) std::fclose(file_);
+  if (!file_) return;
+  bool written = std::fflush(file_) == 0 && !std::ferror(file_);
+  if (std::fclose(file_) != 0 || !written) fileWriteFailed = true;
   file_ = nullptr;
 }
 

@@ -32,8 +32,14 @@ class Log {
   void setEchoToStderr(bool echo) { echo_ = echo; }
   /// Returns false when the file cannot be opened.
   bool openFile(const std::string& path);
+  /// Closes the file; a write to it that failed (a full disk) raises
+  /// fileWriteFailed.
   void closeFile();
   void flush();
+
+  /// Some log's file lost lines: the program's own exit code should say so.
+  /// Process-wide, because the log's owner is gone by the time it is read.
+  static inline bool fileWriteFailed = false;
 
   void setCapture(bool capture) { capture_ = capture; }
   const std::vector<std::string>& captured() const { return captured_; }

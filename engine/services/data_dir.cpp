@@ -40,6 +40,35 @@ std::filesystem::path defaultDataDir() {
 
 std::filesystem::path storeFileIn(const std::filesystem::path& dataDir) { return dataDir / "store.sqlite"; }
 
+namespace {
+
+bool keptName(const std::string& name) {
+  const std::string store = "store.sqlite";
+  if (name == "instance.lock" || name == store) return true;
+  if (name.rfind(store, 0) != 0) return false;
+  std::string rest = name.substr(store.size());
+  return rest == "-wal" || rest == "-shm" || rest == "-journal" || rest.rfind(".corrupt-", 0) == 0;
+}
+
+}  // namespace
+
+bool isKeptFile(const std::filesystem::path& output, const std::filesystem::path& dataDir) {
+  std::error_code ec;
+  std::filesystem::path out = std::filesystem::weakly_canonical(std::filesystem::absolute(output, ec), ec);
+  if (ec) return false;
+  std::filesystem::path dir = std::filesystem::weakly_canonical(std::filesystem::absolute(dataDir, ec), ec);
+  if (ec) return false;
+  if (out.parent_path() == dir && keptName(out.filename().string())) return true;
+  // a hard link to a kept file has another name
+  if (!std::filesystem::exists(out, ec)) return false;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (!keptName(entry.path().filename().string())) continue;
+    std::error_code same;
+    if (std::filesystem::equivalent(entry.path(), out, same)) return true;
+  }
+  return false;
+}
+
 bool ensureDataDir(const std::filesystem::path& dir, std::string& whyNot) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);

@@ -20,6 +20,12 @@ std::filesystem::path dataDirFor(const char* xdgDataHome, const char* home);
 /// The store's file in `dataDir`.
 std::filesystem::path storeFileIn(const std::filesystem::path& dataDir);
 
+/// `output` names one of the files the game keeps in `dataDir` (the store,
+/// its companions, the copies kept aside, the lock file): writing there
+/// would destroy the saved progress. Compared through symbolic links and
+/// hard links; a path that does not exist yet is compared by name.
+bool isKeptFile(const std::filesystem::path& output, const std::filesystem::path& dataDir);
+
 /// Creates `dir` and its parents when missing. False, with a one-line reason
 /// naming the folder, when it cannot be created or is not a folder.
 bool ensureDataDir(const std::filesystem::path& dir, std::string& whyNot);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,14 +14,43 @@
 
 namespace engine {
 
+namespace {
+
+// Longest lock file whose text is replaced by the holder's pid; anything
+// longer is not ours and stays as it is.
+constexpr off_t kLongestPidLine = 32;
+
+// For people looking at the folder: who holds it. Not used for locking.
+// Written in place of the old text, padded with spaces to its length, so
+// the file is never truncated.
+void writeHolder(int fd, off_t oldSize) {
+  std::string line = std::to_string(::getpid());
+  if (oldSize > kLongestPidLine) return;
+  auto width = static_cast<std::size_t>(oldSize > 0 ? oldSize - 1 : 0);
+  if (line.size() < width) line.append(width - line.size(), ' ');
+  line += '\n';
+  [[maybe_unused]] ssize_t written = ::pwrite(fd, line.data(), line.size(), 0);
+}
+
+}  // namespace
+
 std::optional<InstanceLock> InstanceLock::acquire(const std::filesystem::path& dataDir, std::string& whyNot) {
   try {
     if (!ensureDataDir(dataDir, whyNot)) return std::nullopt;
     std::filesystem::path file = dataDir / kFileName;
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a symbolic link, and never truncated: a link planted
+    // there must not make the game overwrite another file.
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) {
+      int err = errno;
       whyNot = "cannot make the lock file " + file.string() + " in the data folder " + dataDir.string() + ": " +
-               std::strerror(errno);
+               (err == ELOOP ? std::string("it is a symbolic link") : std::strerror(err));
+      return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      whyNot = "the lock file " + file.string() + " in the data folder " + dataDir.string() + " is not a regular file";
       return std::nullopt;
     }
     int rc;
@@ -38,11 +68,7 @@ std::optional<InstanceLock> InstanceLock::acquire(const std::filesystem::path& d
       }
       return std::nullopt;
     }
-    // For people looking at the folder: who holds it. Not used for locking.
-    std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) {
-      [[maybe_unused]] ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
-    }
+    writeHolder(fd, info.st_size);
     return InstanceLock(fd, std::move(file));
   } catch (const std::exception& e) {
     whyNot = "cannot lock the data folder " + dataDir.string() + ": " + e.what();

@@ -169,6 +169,25 @@ Inspection fromSqliteError(sqlite3* db, int rc, const char* what) {
   return failed(std::move(msg));
 }
 
+// Text from a damaged file as a message shows it: short, every byte that is
+// not printable ASCII as \xNN, so that no control byte reaches the terminal.
+std::string shown(std::string_view text) {
+  constexpr std::size_t kMostShown = 40;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "'";
+  for (std::size_t i = 0; i < text.size() && i < kMostShown; ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte >= 0x7f) {
+      out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+    } else {
+      out += text[i];
+    }
+  }
+  out += '\'';
+  if (text.size() > kMostShown) out += "...";
+  return out;
+}
+
 // Reads every row of our table; Bad when any row is not a valid entry.
 Inspection loadRows(sqlite3* db, Inspection result) {
   StmtPtr stmt;
@@ -208,7 +227,7 @@ Inspection loadRows(sqlite3* db, Inspection result) {
       std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(s, 2));
       value = std::string(static_cast<const char*>(bytes), size);  // a zero-length blob gives null bytes, size 0
     } else {
-      return bad("a key has the unknown kind '" + std::string(kind) + "'");
+      return bad("a key has the unknown kind " + shown(kind));
     }
     if (!result.values.emplace(std::move(key), std::move(value)).second) return bad("a key appears twice");
   }
@@ -216,14 +235,23 @@ Inspection loadRows(sqlite3* db, Inspection result) {
   return result;
 }
 
-bool hasSqliteHeader(const std::filesystem::path& file, bool& readable) {
+enum class Header { Sqlite, NotSqlite, Damaged, Unreadable };
+
+// The magic string, and the write and read format versions (bytes 18 and
+// 19): SQLite opens a file with a write version above 2 read-only, which
+// would make every later save fail.
+Header readHeader(const std::filesystem::path& file) {
   static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
   std::ifstream in(file, std::ios::binary);
-  char header[16] = {};
-  readable = static_cast<bool>(in);
-  if (!readable) return false;
+  if (!in) return Header::Unreadable;
+  char header[20] = {};
   in.read(header, sizeof header);
-  return in.gcount() == static_cast<std::streamsize>(sizeof header) && std::memcmp(header, kMagic, sizeof header) == 0;
+  if (in.gcount() < 16 || std::memcmp(header, kMagic, sizeof kMagic) != 0) return Header::NotSqlite;
+  if (in.gcount() < static_cast<std::streamsize>(sizeof header)) return Header::Damaged;
+  for (int i : {18, 19}) {
+    if (header[i] != 1 && header[i] != 2) return Header::Damaged;
+  }
+  return Header::Sqlite;
 }
 
 // Opens `file` and decides whether it is our store, a fresh one, or not a
@@ -238,10 +266,15 @@ Inspection inspect(const std::filesystem::path& file) {
     auto size = std::filesystem::file_size(file, ec);
     if (ec) return failed("its size cannot be read (" + ec.message() + ")");
     if (size > 0) {
-      bool readable = false;
-      if (!hasSqliteHeader(file, readable)) {
-        if (!readable) return failed("it cannot be read (" + std::string(std::strerror(errno)) + ")");
-        return bad("it is not a SQLite database");
+      switch (readHeader(file)) {
+        case Header::Sqlite:
+          break;
+        case Header::NotSqlite:
+          return bad("it is not a SQLite database");
+        case Header::Damaged:
+          return bad("its header is damaged");
+        case Header::Unreadable:
+          return failed("it cannot be read (" + std::string(std::strerror(errno)) + ")");
       }
     }
   }
@@ -250,6 +283,9 @@ Inspection inspect(const std::filesystem::path& file) {
   int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   DbPtr db(raw);
   if (rc != SQLITE_OK) return fromSqliteError(db.get(), rc, "opening failed");
+  // SQLite falls back to read-only when it may not write the file (its mode,
+  // a read-only mount): every save would fail, so the run must not start.
+  if (sqlite3_db_readonly(db.get(), "main") == 1) return failed("it can be read but not written");
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(db.get(), 300);  // the instance lock keeps other writers away
 
@@ -273,9 +309,13 @@ Inspection inspect(const std::filesystem::path& file) {
     return bad("it was written by a newer version of the game (format " + std::to_string(version) + ")");
   if (version != kSchemaVersion) return bad("its format version " + std::to_string(version) + " is unknown");
 
+  // The full check, not quick_check: only it compares the index with the
+  // rows, and flipped bytes that leave every page well-formed show there
+  // ("row not in PRIMARY KEY order"). The store is small; the cost on a
+  // large one is measured in bench/store_open.
   {
     StmtPtr check;
-    rc = prepare(db.get(), "PRAGMA quick_check", check);
+    rc = prepare(db.get(), "PRAGMA integrity_check(1)", check);
     if (rc != SQLITE_OK) return fromSqliteError(db.get(), rc, "checking it failed");
     rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) return fromSqliteError(db.get(), rc, "checking it failed");
@@ -296,8 +336,10 @@ Inspection inspect(const std::filesystem::path& file) {
   return result;
 }
 
-// Journal and schema for a file found Ours or Fresh. Empty on success, else why not.
-std::string prepareForUse(sqlite3* db, bool fresh) {
+// Journal and schema for a file found Ours or Fresh. Empty on success, else
+// why not; `damaged` tells that SQLite found the file damaged on the way.
+std::string prepareForUse(sqlite3* db, bool fresh, bool& damaged) {
+  damaged = false;
   int rc = SQLITE_OK;
   {
     StmtPtr stmt;
@@ -326,8 +368,30 @@ std::string prepareForUse(sqlite3* db, bool fresh) {
       return why;
     }
   }
+  // A test write, committed and synced like every Save: a store that opens
+  // but cannot take a write (full disk, a folder that refuses the log file,
+  // a log file that is not one) shows now, before the player plays, and not
+  // at the first Save when the run is already lost.
+  std::string probe = "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+  if ((rc = exec(db, probe.c_str())) != SQLITE_OK) {
+    std::string why = "a test write failed: " + sqliteMessage(db, rc);
+    damaged = isDamage(rc);
+    if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+    return why;
+  }
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return {};
+}
+
+// inspect, then prepareForUse on a usable file: the verdict after both.
+Inspection inspectAndPrepare(const std::filesystem::path& file) {
+  Inspection found = inspect(file);
+  if (found.verdict != Inspection::Verdict::Ours && found.verdict != Inspection::Verdict::Fresh) return found;
+  bool damaged = false;
+  std::string why = prepareForUse(found.db.get(), found.verdict == Inspection::Verdict::Fresh, damaged);
+  if (why.empty()) return found;
+  found.db.reset();
+  return damaged ? bad(why) : failed(why);  // both make it one line
 }
 
 // ---- moving a bad file aside ---------------------------------------------
@@ -543,7 +607,7 @@ OpenReport SavedState::Open(const std::filesystem::path& file) noexcept {
     if (file.has_parent_path())
       std::filesystem::create_directories(file.parent_path(), ec);  // a failure shows when opening
 
-    Inspection found = inspect(file);
+    Inspection found = inspectAndPrepare(file);
     if (found.verdict == Inspection::Verdict::Bad) {
       std::string why = found.reason;
       found.db.reset();
@@ -551,10 +615,10 @@ OpenReport SavedState::Open(const std::filesystem::path& file) noexcept {
       if (!moveFailure.empty()) {
         report.outcome = OpenReport::Outcome::Failed;
         report.message = "The saved data in " + file.string() + " is corrupt (" + why +
-                         ") and could not be moved aside (" + moveFailure + "); playing without saving.";
+                         ") and could not be moved aside (" + moveFailure + ").";
         return report;
       }
-      found = inspect(file);
+      found = inspectAndPrepare(file);
       if (found.verdict == Inspection::Verdict::Fresh) {
         report.outcome = OpenReport::Outcome::MovedAsideCorrupt;
         report.message = "The saved data in " + file.string() + " was corrupt (" + why + "); it was moved to " +
@@ -564,14 +628,9 @@ OpenReport SavedState::Open(const std::filesystem::path& file) noexcept {
                        ", a new one could not be made: " + found.reason);
       }
     }
-    if (found.verdict == Inspection::Verdict::Ours || found.verdict == Inspection::Verdict::Fresh) {
-      std::string why = prepareForUse(found.db.get(), found.verdict == Inspection::Verdict::Fresh);
-      if (!why.empty()) found = failed(why);  // failed() makes it one line
-    }
     if (found.verdict == Inspection::Verdict::Failed) {
       report.outcome = OpenReport::Outcome::Failed;
-      report.message =
-          "The saved data in " + file.string() + " cannot be used (" + found.reason + "); playing without saving.";
+      report.message = "The saved data in " + file.string() + " cannot be kept (" + found.reason + ").";
       return report;
     }
 
@@ -587,12 +646,11 @@ OpenReport SavedState::Open(const std::filesystem::path& file) noexcept {
   } catch (const std::exception& e) {
     closeStore(state());
     report.outcome = OpenReport::Outcome::Failed;
-    report.message =
-        "The saved data in " + file.string() + " cannot be used (" + e.what() + "); playing without saving.";
+    report.message = "The saved data in " + file.string() + " cannot be kept (" + e.what() + ").";
   } catch (...) {
     closeStore(state());
     report.outcome = OpenReport::Outcome::Failed;
-    report.message = "The saved data cannot be used; playing without saving.";
+    report.message = "The saved data cannot be kept.";
   }
   return report;
 }
@@ -604,7 +662,8 @@ void SavedState::OpenInMemory() noexcept {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbPtr db(raw);
-    if (rc == SQLITE_OK && prepareForUse(db.get(), true).empty()) st.db = std::move(db);
+    bool damaged = false;
+    if (rc == SQLITE_OK && prepareForUse(db.get(), true, damaged).empty()) st.db = std::move(db);
     st.open = true;  // without a database Save simply keeps nothing
   } catch (...) {
   }
@@ -619,6 +678,15 @@ void SavedState::Close() noexcept {
 
 bool SavedState::IsOpen() noexcept { return state().open; }
 
+std::vector<std::string> SavedState::UnsavedKeys() noexcept {
+  try {
+    const State& st = state();
+    return std::vector<std::string>(st.dirty.begin(), st.dirty.end());
+  } catch (...) {
+    return {};
+  }
+}
+
 nlohmann::json SavedState::Dump() noexcept {
   try {
     nlohmann::json out = nlohmann::json::object();
@@ -632,6 +700,7 @@ nlohmann::json SavedState::Dump() noexcept {
       } else {
         entry["value"] = validUtf8(std::get<std::string>(value));
       }
+      if (state().dirty.count(key) != 0) entry["unsaved"] = true;
       out[validUtf8(key)] = std::move(entry);
     }
     return out;

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -25,7 +26,7 @@ struct OpenReport {
     Loaded,             ///< an existing store was read
     Created,            ///< no file, or an empty one: a fresh store
     MovedAsideCorrupt,  ///< the file was not a usable store; it is now at `movedTo`, the store starts empty
-    Failed,             ///< the file could not be opened or replaced; values live in memory only
+    Failed,             ///< no store can be kept there (cannot be opened, written or replaced): do not play
   };
 
   Outcome outcome = Outcome::Failed;
@@ -77,10 +78,15 @@ class SavedState {
 
   static bool IsOpen() noexcept;
 
+  /// Keys whose current value has not reached the file: changed since the
+  /// last Save that succeeded (all of them while no file is open), sorted.
+  static std::vector<std::string> UnsavedKeys() noexcept;
+
   /// Every key with its kind and value, sorted by key:
   /// {"coins": {"kind": "int", "value": 550}, ...}; kinds "int", "float",
   /// "string". A float that is NaN or infinite dumps as null (JSON has no
   /// such numbers); bytes of a string that are not UTF-8 dump as U+FFFD.
+  /// A value that is not on disk (see UnsavedKeys) has "unsaved": true.
   static nlohmann::json Dump() noexcept;
 };
 

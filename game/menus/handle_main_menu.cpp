@@ -1,15 +1,13 @@
 #include "game/menus/handle_main_menu.h"
 
-#include <charconv>
-
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/services/saved_state.h"
 #include "engine/services/services.h"
 #include "game/audio/main_menu_sound_manager.h"
-#include "game/menus/gift_clock.h"
 #include "game/menus/go_play.h"
+#include "game/rewards/gift_clock.h"
 
 namespace game {
 
@@ -30,14 +28,6 @@ engine::Ref<engine::Text> textOn(const engine::Ref<engine::Object>& object) {
 }
 
 bool shown(const engine::Ref<engine::Object>& panel) { return panel && panel->activeSelf(); }
-
-// Anything but a whole unsigned decimal number reads as 0: the gift is ready.
-std::uint64_t readTicks(const std::string& text) {
-  std::uint64_t ticks = 0;
-  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), ticks);
-  if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size()) return 0;
-  return ticks;
-}
 
 }  // namespace
 
@@ -70,7 +60,7 @@ void HandleMainMenu::onStart() {
   UpdateIconAndSound_BG();
   if (musicSlider) musicSlider->setValue(SavedState::GetFloat("MusicVolume", 0.0f));
   if (sfxSlider) sfxSlider->setValue(SavedState::GetFloat("SFXVolume", 0.0f));
-  lastChestOpen = readTicks(SavedState::GetString("LastChestOpen", ""));
+  lastChestOpen = parseLastChestOpen(SavedState::GetString("LastChestOpen", ""));
   alertStatus = false;
   if (!IsChestReady()) {
     if (chestButton) chestButton->setInteractable(false);

@@ -2,6 +2,7 @@
 
 #include "game/audio/audio_manager.h"
 #include "game/audio/main_menu_sound_manager.h"
+#include "game/audio/shop_audio_manager.h"
 #include "game/enemies/boss_ai.h"
 #include "game/enemies/enemy_attck.h"
 #include "game/enemies/game_over_manager.h"
@@ -16,6 +17,7 @@
 #include "game/results/win_level.h"
 #include "game/run/move_upwards.h"
 #include "game/run/testing.h"
+#include "game/weapons/ammo_manager_script.h"
 #include "game/weapons/shoot.h"
 
 namespace game {
@@ -60,6 +62,21 @@ void resetSharedRunFlags() {
   audioManager::giveExtraLife = false;
   audioManager::clickOnCardPlay = false;
   audioManager::getMoreLives_click = false;
+  audioManager::playOnce = {};
+
+  mainMenuSoundManager::play_Click = false;
+  mainMenuSoundManager::levels_Click = false;
+  mainMenuSoundManager::back_Click = false;
+  mainMenuSoundManager::exit_Click = false;
+  mainMenuSoundManager::other_Click = false;
+  mainMenuSoundManager::chestOpen_Click = false;
+  mainMenuSoundManager::chestDenied_Click = false;
+  ShopAudioManager::playClickSound_other = false;
+  ShopAudioManager::playBuyUpgradeClickSound = false;
+  ShopAudioManager::playDenyBuyUpgradeClickSound = false;
+  ShopAudioManager::playSelectSound = false;
+
+  HandleMainMenu::lastChestOpen = 0;
 
   EnemyAttck::_enemyAboutToHitBase = false;
   EnemyAttck::attckFromWhere.clear();
@@ -68,19 +85,20 @@ void resetSharedRunFlags() {
   BossAI::canAttckRight = false;
 
   PlayerHealth::instance = nullptr;
+
+  AmmoManagerScript::bulletToggelBool = false;
+  AmmoManagerScript::CurrentBulletsInMag = 0;
+  AmmoManagerScript::CurrentAmmoCount = 0;
+  AmmoManagerScript::HasBulletsInMagazin = true;
+  AmmoManagerScript::CurrentExplosiveBulletsInMag = 0;
+  AmmoManagerScript::CurrentExplosiveAmmoCount = 0;
+  AmmoManagerScript::HasExplosiveBulletsInMagazin = true;
+
   GameOverManager::gameOver = false;
 
   LeftAttack::IamDeadCanYouHelp = false;
   RightAttack::IamDeadCanYouHelp = false;
 
-  mainMenuSoundManager::play_Click = false;
-  mainMenuSoundManager::levels_Click = false;
-  mainMenuSoundManager::back_Click = false;
-  mainMenuSoundManager::other_Click = false;
-  mainMenuSoundManager::exit_Click = false;
-  mainMenuSoundManager::chestOpen_Click = false;
-  mainMenuSoundManager::chestDenied_Click = false;
-  HandleMainMenu::lastChestOpen = 0;
   PauseMenu::GameIsPaused = false;
   gameStats::instance = nullptr;
 }

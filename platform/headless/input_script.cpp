@@ -49,6 +49,30 @@ bool parseWhole(std::string_view word, std::uint64_t& out) {
   return result.ec == std::errc() && result.ptr == word.data() + word.size();
 }
 
+// Offending text as a message quotes it: at most 60 characters (a 10 MB
+// word would fill the terminal), control bytes and NUL escaped so that the
+// message stays one visible line; an escape counts as the characters it shows.
+std::string quoted(std::string_view text) {
+  constexpr std::size_t kMostQuoted = 60;
+  std::string shown;
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    std::string piece(1, text[i]);
+    if (byte < 0x20 || byte == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      piece = {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+    }
+    if (shown.size() + piece.size() > kMostQuoted) break;
+    shown += piece;
+  }
+  return "'" + shown + "'" + (i < text.size() ? "..." : "");
+}
+
+// The latest moment any run can reach: a later one could never come, and
+// past it the conversion to a frame number would overflow.
+constexpr double kLatestSeconds = static_cast<double>(kLongestRunFrames) * kLongestStep;
+
 std::string lowercase(std::string_view s) {
   std::string out(s);
   std::transform(out.begin(), out.end(), out.begin(),
@@ -60,6 +84,8 @@ std::string lowercase(std::string_view s) {
 
 std::optional<ScriptError> InputScript::parse(std::string_view text, InputScript& out) {
   out.events_.clear();
+  // editors on some systems start a UTF-8 file with a byte-order mark
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   int lineNumber = 0;
   while (!text.empty() || lineNumber == 0) {
     ++lineNumber;
@@ -82,13 +108,17 @@ std::optional<ScriptError> InputScript::parse(std::string_view text, InputScript
     if (when == "at") {
       double seconds = 0;
       if (!parseNumber(moment, seconds) || seconds < 0) return fail("'at' needs a time in seconds (0 or more)");
+      if (seconds > kLatestSeconds)
+        return fail("'at' " + quoted(moment) + " is later than the longest run (10000000 s)");
       event.seconds = seconds;
     } else if (when == "frame") {
       std::uint64_t frame = 0;
       if (!parseWhole(moment, frame) || frame == 0) return fail("'frame' needs a frame number (1 or more)");
+      if (frame > kLongestRunFrames)
+        return fail("'frame' " + quoted(moment) + " is later than the longest run (10000000 frames)");
       event.frame = frame;
     } else {
-      return fail("a line starts with 'at SECONDS' or 'frame N', not '" + std::string(when) + "'");
+      return fail("a line starts with 'at SECONDS' or 'frame N', not " + quoted(when));
     }
 
     std::string_view action = nextWord(rest);
@@ -153,10 +183,10 @@ std::optional<ScriptError> InputScript::parse(std::string_view text, InputScript
     } else if (action.empty()) {
       return fail("the moment is not followed by an action");
     } else {
-      return fail("unknown action '" + std::string(action) +
-                  "' (tap, press, move, release, mouse, key, keydown, keyup, click, rclick, quit)");
+      return fail("unknown action " + quoted(action) +
+                  " (tap, press, move, release, mouse, key, keydown, keyup, click, rclick, quit)");
     }
-    if (!trim(rest).empty()) return fail("unexpected text after the action: '" + std::string(trim(rest)) + "'");
+    if (!trim(rest).empty()) return fail("unexpected text after the action: " + quoted(trim(rest)));
   }
   return std::nullopt;
 }
@@ -175,8 +205,11 @@ std::uint64_t InputScript::frameOf(const ScriptEvent& event, double step) {
     frame = *event.frame;
   } else if (event.seconds && step > 0) {
     // frame n runs at time n × step; the slack keeps "at 0.5" on frame 30 at 1/60
-    double exact = *event.seconds / step;
-    frame = static_cast<std::uint64_t>(std::ceil(exact - 1e-6));
+    double exact = std::ceil(*event.seconds / step - 1e-6);
+    // parse keeps moments within the longest run; a step outside the
+    // command line's range must still not overflow the conversion
+    constexpr double kPastEveryRun = static_cast<double>(kLongestRunFrames) * 2;
+    frame = exact < kPastEveryRun ? static_cast<std::uint64_t>(exact) : static_cast<std::uint64_t>(kPastEveryRun);
     if (frame == 0) frame = 1;
   }
   return frame + event.extraFrames;

@@ -11,6 +11,12 @@
 
 namespace engine {
 
+/// The longest run there can be, in frames, and the longest frame step:
+/// moments beyond them can never come, so a script naming one is refused.
+constexpr std::uint64_t kLongestRunFrames = 10'000'000;
+constexpr double kLongestStep = 1.0;
+constexpr double kShortestStep = 1e-4;
+
 /// One scripted input event, at a frame or at a time of the run.
 struct ScriptEvent {
   enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Click, MouseMove, Quit };

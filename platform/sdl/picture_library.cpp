@@ -20,6 +20,12 @@ PictureLibrary::PictureLibrary() {
       {"circle", pictures::circle, false},
       {"coin", pictures::coin, true},
       {"emerald", pictures::emerald, true},
+      // the gift's and the chest's pictures are named by the reward they give
+      {"emerald1", pictures::emeraldRed, true},
+      {"emerald2", pictures::emeraldPurple, true},
+      {"emerald3", pictures::emeraldGreen, true},
+      {"emerald4", pictures::emeraldBlue, true},
+      {"coins", pictures::coin, true},
       {"enemy", pictures::enemy, true},
       {"floor", pictures::floor, false},
       {"gift", pictures::gift, true},

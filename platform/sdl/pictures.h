@@ -16,6 +16,10 @@ void starEmpty(Pen& pen);
 void padlock(Pen& pen);
 void coin(Pen& pen);
 void emerald(Pen& pen);
+void emeraldRed(Pen& pen);
+void emeraldPurple(Pen& pen);
+void emeraldGreen(Pen& pen);
+void emeraldBlue(Pen& pen);
 void chest(Pen& pen);
 void gift(Pen& pen);
 

@@ -47,18 +47,31 @@ void coin(Pen& pen) {
   pen.arc(0.5f, 0.52f, 0.41f, 0.05f, 100.0f, 165.0f, rgb(0xfff0b3));
 }
 
-void emerald(Pen& pen) {
-  // a cut gem in greys: the element's colour gives it its hue
+namespace {
+
+// A cut gem: its facets are shades of `hue` (white: plain greys).
+void gem(Pen& pen, glm::vec4 hue) {
+  auto shade = [&](float level) { return glm::vec4(glm::vec3(hue) * level, 1.0f); };
   const glm::vec2 tl{0.3f, 0.88f}, tr{0.7f, 0.88f}, l{0.06f, 0.62f}, r{0.94f, 0.62f};
   const glm::vec2 il{0.24f, 0.62f}, ir{0.76f, 0.62f}, tip{0.5f, 0.06f};
-  pen.poly({tl, tr, ir, il}, grey(1.0f));
-  pen.tri(l, tl, il, grey(0.82f));
-  pen.tri(tr, r, ir, grey(0.68f));
-  pen.tri(l, il, tip, grey(0.72f));
-  pen.tri(il, ir, tip, grey(0.88f));
-  pen.tri(ir, r, tip, grey(0.56f));
+  pen.poly({tl, tr, ir, il}, shade(1.0f));
+  pen.tri(l, tl, il, shade(0.82f));
+  pen.tri(tr, r, ir, shade(0.68f));
+  pen.tri(l, il, tip, shade(0.72f));
+  pen.tri(il, ir, tip, shade(0.88f));
+  pen.tri(ir, r, tip, shade(0.56f));
   pen.star(0.38f, 0.76f, 0.07f, 0.02f, 4, grey(1.0f));
 }
+
+}  // namespace
+
+// a cut gem in greys: the element's colour gives it its hue
+void emerald(Pen& pen) { gem(pen, grey(1.0f)); }
+// The reward cards' gems carry their colour in the picture, as their names say.
+void emeraldRed(Pen& pen) { gem(pen, rgb(0xff4a4a)); }
+void emeraldPurple(Pen& pen) { gem(pen, rgb(0xd46be8)); }
+void emeraldGreen(Pen& pen) { gem(pen, rgb(0x3ee07a)); }
+void emeraldBlue(Pen& pen) { gem(pen, rgb(0x4aa8ff)); }
 
 void chest(Pen& pen) {
   const glm::vec4 wood = rgb(0x8b5a2b), lid = rgb(0xa86b32), gold = rgb(0xf0b429), dark = rgb(0x4e2f12);

@@ -13,13 +13,20 @@ int SoundPlayback::channelOf(VoiceId voice) const {
   return found == channels_.end() ? -1 : found->second.channel;
 }
 
+int SoundPlayback::soundingOf(const std::string& file) const {
+  int sounding = 0;
+  for (const auto& [id, playing] : channels_) sounding += playing.file == file && device_.playing(playing.channel);
+  return sounding;
+}
+
 void SoundPlayback::start(const VoiceInfo& voice) {
+  if (!voice.loop && soundingOf(voice.file) >= kMaxSoundingPerFile) return;
   const int channel = device_.play(voice.file, voice.gain, voice.loop);
   if (channel < 0) return;
   // a channel that ran out by itself may have been handed to this voice:
   // the old voice must not stop it later
   std::erase_if(channels_, [channel](const auto& entry) { return entry.second.channel == channel; });
-  channels_[voice.id] = {channel, voice.gain, voice.loop};
+  channels_[voice.id] = {voice.file, channel, voice.gain, voice.loop};
 }
 
 void SoundPlayback::stop(VoiceId voice) {
@@ -51,7 +58,10 @@ void SoundPlayback::afterFrame(AudioMixer& mixer) {
   // channel ran out starts the sound again
   for (const VoiceInfo& voice : mixer.activeVoices()) {
     auto found = channels_.find(voice.id);
-    if (found == channels_.end()) continue;
+    if (found == channels_.end()) {
+      if (voice.loop) start(voice);
+      continue;
+    }
     Playing& playing = found->second;
     if (playing.gain != voice.gain) {
       device_.setVolume(playing.channel, voice.gain);

@@ -25,7 +25,9 @@
 #include "scenes/common/palette.h"
 #include "scenes/common/world_objects.h"
 #include "scenes/effects/effect_templates.h"
+#include "scenes/level/level_audio.h"
 #include "scenes/level/level_cannon.h"
+#include "scenes/level/level_floors.h"
 #include "scenes/level/level_hud.h"
 #include "scenes/level/level_layout.h"
 #include "scenes/level/level_pause.h"
@@ -40,6 +42,10 @@ using namespace scenes::level;
 namespace {
 
 // ----- the tower -----
+
+/// How far (units) a floor section rattles sideways after misses, and for how long.
+constexpr float kSectionShake = 0.18f;
+constexpr float kSectionShakeSeconds = 0.45f;
 
 void buildFloor(engine::World& world, const game::LevelRow& row, int floor) {
   const float top = floorTop(floor);
@@ -63,10 +69,15 @@ void buildFloor(engine::World& world, const game::LevelRow& row, int floor) {
     if (section) {
       engine::AnimatorDef shake;
       shake.state("Still");
-      shake.state("Moved").clip(
-          engine::ClipDef{}.position({{0.0f, {side * slabCentreX, top - kSlabThickness / 2, 0}},
-                                      {0.15f, {side * slabCentreX, top - 0.3f, 0}},
-                                      {0.4f, {side * slabCentreX, top - kSlabThickness / 2, 0}}}));
+      // a rattle sideways while the slab sags, then it settles back
+      const glm::vec3 rest{side * slabCentreX, top - kSlabThickness / 2, 0};
+      shake.state("Moved").clip(engine::ClipDef{}.position({{0.0f, rest},
+                                                            {0.06f, rest + glm::vec3(kSectionShake, -0.1f, 0)},
+                                                            {0.12f, rest + glm::vec3(-kSectionShake, -0.2f, 0)},
+                                                            {0.18f, rest + glm::vec3(kSectionShake, -0.25f, 0)},
+                                                            {0.24f, rest + glm::vec3(-kSectionShake, -0.2f, 0)},
+                                                            {0.30f, rest + glm::vec3(kSectionShake / 2, -0.1f, 0)},
+                                                            {kSectionShakeSeconds, rest}}));
       shake.transition("Still", "Moved").onTrigger("moveFloor");
       shake.transition("Moved", "Still").onClipEnd();
       slab.addComponent<engine::Animator>(shake);
@@ -294,6 +305,8 @@ void buildLevel(engine::World& world, int level) {
 
   engine::Object& camera = buildCamera(world);
   for (int floor = 1; floor <= row.topFloor; ++floor) buildFloor(world, row, floor);
+  buildFloorPathway(world);
+  buildStairs(world, level);
   buildRoof(world, row);
   buildGround(world);
   buildBase(world);
@@ -311,6 +324,8 @@ void buildLevel(engine::World& world, int level) {
   game::GoPlay& fader = buildFadePanel(world);
   const PlayerUiObjects playerUi = buildLevelPlayerUi(world, *hud.canvas);
   wireLevelPlayerUi(playerUi, *world.findWithTag("Player"), *cannon.canon, fader.refAs<game::GoPlay>());
+  // the music object first: the won screen turns down the one it finds
+  buildLevelAudioWithMusic(world);
   buildLevelResults(world, {.canvas = hud.canvas,
                             .camera = &camera,
                             .canon = cannon.canon,

@@ -16,6 +16,7 @@
 #include "scenes/build_index.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
+#include "scenes/level_select/level_select_sound.h"
 #include "scenes/menus/placeholder_scenes.h"
 
 namespace scenes {
@@ -95,6 +96,12 @@ void buildLevelSelect(engine::World& world) {
   levels.fader = fader;
   engine::Ref<game::Levels> levelsRef = levels.refAs<game::Levels>();
   engine::Ref<game::LevelManager> managerRef = levelManager.refAs<game::LevelManager>();
+  engine::Ref<game::LevelAudioManager> sound = buildLevelSelectSound(world);
+  auto playSound = [sound](void (game::LevelAudioManager::*operation)()) {
+    return [sound, operation] {
+      if (sound) (sound.get()->*operation)();
+    };
+  };
 
   const int rows = (kLevelCount + kColumns - 1) / kColumns;
   const glm::vec2 gridSize{kColumns * kCellSize.x + (kColumns - 1) * kCellSpacing.x,
@@ -112,6 +119,7 @@ void buildLevelSelect(engine::World& world) {
                                            [levelsRef, sceneName] {
                                              if (levelsRef) levelsRef->Select(sceneName);
                                            });
+    button.onClick.add(playSound(&game::LevelAudioManager::PLAY_SOUND_SelectLevel));
     button.object().addComponent<engine::Outline>();
     if (engine::Object* number = button.object().findChild(sceneName + "ButtonLabel"))
       number->getComponent<engine::UiRect>()->stretchToParent(0, kNumberRoomAtBottom, 0, 0);
@@ -141,10 +149,10 @@ void buildLevelSelect(engine::World& world) {
 
   addMenuButton(world, canvas, "BackButton", "Back", {170, 1800}, {260, 120}, [fader] {
     if (fader) fader->ReturnToMenu();
-  });
+  }).onClick.add(playSound(&game::LevelAudioManager::PLAY_SOUND_BackExit));
   addMenuButton(world, canvas, "ResetButton", "Reset progress", {540, 120}, {520, 120}, [managerRef] {
     if (managerRef) managerRef->executeBeforeReset();
-  });
+  }).onClick.add(playSound(&game::LevelAudioManager::PLAY_SOUND_Other));
 
   engine::Object& overlay = engine::createUiObject(world, "DarkenOverlay", &canvas, engine::UiRectDef::fill());
   engine::Object& dim = engine::createUiObject(world, "Dim", &overlay, engine::UiRectDef::fill());
@@ -165,10 +173,10 @@ void buildLevelSelect(engine::World& world) {
   // Placed from the panel's lower-left corner.
   addMenuButton(world, panel, "YesButton", "Yes", {260, 140}, {280, 130}, [managerRef] {
     if (managerRef) managerRef->YES_option();
-  });
+  }).onClick.add(playSound(&game::LevelAudioManager::PLAY_SOUND_Other));
   addMenuButton(world, panel, "NoButton", "No", {600, 140}, {280, 130}, [managerRef] {
     if (managerRef) managerRef->NO_option();
-  });
+  }).onClick.add(playSound(&game::LevelAudioManager::PLAY_SOUND_BackExit));
   panel.setActive(false);
   auto& dialogAnimator = dialog.addComponent<engine::Animator>(resetDialog());
   levelManager.anime_ResetGame = dialogAnimator.refAs<engine::Animator>();

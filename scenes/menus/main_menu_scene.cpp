@@ -18,6 +18,8 @@
 #include "scenes/build_index.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
+#include "scenes/menus/main_menu_gifts.h"
+#include "scenes/menus/main_menu_sound.h"
 #include "scenes/menus/main_menu_stats.h"
 #include "scenes/menus/placeholder_scenes.h"
 
@@ -30,36 +32,24 @@ namespace {
 constexpr glm::vec2 kWideButton{640, 140};
 constexpr glm::vec2 kBackButton{260, 120};
 constexpr glm::vec2 kBackCentre{170, 1800};
-/// Coins and lives sit side by side in the top-right corner, clear of Back.
+/// Coins and lives sit side by side under the title; the free gift has the
+/// top-right corner and the paid chest the bottom-right one.
 constexpr glm::vec2 kCounterSize{230, 110};
-constexpr glm::vec2 kCoinsCentre{660, 1800};
-constexpr glm::vec2 kLivesCentre{920, 1800};
+constexpr glm::vec2 kCoinsCentre{400, 1370};
+constexpr glm::vec2 kLivesCentre{680, 1370};
 constexpr glm::vec2 kCounterIcon{80, 80};
 /// Room between the counter's edges, its icon and its number.
 constexpr float kCounterInset = 12;
 constexpr float kScreenCentreX = 540;
-constexpr int kGiftTimerFont = 37;
 constexpr int kCounterFont = 60;
 
-/// The gift row under the title: the free gift on the left with its
-/// countdown under it, the paid chest on the right.
-constexpr glm::vec2 kGiftButtonSize{400, 150};
-constexpr glm::vec2 kGiftCentre{290, 1290};
-constexpr glm::vec2 kGiftTimerSize{480, 80};
-constexpr glm::vec2 kGiftTimerCentre{290, 1170};
-constexpr glm::vec2 kChestCentre{790, 1290};
-/// The alert glow is a little larger than the gift button and pulses behind it.
-constexpr glm::vec2 kGiftAlertSize{440, 190};
-constexpr float kGiftAlertPulse = 1.12f;
-constexpr float kGiftAlertPulseSeconds = 0.5f;
-constexpr glm::vec4 kGiftAlertColour = rgb(255, 210, 80, 150);
-
 /// The main column, top to bottom.
-constexpr float kColumnTop = 1010;
+constexpr float kColumnTop = 1200;
 constexpr float kColumnStep = 160;
-constexpr glm::vec2 kCornerButton{300, 120};
-constexpr glm::vec2 kSettingsCentre{200, 150};
-constexpr glm::vec2 kExitCentre{880, 150};
+/// Settings and Exit share the bottom-left corner, clear of the chest.
+constexpr glm::vec2 kCornerButton{220, 110};
+constexpr glm::vec2 kSettingsCentre{150, 130};
+constexpr glm::vec2 kExitCentre{400, 130};
 
 constexpr glm::vec2 kPanelSize{860, 1100};
 constexpr glm::vec2 kDialogSize{860, 560};
@@ -81,15 +71,10 @@ constexpr float kPopOvershoot = 1.05f;
 constexpr float kPopSeconds = 0.25f;
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.7f};
 
-/// The chest card drops out of the top when the chest is bought.
-constexpr glm::vec2 kChestCardSize{700, 700};
-constexpr float kChestCardStartHeight = 1400;
-constexpr float kChestCardSlideSeconds = 0.4f;
-
 /// Where the information link of the settings panel leads.
 constexpr const char* kWebsiteLink = "https://example.org/lift-siege";
 /// The showroom scene comes with another branch; its button appears only when it is in the table.
-constexpr int kShowroomBuildIndex = 29;
+constexpr int kShowroomBuildIndex = kShowroom;
 
 glm::vec2 columnSlot(int row) { return {kScreenCentreX, kColumnTop - static_cast<float>(row) * kColumnStep}; }
 glm::vec2 panelRow(int row) { return {kPanelSize.x / 2, kPanelFirstRow - static_cast<float>(row) * kPanelRowStep}; }
@@ -111,34 +96,6 @@ engine::AnimatorDef exitDialog() {
   engine::AnimatorDef def = popPanel("ExitPanel", "darkenExit", "closeDarkenExit");
   def.states[0].clipDef.shown("ExitDim", {{0, false}});
   def.states[1].clipDef.shown("ExitDim", {{0, true}});
-  return def;
-}
-
-engine::AnimatorDef chestCard() {
-  engine::AnimatorDef def;
-  def.state("Closed").clip(engine::ClipDef{}.shown("ChestMenuPanel", {{0, false}}).shown("ChestDim", {{0, false}}));
-  def.state("Open").clip(
-      engine::ClipDef{}
-          .shown("ChestMenuPanel", {{0, true}})
-          .shown("ChestDim", {{0, true}})
-          .position("ChestMenuPanel", {{0, {0, kChestCardStartHeight, 0}}, {kChestCardSlideSeconds, {0, 0, 0}}}));
-  def.transition("Closed", "Open").onTrigger("openChestMenu");
-  // the card flies away and the chest menu closes with it
-  def.transition("Open", "Closed").onTrigger("OffYouGo");
-  return def;
-}
-
-engine::AnimatorDef giftAlert() {
-  engine::AnimatorDef def;
-  def.state("Idle").clip(engine::ClipDef{}.shown("GiftGlow", {{0, false}}));
-  def.state("Pulse").clip(engine::ClipDef{}
-                              .shown("GiftGlow", {{0, true}})
-                              .scale("GiftGlow", {{0, {1, 1, 1}},
-                                                  {kGiftAlertPulseSeconds / 2, {kGiftAlertPulse, kGiftAlertPulse, 1}},
-                                                  {kGiftAlertPulseSeconds, {1, 1, 1}}}));
-  // set again in every frame while the gift waits, so the pulse repeats
-  def.transition("Idle", "Pulse").onTrigger("rewardReady");
-  def.transition("Pulse", "Idle").onClipEnd();
   return def;
 }
 
@@ -223,27 +180,6 @@ void buildMenu(engine::World& world) {
   menu.coinNum = counter(world, canvas, "CoinNum", "coin", kCoinsCentre).ref();
   menu.numOfLives = counter(world, canvas, "NumOfLives", "heart", kLivesCentre).ref();
 
-  // ----- the gift row -----
-  // GIFT SEAM (h-gifts): `Gift` binds itself to GiftButton's click and opens
-  // the free gift; buildMainMenuGifts(world, canvas, ...) is called below.
-  engine::Object& alert =
-      engine::createUiObject(world, "GiftAlert", &canvas,
-                             engine::UiRectDef::pinned({0, 0}, kGiftAlertSize, kGiftCentre - kGiftAlertSize * 0.5f));
-  engine::Object& glow = engine::createUiObject(world, "GiftGlow", &alert, engine::UiRectDef::fill());
-  glow.addComponent<engine::Image>(
-      engine::ImageDef{.picture = "button", .color = kGiftAlertColour, .raycastTarget = false});
-  glow.setActive(false);
-  menu.BaseGiftAlert = alert.addComponent<engine::Animator>(giftAlert()).refAs<engine::Animator>();
-  engine::Button& gift = addMenuButton(world, canvas, "GiftButton", "Open", kGiftCentre, kGiftButtonSize, [] {});
-  menu.chestButton = gift.refAs<engine::Button>();
-  engine::Object& timer = label(
-      world, "GiftTimer", canvas,
-      engine::UiRectDef::pinned({0, 0}, kGiftTimerSize, kGiftTimerCentre - kGiftTimerSize * 0.5f), "", kGiftTimerFont);
-  menu.chestTimer = timer.getComponent<engine::Text>()->refAs<engine::Text>();
-  // CHEST SEAM (h-gifts): `Chest` rolls the bought chest and fills ChestMenuPanel with its card.
-  addMenuButton(world, canvas, "ChestButton", "Chest " + std::to_string(menu.priceOfChest), kChestCentre,
-                kGiftButtonSize, call(&game::HandleMainMenu::OpenChest));
-
   // ----- the main column -----
   addMenuButton(world, canvas, "PlayButton", "Play", columnSlot(0), kWideButton,
                 call(&game::HandleMainMenu::PlayLastLevel));
@@ -259,6 +195,11 @@ void buildMenu(engine::World& world) {
       addMenuButton(world, canvas, "SettingsButton", "Settings", kSettingsCentre, kCornerButton, [] {});
   addMenuButton(world, canvas, "ExitButton", "Exit", kExitCentre, kCornerButton,
                 call(&game::HandleMainMenu::show_Exit_UI));
+
+  // The free gift (top right) and the paid chest (bottom right) with their
+  // cards, which lie over every button while they show. Their own
+  // component runs the gift's countdown and sells the chest.
+  buildMainMenuGifts(world, canvas);
 
   // ----- the shop categories add-on -----
   engine::Object& shopHolder = engine::createUiObject(world, "ShopAddOn", &canvas, engine::UiRectDef::fill());
@@ -297,8 +238,7 @@ void buildMenu(engine::World& world) {
   settingsButton.onClick.add([panel = settingsPanel.ref()] {
     if (panel) panel->setActive(true);
   });
-  // SOUND SEAM (h-gifts): buildMainMenuSound creates the mixer panel "SoundPanel"
-  // and sets the menu's SoundMixer, mute buttons and sliders; without it the button does nothing.
+  // The mixer panel "SoundPanel" comes with the menu's sound, built below; without it the button does nothing.
   addMenuButton(world, settings, "SoundButton", "Sound", panelRow(0), kPanelButton, [&world, menuRef] {
     engine::Object* panel = world.findIncludingInactive("SoundPanel");
     if (!panel) return;
@@ -334,17 +274,6 @@ void buildMenu(engine::World& world) {
     if (stats) stats->ShowGameStatistics();
   });
 
-  // ----- the chest card -----
-  engine::Object& chestHolder =
-      panelHolder(world, canvas, "ChestMenu", "ChestDim", "ChestMenuPanel", kChestCardSize, "Chest");
-  engine::Object& chestPanel = *chestHolder.findChild("ChestMenuPanel");
-  chestPanel.addComponent<game::PopUpController>();
-  addMenuButton(world, chestPanel, "CollectButton", "Collect", {kChestCardSize.x / 2, kFootButtonLift}, kFootButton,
-                call(&game::HandleMainMenu::FlyAwayCard));
-  engine::Animator& chestAnimator = chestHolder.addComponent<engine::Animator>(chestCard());
-  menu.chestAnime = chestAnimator.refAs<engine::Animator>();
-  menu.cardAnime = chestAnimator.refAs<engine::Animator>();
-
   // ----- the exit dialog -----
   engine::Object& exitHolder =
       panelHolder(world, canvas, "ExitDialog", "ExitDim", "ExitPanel", kDialogSize, "Leave the tower?");
@@ -355,6 +284,11 @@ void buildMenu(engine::World& world) {
   addMenuButton(world, exitPanel, "ExitNoButton", "No", {kDialogSize.x - kDialogButtonInset, kFootButtonLift},
                 kDialogButton, call(&game::HandleMainMenu::option_No));
   menu.anime_Exit = exitHolder.addComponent<engine::Animator>(exitDialog()).refAs<engine::Animator>();
+
+  // The music, the button sounds and the mixer panel with its mute buttons
+  // and sliders; the panel lies over the settings it is opened from.
+  buildMainMenuSound(world, canvas);
+  if (engine::Object* mixerPanel = world.findIncludingInactive("SoundPanel")) menu.SoundMixer = mixerPanel->ref();
 }
 
 }  // namespace

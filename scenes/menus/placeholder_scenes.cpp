@@ -6,9 +6,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/audio/shop_audio_manager.h"
 #include "game/menus/go_play.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
+#include "scenes/menus/shop_sound.h"
 
 namespace scenes {
 
@@ -29,7 +31,9 @@ void buildShopLike(engine::World& world, const std::string& titleName, const std
                    const std::string& subtitle) {
   engine::Object& canvas = buildMenuCanvas(world, titleName, title, subtitle);
   engine::Ref<game::GoPlay> goPlay = fader(world);
+  buildShopSound(world);
   addBackButton(world, canvas, [goPlay] {
+    game::ShopAudioManager::playClickSound_other = true;
     if (goPlay) goPlay->ReturnToMenu();
   });
 }

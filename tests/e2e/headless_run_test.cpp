@@ -46,7 +46,7 @@ TEST_P(HeadlessRunRefuses, WithANonZeroExitAndAReason) {
   std::vector<std::string> arguments{"--headless", "--quiet", "--data-dir", data.path().string()};
   arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
   auto result = runGame(arguments);
-  EXPECT_NE(result.exitCode, 0);
+  EXPECT_EQ(result.exitCode, 2);
   EXPECT_NE(result.stderrText.find(GetParam().messagePart), std::string::npos) << result.stderrText;
 }
 

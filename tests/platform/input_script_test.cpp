@@ -38,9 +38,9 @@ TEST(InputScript, ParsesEveryActionWithItsMoment) {
 }
 
 struct BadLine {
-  const char* text;
+  std::string text;
   int line;
-  const char* reasonPart;
+  std::string reasonPart;
 };
 
 class InputScriptErrors : public testing::TestWithParam<BadLine> {};
@@ -60,7 +60,37 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"frame 2.5 tap 1 2\n", 1, "frame number"}, BadLine{"at 1 tap 1\n", 1, "X Y"},
                     BadLine{"at 1 jump\n", 1, "unknown action 'jump'"}, BadLine{"at 1 key f13\n", 1, "key name"},
                     BadLine{"at 1 click\n", 1, "name of an object"}, BadLine{"at 1 release now\n", 1, "unexpected"},
-                    BadLine{"at 1\n", 1, "not followed by an action"}, BadLine{"at 1 tap 1 nan\n", 1, "X Y"}));
+                    BadLine{"at 1\n", 1, "not followed by an action"}, BadLine{"at 1 tap 1 nan\n", 1, "X Y"},
+                    // moments no run can reach, which used to overflow or wrap to frame 1
+                    BadLine{"at 1 quit\nat 1e19 quit\n", 2, "later than the longest run"},
+                    BadLine{"at 1e308 quit\n", 1, "later than the longest run"},
+                    BadLine{"at 10000000.5 quit\n", 1, "later than the longest run"},
+                    BadLine{"frame 18446744073709551615 quit\n", 1, "later than the longest run"},
+                    BadLine{"frame 10000001 quit\n", 1, "later than the longest run"},
+                    BadLine{"frame 18446744073709551616 quit\n", 1, "frame number"},
+                    // quoted text is cut short and shows control bytes and NUL
+                    BadLine{"at 1 " + std::string(10'000'000, 'w') + "\n", 1, "'" + std::string(60, 'w') + "'..."},
+                    BadLine{std::string("at 1 ju\0mp\n", 12), 1, "unknown action 'ju\\x00mp'"},
+                    BadLine{"at 1 \x1b[31mred\n", 1, "'\\x1b[31mred'"},
+                    BadLine{"\xEF\xBB\xBF"
+                            "at 1 quit\n\xEF\xBB\xBF"
+                            "at 2 quit\n",
+                            2,
+                            "not '\xEF\xBB\xBF"
+                            "at'"}));
+
+TEST(InputScript, AByteOrderMarkAtTheStartIsSkippedAndTheLongestMomentsAreAccepted) {
+  engine::InputScript script;
+  ASSERT_EQ(engine::InputScript::parse("\xEF\xBB\xBF"
+                                       "at 10000000 quit\nframe 10000000 quit\n",
+                                       script),
+            std::nullopt);
+  ASSERT_EQ(script.events().size(), 2u);
+  EXPECT_EQ(engine::InputScript::frameOf(script.events()[0], 1.0), 10'000'000u);
+  EXPECT_EQ(engine::InputScript::frameOf(script.events()[1], 1.0), 10'000'000u);
+  // the shortest step reaches far past the longest run, without overflow
+  EXPECT_EQ(engine::InputScript::frameOf(script.events()[0], 1e-4), 20'000'000u);
+}
 
 TEST(InputScript, TimesBecomeTheFirstFrameThatReachesThem) {
   struct Case {

@@ -192,4 +192,71 @@ TEST_F(SoundTest, AChannelHandedOnIsNotStoppedByItsFormerVoice) {
   EXPECT_TRUE(device.playing(musicChannel));
 }
 
+TEST_F(SoundTest, ASoundAskedForOverAndOverIsHeardAtMostThreeTimesOver) {
+  sdl_test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  engine::World world;
+  world.log().setEchoToStderr(false);
+  engine::AudioMixer& mixer = engine::AudioMixer::of(world);
+  mixer.keepEvents(true);
+  mixer.clips().add({"lift", soundFile("LiftSoundClip.ogg"), 1.6f, false});
+  mixer.clips().add({"laser", soundFile("laserSound.ogg"), 0.22f, false});
+  auto& source = world.createObject("Lift").addComponent<engine::AudioSource>();
+  SoundDevice device;
+  ASSERT_FALSE(device.silent()) << device.whySilent();
+  engine::SoundPlayback playback(device);
+
+  for (int i = 0; i < 5; ++i) source.playOneShot("lift");
+  source.playOneShot("laser");
+  playback.afterFrame(mixer);
+  EXPECT_EQ(mixer.activeVoices().size(), 6u) << "the model keeps every play";
+  EXPECT_EQ(playback.voicesPlaying(), engine::SoundPlayback::kMaxSoundingPerFile + 1u)
+      << "another file is not held back";
+  for (int frame = 0; frame < 3; ++frame) {
+    source.playOneShot("lift");
+    playback.afterFrame(mixer);
+  }
+  EXPECT_EQ(playback.voicesPlaying(), engine::SoundPlayback::kMaxSoundingPerFile + 1u);
+}
+
+TEST_F(SoundTest, MusicStartedWhileEveryChannelIsBusyGetsTheNextFreeOne) {
+  sdl_test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  engine::World world;
+  world.log().setEchoToStderr(false);
+  engine::AudioMixer& mixer = engine::AudioMixer::of(world);
+  mixer.keepEvents(true);
+  mixer.clips().add({"music", soundFile("_urbanJungle.ogg"), 30.0f, true});
+  // sixteen files of a second or more, each twice, fill the 32 channels
+  const char* longSounds[] = {"startLevelClip",      "platformArrivedClip",    "queBodUp",
+                              "chestAClip",          "LiftSoundClip",          "movingPlatformClip",
+                              "deepHIT_SuperSonic",  "spellSound_Purple",      "bosslaser",
+                              "aClip_gameOverSound", "winLevelSound",          "fireworks",
+                              "aClip_Chest",         "aClip_GET_REWARD_SOUND", "aClip_CollectAll_SOUND",
+                              "aClip_OpenGift"};
+  for (const char* name : longSounds)
+    mixer.clips().add({name, soundFile((std::string(name) + ".ogg").c_str()), 30.0f, false});
+  auto& effects = world.createObject("Effects").addComponent<engine::AudioSource>();
+  auto& radio = world.createObject("Radio").addComponent<engine::AudioSource>(
+      engine::AudioSourceDef{.clip = "music", .loop = true, .group = engine::MixerGroup::Music});
+  SoundDevice device;
+  ASSERT_FALSE(device.silent()) << device.whySilent();
+  engine::SoundPlayback playback(device);
+
+  for (const char* name : longSounds) {
+    effects.playOneShot(name);
+    effects.playOneShot(name);
+  }
+  playback.afterFrame(mixer);
+  ASSERT_EQ(playback.voicesPlaying(), static_cast<std::size_t>(SoundDevice::kChannels));
+  radio.play();
+  playback.afterFrame(mixer);
+  const engine::VoiceId music = mixer.activeVoices().back().id;
+  EXPECT_EQ(playback.channelOf(music), -1) << "no channel free yet";
+  for (int waited = 0; playback.channelOf(music) < 0 && waited < 3000; waited += 10) {
+    SDL_Delay(10);
+    playback.afterFrame(mixer);
+  }
+  ASSERT_GE(playback.channelOf(music), 0);
+  EXPECT_TRUE(device.playing(playback.channelOf(music)));
+}
+
 }  // namespace

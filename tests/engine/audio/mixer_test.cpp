@@ -113,6 +113,27 @@ TEST_F(AudioFixture, VoiceGainIsSourceVolumeTimesOneShotScaleTimesGroupGain) {
   }
 }
 
+TEST_F(AudioFixture, TheMasterGainScalesEveryGroupAndStaysWithinZeroToOne) {
+  AudioMixer& m = mixer();
+  m.setFloat("SFXVolume", -6.0f);
+  auto& gun = makeSource("Gun", {.clip = "click", .volume = 0.8f});
+  gun.play();
+  struct Case {
+    float set;
+    float master;
+  };
+  for (Case c : {Case{0.5f, 0.5f}, Case{2.0f, 1.0f}, Case{-1.0f, 0.0f},
+                 Case{std::numeric_limits<float>::quiet_NaN(), 0.0f}, Case{0.25f, 0.25f}}) {
+    SCOPED_TRACE(c.set);
+    m.setMasterGain(c.set);
+    EXPECT_EQ(m.masterGain(), c.master);
+    EXPECT_EQ(m.groupGain(MixerGroup::Master), c.master);
+    EXPECT_NEAR(m.groupGain(MixerGroup::Music), c.master, 1e-6f);
+    EXPECT_NEAR(m.groupGain(MixerGroup::Sfx), c.master * 0.501187f, 1e-5f);
+    EXPECT_NEAR(m.activeVoices().at(0).gain, 0.8f * c.master * 0.501187f, 1e-5f) << "voices that play follow";
+  }
+}
+
 TEST_F(AudioFixture, GainChangesReachVoicesThatAlreadyPlay) {
   auto& music = makeSource("Music", {.clip = "music", .volume = 0.1f, .loop = true, .group = MixerGroup::Music});
   music.play();

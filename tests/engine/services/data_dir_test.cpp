@@ -84,3 +84,46 @@ TEST(DataDirTest, EnsureDataDirCreatesParentsAndRefusesWhatIsNoFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Output paths that would overwrite the saved progress, however they are spelled.
+TEST(DataDirTest, TheStoresFilesAreKeptFilesByNameThroughLinksAndHardLinks) {
+  test_support::TempDir dir;
+  std::filesystem::path data = dir / "data";
+  std::filesystem::create_directories(data / "sub");
+  test_support::writeFile(data / "store.sqlite", "store");
+  std::filesystem::create_symlink(data / "store.sqlite", dir / "link");
+  std::filesystem::create_hard_link(data / "store.sqlite", dir / "hard");
+  test_support::writeFile(dir / "other", "x");
+  struct Case {
+    std::filesystem::path output;
+    bool kept;
+  };
+  const Case cases[] = {
+      {data / "store.sqlite", true},
+      {data / "store.sqlite-wal", true},
+      {data / "store.sqlite-shm", true},
+      {data / "store.sqlite-journal", true},
+      {data / "store.sqlite.corrupt-3", true},
+      {data / "instance.lock", true},
+      {data / "sub" / ".." / "store.sqlite", true},
+      {dir / "link", true},
+      {dir / "hard", true},
+      {data / "dump.json", false},
+      {data / "store.sqlite.json", false},
+      {data / "sub" / "store.sqlite", false},
+      {dir / "other", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::isKeptFile(c.output, data), c.kept) << c.output;
+  }
+  // a relative output path, seen from the working directory
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(data);
+  EXPECT_TRUE(engine::isKeptFile("store.sqlite", data));
+  EXPECT_TRUE(engine::isKeptFile("./instance.lock", "."));
+  std::filesystem::current_path(before);
+}
+
+}  // namespace

@@ -112,3 +112,41 @@ TEST(InstanceLockTest, AFolderThatCannotBeMadeIsRefusedWithAReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lock file planted as a link must not make the game write elsewhere.
+TEST(InstanceLockTest, ALockFileThatIsASymbolicLinkIsRefusedAndItsTargetUntouched) {
+  TempDir dir;
+  test_support::writeFile(dir / "victim", "precious\n");
+  std::filesystem::create_symlink(dir / "victim", dir / InstanceLock::kFileName);
+  std::string whyNot;
+  EXPECT_FALSE(InstanceLock::acquire(dir.path(), whyNot).has_value());
+  EXPECT_THAT(whyNot, HasSubstr("symbolic link"));
+  EXPECT_EQ(test_support::readFile(dir / "victim"), "precious\n");
+}
+
+// The holder's pid replaces the old text without truncating the file; a
+// file too long to be a pid line is left alone.
+TEST(InstanceLockTest, ThePidIsWrittenInPlaceAndTheFileNeverTruncated) {
+  const std::string pid = std::to_string(::getpid());
+  struct Case {
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"", pid + "\n"},
+      {"123456789012\n", pid + std::string(12 - pid.size(), ' ') + "\n"},
+      {std::string(100, 'z'), std::string(100, 'z')},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    test_support::writeFile(dir / InstanceLock::kFileName, c.before);
+    std::string whyNot;
+    auto lock = InstanceLock::acquire(dir.path(), whyNot);
+    ASSERT_TRUE(lock.has_value()) << whyNot;
+    EXPECT_EQ(test_support::readFile(dir / InstanceLock::kFileName), c.after);
+  }
+}
+
+}  // namespace

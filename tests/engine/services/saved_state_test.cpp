@@ -3,15 +3,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "engine/services/data_dir.h"
+#include "faulty_vfs.h"
 #include "test_support.h"
 
 namespace {
@@ -320,10 +325,13 @@ TEST_F(SavedStateTest, AFailedSaveIsReportedOnceAndRetriedByTheNextSave) {
   EXPECT_THAT(errors, HasSubstr("saving the store failed"));
   EXPECT_EQ(errors.find("saving the store failed"), errors.rfind("saving the store failed")) << "once: " << errors;
   EXPECT_EQ(SavedState::GetInt("coins"), 2);
+  EXPECT_EQ(SavedState::UnsavedKeys(), std::vector<std::string>{"coins"});
+  EXPECT_EQ(SavedState::Dump()["coins"].value("unsaved", false), true);
   ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
 
   SavedState::Save();
+  EXPECT_TRUE(SavedState::UnsavedKeys().empty());
   reopen(file);
   EXPECT_EQ(SavedState::GetInt("coins"), 2);
 }
@@ -368,6 +376,7 @@ TEST_F(SavedStateTest, DumpListsEveryKeySortedWithKindAndValue) {
   SavedState::SetInt("a3", 2);
   SavedState::SetFloat("accuracy", 0.5f);
   SavedState::SetString("bad", std::string("a\xff", 2));
+  SavedState::Save();
   nlohmann::json dump = SavedState::Dump();
   EXPECT_EQ(
       dump.dump(),
@@ -402,20 +411,6 @@ TEST_F(SavedStateTest, MissingOrEmptyFileIsAFreshStore) {
     EXPECT_EQ(SavedState::GetInt("coins"), 1);
     EXPECT_FALSE(std::filesystem::exists(c.file.string() + ".corrupt-1"));
   }
-}
-
-TEST_F(SavedStateTest, UnusablePathIsReportedAndTheStoreRunsInMemory) {
-  std::filesystem::create_directories(file);  // a folder where the file should be
-  OpenReport report = reopen(file);
-  EXPECT_EQ(report.outcome, Outcome::Failed);
-  EXPECT_THAT(report.message, HasSubstr(file.string()));
-  EXPECT_THAT(report.message, HasSubstr("without saving"));
-  EXPECT_FALSE(SavedState::IsOpen());
-  EXPECT_TRUE(std::filesystem::is_directory(file)) << "not corrupt data: must stay where it is";
-  EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt-1"));
-  SavedState::SetInt("coins", 3);
-  SavedState::Save();
-  EXPECT_EQ(SavedState::GetInt("coins"), 3);
 }
 
 // ---- durability across processes ---------------------------------------------------------
@@ -522,6 +517,12 @@ const CorruptCase kCorruptCases[] = {
        sqliteExec(f, "INSERT INTO entries VALUES('coins', 'bool', 1);");
      },
      "unknown kind"},
+    {"a store whose damaged kind holds control and non-ASCII bytes (shown escaped)",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 1);
+       sqliteExec(f, "INSERT INTO entries VALUES('coins', 'i' || char(27) || '[2J' || char(244), 1);");
+     },
+     "unknown kind 'i\\x1b[2J\\xc3\\xb4'"},
     {"a store with an int that is not 32-bit",
      [](const std::filesystem::path& f) {
        makeStore(f, 1);
@@ -555,6 +556,24 @@ const CorruptCase kCorruptCases[] = {
        writeFile(f, bytes);
      },
      "corrupt"},
+    {"a header whose write version SQLite does not know (it would open read-only)",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 3);
+       std::string bytes = readFile(f);
+       bytes[18] = 3;
+       writeFile(f, bytes);
+     },
+     "header is damaged"},
+    {"a key changed inside a well-formed page, out of the keys' order (quick_check passes it)",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 300);
+       std::string bytes = readFile(f);
+       std::size_t at = bytes.find("key150string");
+       ASSERT_NE(at, std::string::npos);
+       bytes.replace(at, 6, "key999");
+       writeFile(f, bytes);
+     },
+     "PRIMARY KEY order"},
     {"a store cut short",
      [](const std::filesystem::path& f) {
        makeStore(f, 300);
@@ -643,6 +662,206 @@ TEST_F(SavedStateTest, MovingAsideSkipsNamesThatAreTakenEvenByACompanionOnly) {
   EXPECT_EQ(readFile(file.string() + ".corrupt-1"), "someone's file");
   EXPECT_EQ(readFile(file.string() + ".corrupt-2-wal"), "a stray companion");
   EXPECT_EQ(readFile(file.string() + ".corrupt-3"), "garbage");
+}
+
+// ---- stores that cannot be kept -------------------------------------------------------
+
+struct UnkeptCase {
+  const char* name;
+  // Makes the unusable store at `file`; false when this machine cannot
+  // (a tmpfs needs root).
+  bool (*make)(const std::filesystem::path& file);
+  const char* reason;        // part of the message
+  bool asOtherUser = false;  // root may write anything: open as nobody in a child
+};
+
+// A store with progress on a tiny file system that is then filled up.
+bool storeOnAFullTmpfs(const std::filesystem::path& file) {
+  std::filesystem::path dir = file.parent_path();
+  if (::geteuid() != 0) return false;
+  std::string command = "mount -t tmpfs -o size=256k tmpfs " + dir.string() + " 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return false;
+  makeStore(file, 3);
+  // fill it
+  std::ofstream filler(dir / "filler", std::ios::binary);
+  std::string block(4096, 'x');
+  for (int i = 0; i < 256 && filler; ++i) filler.write(block.data(), static_cast<std::streamsize>(block.size()));
+  filler.close();
+  // room for SQLite's shared-memory file (8 pages) and one page of its log:
+  // the store opens and reads, and only the test write meets the full disk
+  std::filesystem::resize_file(dir / "filler", std::filesystem::file_size(dir / "filler") - 9 * 4096);
+  return true;
+}
+
+void unmountIfMounted(const std::filesystem::path& dir) {
+  std::string command = "mountpoint -q " + dir.string() + " && umount " + dir.string();
+  [[maybe_unused]] int rc = std::system(command.c_str());
+}
+
+const UnkeptCase kUnkeptCases[] = {
+    {"a folder where the file should be",
+     [](const std::filesystem::path& f) { return std::filesystem::create_directories(f); }, "not a regular file"},
+    {"a FIFO", [](const std::filesystem::path& f) { return ::mkfifo(f.c_str(), 0644) == 0; }, "not a regular file"},
+    {"a dangling symbolic link",
+     [](const std::filesystem::path& f) { return ::symlink("/nonexistent/store.sqlite", f.c_str()) == 0; }, ""},
+    {"a -wal that is a symbolic link",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 3);
+       writeFile(f.parent_path() / "elsewhere", "");
+       return ::symlink((f.parent_path() / "elsewhere").c_str(), (f.string() + "-wal").c_str()) == 0;
+     },
+     ""},
+    {"a path longer than SQLite accepts", [](const std::filesystem::path&) { return true; }, ""},
+    {"a read-only file",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 3);
+       return ::chmod(f.c_str(), 0444) == 0;
+     },
+     "not written", true},
+    {"a read-only folder",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 3);
+       return ::chmod(f.parent_path().c_str(), 0555) == 0;
+     },
+     "", true},
+    {"a full disk", storeOnAFullTmpfs, "test write failed: database or disk is full"},
+};
+
+std::filesystem::path tooLongPathIn(const std::filesystem::path& dir) {
+  std::filesystem::path p = dir;
+  while (p.string().size() < 640) p /= std::string(100, 'd');
+  return p / "store.sqlite";
+}
+
+TEST_F(SavedStateTest, AStoreThatCannotBeKeptIsRefusedAndLeftWhereItIs) {
+  for (const UnkeptCase& c : kUnkeptCases) {
+    SCOPED_TRACE(c.name);
+    SavedState::Close();
+    TempDir caseDir;
+    ::chmod(caseDir.path().c_str(), 0755);  // reachable for the other user
+    std::filesystem::path f = std::string(c.name).find("longer") != std::string::npos
+                                  ? tooLongPathIn(caseDir.path())
+                                  : caseDir.path() / "data" / "store.sqlite";
+    std::filesystem::create_directories(f.parent_path());
+    ::chmod(f.parent_path().c_str(), 0777);
+    if (!c.make(f)) {
+      std::cout << "  (skipped on this machine: " << c.name << ")\n";
+      continue;
+    }
+    auto contents = [&] {
+      return std::filesystem::symlink_status(f).type() == std::filesystem::file_type::regular ? readFile(f)
+                                                                                              : std::string();
+    };
+    std::string before = contents();
+    if (c.asOtherUser) {
+      // The child reports the outcome and whether the message names the file and the reason.
+      int status = runInChild([&] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 90;
+        OpenReport report = SavedState::Open(f);
+        bool named =
+            report.message.find(f.string()) != std::string::npos && report.message.find(c.reason) != std::string::npos;
+        return static_cast<int>(report.outcome) * 2 + (named ? 1 : 0);
+      });
+      if (::geteuid() == 0) {
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(Outcome::Failed) * 2 + 1);
+      }
+    } else {
+      OpenReport report = SavedState::Open(f);
+      EXPECT_EQ(report.outcome, Outcome::Failed) << report.message;
+      EXPECT_THAT(report.message, HasSubstr(f.string()));
+      EXPECT_THAT(report.message, HasSubstr(c.reason));
+      EXPECT_EQ(report.message.find('\n'), std::string::npos) << "one line";
+      EXPECT_FALSE(SavedState::IsOpen());
+    }
+    ::chmod(f.parent_path().c_str(), 0755);
+    EXPECT_FALSE(std::filesystem::exists(f.string() + ".corrupt-1")) << "not damage: nothing moved aside";
+    EXPECT_TRUE(contents() == before) << "the file is left as it was";
+    unmountIfMounted(f.parent_path());
+  }
+}
+
+// Values written while the store is not open stay in memory and are
+// reported as not on disk.
+TEST_F(SavedStateTest, ValuesThatNeverReachedTheFileAreListedAndMarkedInTheDump) {
+  SavedState::Close();
+  SavedState::SetInt("coins", 3);
+  SavedState::SetString("lastScene", "Level2");
+  SavedState::Save();
+  EXPECT_EQ(SavedState::GetInt("coins"), 3);
+  EXPECT_EQ(SavedState::UnsavedKeys(), (std::vector<std::string>{"coins", "lastScene"}));
+  EXPECT_EQ(SavedState::Dump()["coins"].value("unsaved", false), true);
+
+  reopen(file);
+  SavedState::SetInt("coins", 4);
+  SavedState::Save();
+  EXPECT_TRUE(SavedState::UnsavedKeys().empty());
+  EXPECT_FALSE(SavedState::Dump()["coins"].contains("unsaved")) << "a saved value dumps as before";
+}
+
+// ---- a full file system during play ------------------------------------------------------
+
+std::string valueInFile(const std::filesystem::path& file, const char* key) {
+  sqlite3* db = nullptr;
+  // through the real file system, not the faulty one
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, "unix") != SQLITE_OK) return "cannot open";
+  std::string out = "missing";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(stmt) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  }
+  sqlite3_finalize(stmt);
+  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW &&
+      std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) != "ok")
+    out = "damaged";
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return out;
+}
+
+// The disk fills at every point of a Save (the first write, or a later one
+// in the middle of the commit): the Save says so once, keeps every value in
+// memory, leaves the file with what the last good Save wrote, and a later
+// Save with room writes everything.
+TEST_F(SavedStateTest, ASaveOnAFullDiskReportsLosesNothingConfirmedAndSucceedsLater) {
+  for (int writesBefore : {0, 1, 2, 3, 5, 8}) {
+    SCOPED_TRACE("writes before the disk is full: " + std::to_string(writesBefore));
+    SavedState::Close();
+    TempDir caseDir;
+    std::filesystem::path f = engine::storeFileIn(caseDir.path());
+    test_support::FaultyVfs vfs;
+    ASSERT_EQ(SavedState::Open(f).outcome, Outcome::Created);
+    SavedState::SetInt("coins", 1);
+    for (int i = 0; i < 60; ++i) SavedState::SetString("filler" + std::to_string(i), std::string(300, 'f'));
+    SavedState::Save();
+    ASSERT_TRUE(SavedState::UnsavedKeys().empty());
+
+    test_support::FaultyVfs::writesBeforeFailure = writesBefore;
+    SavedState::SetInt("coins", 2);
+    for (int i = 0; i < 60; ++i) SavedState::SetString("filler" + std::to_string(i), std::string(300, 'g'));
+    ::testing::internal::CaptureStderr();
+    SavedState::Save();
+    SavedState::Save();
+    std::string errors = ::testing::internal::GetCapturedStderr();
+    ASSERT_GT(test_support::FaultyVfs::failedWrites, 0) << "the fault was reached";
+    EXPECT_THAT(errors, HasSubstr("saving the store failed"));
+    EXPECT_EQ(errors.find("saving"), errors.rfind("saving")) << "once: " << errors;
+    EXPECT_EQ(SavedState::GetInt("coins"), 2) << "kept in memory";
+    EXPECT_EQ(SavedState::UnsavedKeys().size(), 61u);
+    EXPECT_EQ(valueInFile(f, "coins"), "1") << "the confirmed value is on disk, the file sound";
+
+    test_support::FaultyVfs::writesBeforeFailure = -1;  // room again
+    SavedState::Save();
+    EXPECT_TRUE(SavedState::UnsavedKeys().empty());
+    EXPECT_EQ(valueInFile(f, "coins"), "2");
+    SavedState::Close();
+    ASSERT_EQ(SavedState::Open(f).outcome, Outcome::Loaded);
+    EXPECT_EQ(SavedState::GetInt("coins"), 2);
+    EXPECT_EQ(SavedState::GetString("filler59"), std::string(300, 'g'));
+    SavedState::Close();
+  }
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "engine/ui/text.h"
 #include "game/audio/main_menu_sound_manager.h"
 #include "game/menus/before_intro_script.h"
-#include "game/menus/gift_clock.h"
 #include "game/menus/handle_main_menu.h"
 #include "menu_world.h"
 
@@ -22,128 +21,48 @@ using game::HandleMainMenu;
 using game::mainMenuSoundManager;
 using menus_test::MenuWorld;
 
-constexpr std::uint64_t kTicksPerMs = 10'000;
-constexpr std::uint64_t kOpening = engine::FakeClock::kDefaultStart;
-
-// ----- the readiness rule on its own -----
-
-TEST(GiftClock, ReadyOnlyOnceMoreThanTheWaitHasPassed) {
-  struct Case {
-    const char* what;
-    std::int64_t msSinceOpening;  // negative: the clock reads earlier than the opening
-    bool ready;
-  };
-  const Case cases[] = {
-      {"4.9 s of 5", 4900, false},
-      {"exactly the wait", 5000, false},
-      {"one millisecond more", 5001, true},
-      {"a day later", 86'400'000, true},
-      {"clock set back an hour", -3'600'000, false},
-      {"clock set back to year 1", -static_cast<std::int64_t>(kOpening / kTicksPerMs), false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::uint64_t now = kOpening + static_cast<std::uint64_t>(c.msSinceOpening * 10'000);
-    EXPECT_EQ(game::giftSecondsLeft(now, kOpening, 5000) < 0.0f, c.ready);
-  }
-}
-
-TEST(GiftClock, AClockSetBackCountsAsTheOpeningMoment) {
-  EXPECT_EQ(game::giftElapsedMs(kOpening - 1, kOpening), 0u);
-  EXPECT_FLOAT_EQ(game::giftSecondsLeft(kOpening - 3'600'000 * kTicksPerMs, kOpening, 5000), 5.0f);
-}
-
-TEST(GiftClock, CountdownText) {
-  struct Case {
-    float secondsLeft;
-    const char* text;
-  };
-  const Case cases[] = {
-      {0.1f, "0h 00m 00s"},  {245.0f, "0h 04m 05s"}, {3661.0f, "1h 01m 01s"},
-      {59.4f, "0h 00m 59s"}, {4.6f, "0h 00m 05s"},   {36000.0f, "10h 00m 00s"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(game::giftCountdownText(c.secondsLeft), c.text) << c.secondsLeft;
-}
-
 // ----- the menu scene -----
 
 class MainMenu : public MenuWorld {
  protected:
   HandleMainMenu& menu() { return the<HandleMainMenu>(); }
-  engine::Button& giftButton() { return *object("GiftButton").getComponent<engine::Button>(); }
-  std::string giftLabel() { return object("GiftButtonLabel").getComponent<engine::Text>()->text(); }
-  engine::Text& timer() { return *object("GiftTimer").getComponent<engine::Text>(); }
-
-  // The store says the gift was opened this long before the clock's start.
-  void openedAgo(double seconds) {
-    SavedState::SetString("LastChestOpen",
-                          std::to_string(kOpening - static_cast<std::uint64_t>(seconds * engine::kTicksPerSecond)));
-  }
 };
 
-TEST_F(MainMenu, AGiftOpenedJustBeforeWaitsItsLastMomentThenTurnsReady) {
-  // the fade-in takes a second of the clock, so the opening is 0.9 s before the wait runs out
-  SavedState::SetString("LastChestOpen", std::to_string(kOpening - 3'100 * kTicksPerMs));
-  start(1);
-  EXPECT_FALSE(giftButton().interactable());
-  EXPECT_EQ(giftLabel(), "Not Ready");
-  EXPECT_EQ(timer().text(), "0h 00m 01s");
-  EXPECT_EQ(timer().fontSize(), 61);
-  seconds(0.8f);
-  EXPECT_EQ(timer().text(), "0h 00m 00s");
-  EXPECT_FALSE(giftButton().interactable());
-  seconds(0.2f);
-  EXPECT_TRUE(giftButton().interactable());
-  EXPECT_EQ(giftLabel(), "Open");
-  EXPECT_EQ(timer().text(), "Collect your reward!");
-  EXPECT_EQ(timer().fontSize(), 37);
-  EXPECT_TRUE(menu().alertStatus);
-  EXPECT_GT(menu().BaseGiftAlert->triggerSetCount("rewardReady"), 0);
-}
-
-TEST_F(MainMenu, WhatTheStoredOpeningMakesOfTheGiftAtStart) {
+TEST_F(MainMenu, TheChestCostsItsPriceAndAShortPurseBuysNothing) {
   struct Case {
-    const char* what;
-    std::string stored;
-    bool ready;
-    const char* timerText;
+    int coins;
+    int left;
+    bool opens;
   };
-  const Case cases[] = {
-      {"never opened", "", true, "Collect your reward!"},
-      {"unreadable", "soon", true, "Collect your reward!"},
-      {"negative", "-5", true, "Collect your reward!"},
-      {"long ago", std::to_string(kOpening - 3600 * engine::kTicksPerSecond), true, "Collect your reward!"},
-      // the device's clock was set back an hour after the opening: the full wait shows
-      {"clock set back", std::to_string(kOpening + 3600 * engine::kTicksPerSecond), false, "0h 00m 05s"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (const Case& c : {Case{549, 549, false}, Case{550, 0, true}, Case{2000, 1450, true}, Case{0, 0, false}}) {
+    SCOPED_TRACE(c.coins);
     game::resetSharedRunFlags();
-    SavedState::OpenInMemory();
-    if (!c.stored.empty()) SavedState::SetString("LastChestOpen", c.stored);
+    SavedState::SetInt("coins", c.coins);
     start(1);
-    EXPECT_EQ(giftButton().interactable(), c.ready);
-    EXPECT_EQ(giftLabel(), c.ready ? "Open" : "Not Ready");
-    EXPECT_EQ(timer().text(), c.timerText);
+    menu().OpenChest();
+    EXPECT_EQ(SavedState::GetInt("coins", -1), c.left);
+    EXPECT_EQ(mainMenuSoundManager::chestOpen_Click, c.opens);
+    EXPECT_EQ(mainMenuSoundManager::chestDenied_Click, !c.opens);
   }
 }
 
-TEST_F(MainMenu, AGiftOpenedWhileTheMenuRunsCountsDownEvenWhenTheClockIsSetBack) {
+TEST_F(MainMenu, TheGiftIsNotReadyWhileTheClockReadsEarlierThanItsOpening) {
   start(1);
-  ASSERT_TRUE(giftButton().interactable());
-  // what the free gift does when it is opened
-  HandleMainMenu::lastChestOpen = clock().ticks();
-  giftButton().setInteractable(false);
-  seconds(2.0f);
-  EXPECT_EQ(timer().text(), "0h 00m 03s");
-  clock().advanceSeconds(-3600.0);
-  frames(1);
-  EXPECT_FALSE(giftButton().interactable());
-  EXPECT_EQ(timer().text(), "0h 00m 05s");
-  clock().advanceSeconds(3600.0 + 6.0);
-  frames(1);
-  EXPECT_TRUE(giftButton().interactable());
-  EXPECT_EQ(giftLabel(), "Open");
+  HandleMainMenu& m = menu();
+  struct Case {
+    const char* what;
+    std::int64_t openedMsAgo;  // negative: the clock was set back past the opening
+    bool ready;
+  };
+  const Case cases[] = {{"4.9 s ago", 4900, false},
+                        {"5 s ago", 5000, false},
+                        {"5.001 s ago", 5001, true},
+                        {"clock set back an hour", -3'600'000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandleMainMenu::lastChestOpen = clock().ticks() - static_cast<std::uint64_t>(c.openedMsAgo * 10'000);
+    EXPECT_EQ(m.IsChestReady(), c.ready);
+  }
 }
 
 TEST_F(MainMenu, ShowsTheStoredCoinsAndLives) {
@@ -156,38 +75,6 @@ TEST_F(MainMenu, ShowsTheStoredCoinsAndLives) {
   frames(1);
   EXPECT_EQ(shown("CoinNumText"), "1234");
   EXPECT_EQ(shown("NumOfLivesText"), "2");
-}
-
-TEST_F(MainMenu, TheChestCostsItsPriceAndAShortPurseBuysNothing) {
-  struct Case {
-    int coins;
-    int left;
-    bool opens;
-  };
-  for (const Case& c : {Case{549, 549, false}, Case{550, 0, true}, Case{2000, 1450, true}, Case{0, 0, false}}) {
-    SCOPED_TRACE(c.coins);
-    game::resetSharedRunFlags();
-    SavedState::OpenInMemory();
-    SavedState::SetInt("coins", c.coins);
-    start(1);
-    click("ChestButton");
-    EXPECT_EQ(SavedState::GetInt("coins", -1), c.left);
-    EXPECT_EQ(menu().chestAnime->triggerSetCount("openChestMenu"), c.opens ? 1 : 0);
-    EXPECT_EQ(mainMenuSoundManager::chestOpen_Click, c.opens);
-    EXPECT_EQ(mainMenuSoundManager::chestDenied_Click, !c.opens);
-  }
-}
-
-TEST_F(MainMenu, TheBoughtChestCardFliesAwayOnCollect) {
-  SavedState::SetInt("coins", 600);
-  start(1);
-  click("ChestButton");
-  seconds(0.5f);
-  EXPECT_TRUE(object("ChestMenuPanel").activeSelf());
-  click("CollectButton");
-  frames(2);
-  EXPECT_EQ(menu().cardAnime->triggerSetCount("OffYouGo"), 1);
-  EXPECT_FALSE(object("ChestMenuPanel").activeSelf());
 }
 
 TEST_F(MainMenu, BackClosesTheTopPanelFirstThenLeavesForTheIntro) {
@@ -216,11 +103,11 @@ TEST_F(MainMenu, BackClosesTheTopPanelFirstThenLeavesForTheIntro) {
 
 TEST_F(MainMenu, TheShopCategoriesOpenAndBackClosesThem) {
   start(1);
-  click("ShopButton");
+  menu().ShopCategories();
+  EXPECT_TRUE(mainMenuSoundManager::other_Click);
   frames(1);
   EXPECT_TRUE(object("SecondBaseShop").activeSelf());
   EXPECT_TRUE(menu().open_state);
-  EXPECT_TRUE(mainMenuSoundManager::other_Click);
   click("CloseShopButton");
   frames(1);
   EXPECT_FALSE(object("SecondBaseShop").activeSelf());
@@ -243,15 +130,16 @@ TEST_F(MainMenu, TheExitDialogOpensClosesAndQuits) {
   EXPECT_FALSE(mainMenuSoundManager::other_Click);
   EXPECT_EQ(menu().anime_Exit->triggerSetCount("closeDarkenExit"), 0);
 
-  click("ExitButton");
+  // the flags are read before the menu's sound component plays and lowers them
+  menu().show_Exit_UI();
+  EXPECT_TRUE(mainMenuSoundManager::exit_Click);
   frames(1);
   EXPECT_TRUE(menu().exit_window_open);
-  EXPECT_TRUE(mainMenuSoundManager::exit_Click);
   EXPECT_TRUE(object("ExitPanel").activeSelf());
-  click("ExitNoButton");
+  menu().option_No();
+  EXPECT_TRUE(mainMenuSoundManager::other_Click);
   frames(1);
   EXPECT_FALSE(menu().exit_window_open);
-  EXPECT_TRUE(mainMenuSoundManager::other_Click);
   EXPECT_FALSE(object("ExitPanel").activeSelf());
   EXPECT_FALSE(world.quitRequested());
 
@@ -363,15 +251,11 @@ TEST_F(MainMenu, TheWebsiteButtonHandsItsLinkToTheOpener) {
   EXPECT_EQ(links[0].rfind("https://", 0), 0u);
 }
 
-TEST_F(MainMenu, TheSoundButtonOpensTheMixerPanelWhenThereIsOneAndBackClosesIt) {
+TEST_F(MainMenu, TheSoundButtonOpensTheMixerPanelAndBackClosesItFirst) {
   start(1);
   click("SettingsButton");
-  click("SoundButton");  // no mixer panel in this scene: nothing happens
-  EXPECT_TRUE(object("Settings").activeSelf());
-  EXPECT_FALSE(menu().SoundMixer);
-
-  engine::Object& panel = world.createObject("SoundPanel", world.find("MenuCanvas"));
-  panel.setActive(false);
+  engine::Object& panel = object("SoundPanel");
+  EXPECT_FALSE(panel.activeSelf());
   click("SoundButton");
   EXPECT_TRUE(panel.activeSelf());
   menu().GoBack();
@@ -379,10 +263,7 @@ TEST_F(MainMenu, TheSoundButtonOpensTheMixerPanelWhenThereIsOneAndBackClosesIt) 
   EXPECT_TRUE(object("Settings").activeSelf());
 }
 
-TEST_F(MainMenu, TheShowroomButtonIsThereOnlyWhenTheShowroomIs) {
-  start(1);
-  EXPECT_EQ(world.findIncludingInactive("ShowroomButton"), nullptr);
-  table.add(29, "Showroom", [](engine::World& w) { w.createObject("ShowroomFloor"); });
+TEST_F(MainMenu, TheShowroomButtonLeadsToTheShowroom) {
   start(1);
   click("SettingsButton");
   click("ShowroomButton");

@@ -1,0 +1,88 @@
+// What opening the store costs the start of the game: the full integrity
+// check on a store of 3,000 keys, beside the same open without it, so the
+// check's share reads off one run.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/services/saved_state.h"
+
+namespace {
+
+constexpr int kKeys = 3000;
+
+struct StoreOnDisk {
+  std::filesystem::path dir;
+  std::filesystem::path file;
+
+  StoreOnDisk() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "liftsiege-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    dir = pattern;
+    file = dir / "store.sqlite";
+    engine::SavedState::Open(file);
+    // keys and values shaped like the game's: names, per-level keys, a few strings
+    for (int i = 0; i < kKeys; ++i) {
+      std::string key = "stars_lvl" + std::to_string(i);
+      if (i % 3 == 0)
+        engine::SavedState::SetInt(key, i);
+      else if (i % 3 == 1)
+        engine::SavedState::SetFloat(key, static_cast<float>(i) * 0.5f);
+      else
+        engine::SavedState::SetString(key, "Level" + std::to_string(i % 21 + 1));
+    }
+    engine::SavedState::Close();
+  }
+  ~StoreOnDisk() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+void BM_OpenStoreWithIntegrityCheck(benchmark::State& state) {
+  StoreOnDisk store;
+  for (auto _ : state) {
+    engine::OpenReport report = engine::SavedState::Open(store.file);
+    if (report.keysLoaded != kKeys) state.SkipWithError("the store did not load");
+    state.PauseTiming();
+    engine::SavedState::Close();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenStoreWithIntegrityCheck)->Unit(benchmark::kMillisecond);
+
+// The check alone, on its own connection.
+void BM_IntegrityCheckAlone(benchmark::State& state) {
+  StoreOnDisk store;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(store.file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  for (auto _ : state) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
+    if (sqlite3_step(stmt) != SQLITE_ROW) state.SkipWithError("the check failed");
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+}
+BENCHMARK(BM_IntegrityCheckAlone)->Unit(benchmark::kMillisecond);
+
+void BM_QuickCheckAlone(benchmark::State& state) {
+  StoreOnDisk store;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(store.file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  for (auto _ : state) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    if (sqlite3_step(stmt) != SQLITE_ROW) state.SkipWithError("the check failed");
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+}
+BENCHMARK(BM_QuickCheckAlone)->Unit(benchmark::kMillisecond);
+
+}  // namespace

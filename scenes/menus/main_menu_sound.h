@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+
+namespace scenes {
+
+/// The main menu's sound under `canvas`: its music and button sounds, and
+/// the sound mixer panel "SoundPanel" (hidden until opened) with the music
+/// and effects mute buttons and volume sliders.
+void buildMainMenuSound(engine::World& world, engine::Object& canvas);
+
+}  // namespace scenes

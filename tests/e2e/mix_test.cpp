@@ -1,0 +1,143 @@
+// What a player hears, measured on SDL's disk audio driver: the mix of the
+// busiest stretch of the last level never reaches full scale, and the
+// music is heard when nothing else plays.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "app/app_options.h"
+#include "app/game_session.h"
+#include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "engine/services/saved_state.h"
+#include "game/audio/audio_manager.h"
+#include "game/results/manager.h"
+#include "game/run/testing.h"
+#include "game/state/shared_run_flags.h"
+#include "game/weapons/shoot.h"
+#include "run_binary.h"
+
+namespace {
+
+// The disk driver writes signed 16-bit stereo at the rate the device opened.
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+constexpr int kFullScale = 32767;
+
+struct Render {
+  std::vector<std::int16_t> samples;  // interleaved
+  double seconds() const { return static_cast<double>(samples.size()) / (kRate * kChannels); }
+  /// Samples at full scale (either sign) between two times.
+  std::size_t atFullScale(double from = 0.0, double to = 1e9) const {
+    std::size_t count = 0;
+    forEach(from, to, [&](std::int16_t s) { count += s >= kFullScale || s <= -kFullScale; });
+    return count;
+  }
+  int peak(double from = 0.0, double to = 1e9) const {
+    int top = 0;
+    forEach(from, to, [&](std::int16_t s) { top = std::max(top, std::abs(static_cast<int>(s))); });
+    return top;
+  }
+  double rms(double from, double to) const {
+    double sum = 0.0;
+    std::size_t n = 0;
+    forEach(from, to, [&](std::int16_t s) {
+      sum += static_cast<double>(s) * s;
+      ++n;
+    });
+    return n ? std::sqrt(sum / static_cast<double>(n)) : 0.0;
+  }
+  template <typename F>
+  void forEach(double from, double to, F f) const {
+    const auto first = static_cast<std::size_t>(std::max(0.0, from) * kRate) * kChannels;
+    const std::size_t last = std::min(samples.size(), static_cast<std::size_t>(std::max(0.0, to) * kRate) * kChannels);
+    for (std::size_t i = first; i < last; ++i) f(samples[i]);
+  }
+};
+
+/// Plays the level in a window (the dummy video driver) for the seconds of
+/// wall-clock time, as a player would, with the disk driver as sound card.
+/// `beforeStart` sets up what the run before it left behind.
+Render renderLevel(const char* scene, bool bot, double seconds, void (*beforeStart)()) {
+  e2e::TempDir dir;
+  const auto output = dir / "mix.raw";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  engine::SavedState::OpenInMemory();
+  game::resetSharedRunFlags();
+  if (beforeStart) beforeStart();
+  {
+    app::AppOptions options;
+    options.scene = scene;
+    options.bot = bot;
+    options.quiet = true;
+    app::GameSession session(options);
+    std::string whyNot;
+    EXPECT_TRUE(session.start(whyNot)) << whyNot;
+    std::atomic<bool> stop{false};
+    std::thread timer([&] {
+      std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+      stop = true;
+    });
+    session.run(&stop);
+    timer.join();
+  }
+  engine::SavedState::Close();
+  game::resetSharedRunFlags();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+  Render render;
+  std::ifstream in(output, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  render.samples.resize(bytes.size() / sizeof(std::int16_t));
+  std::memcpy(render.samples.data(), bytes.data(), render.samples.size() * sizeof(std::int16_t));
+  return render;
+}
+
+/// Level21 right after Level20 in one run: Level20 climbed 45 steps, and
+/// their lift and arrival requests wait for Level21, which plays them one a
+/// frame from its first frame on, under its jingle and the bot's first shots.
+void leftByLevel20() {
+  for (int k = 1; k <= 45; ++k) {
+    game::Testing::playSoundAttempt[static_cast<std::size_t>(k)] = true;
+    game::audioManager::PlatformHasArrived[static_cast<std::size_t>(k - 1)] = true;
+  }
+}
+
+TEST(Mix, TheBusiestTenSecondsOfTheLastLevelStayBelowFullScale) {
+  const Render render = renderLevel("Level21", true, 10.0, leftByLevel20);
+  ASSERT_GT(render.seconds(), 9.0) << "the disk driver wrote too little";
+  // the pile-up of the first seconds really sounded: a silent render would pass for clean
+  EXPECT_GT(render.rms(0.0, 3.0), 1000.0);
+  EXPECT_EQ(render.atFullScale(), 0u) << "peak " << render.peak();
+  std::printf("busiest ten seconds of Level21: peak %d of %d, rms %.0f\n", render.peak(), kFullScale,
+              render.rms(0.0, render.seconds()));
+}
+
+// The music plays at a tenth of its source volume under the master gain;
+// 100 (about -50 dB below full scale) is the level below which it would be
+// lost under the room noise of a phone held at arm's length. The idle
+// stretch starts after the jingle and the music's start at 2.3 s.
+constexpr double kMusicRmsFloor = 100.0;
+
+TEST(Mix, TheMusicIsHeardWhenNothingElsePlays) {
+  const Render render = renderLevel("Level21", false, 8.0, nullptr);
+  ASSERT_GT(render.seconds(), 7.0) << "the disk driver wrote too little";
+  EXPECT_LT(render.rms(0.0, 0.25), 1.0) << "nothing plays before the jingle";
+  const double music = render.rms(3.5, 7.5);
+  EXPECT_GT(music, kMusicRmsFloor);
+  std::printf("idle Level21, music alone: rms %.0f, peak %d\n", music, render.peak(3.5, 7.5));
+}
+
+}  // namespace
