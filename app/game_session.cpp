@@ -19,8 +19,8 @@ namespace app {
 
 namespace {
 
-// Until the menus are in, the game opens on the first level.
-constexpr int kFirstScene = 2;
+// The game opens on the intro, first in the build order.
+constexpr int kFirstScene = 0;
 
 /// Headroom under the whole mix: every sound file peaks near full scale, and
 /// a shot's launch, hit and points overlap, as do a climb's lift and arrival
@@ -48,6 +48,8 @@ GameSession::GameSession(const AppOptions& options) : options_(options), scenes_
   // A headless run keeps the stand-in clock, which follows game time, so it
   // repeats exactly; a window shows the real local time.
   if (!options.headless) services.setClock(std::make_unique<engine::SystemClock>());
+  // a window hands links to the desktop's opener; a headless run only records them
+  if (!options.headless) services.links().setLauncher(engine::makeSystemLauncher());
 }
 
 GameSession::~GameSession() { world_->log().flush(); }

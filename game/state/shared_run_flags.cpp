@@ -14,6 +14,8 @@
 #include "game/items/inventory_manager.h"
 #include "game/items/shop_manager.h"
 #include "game/menus/handle_main_menu.h"
+#include "game/menus/pause_menu.h"
+#include "game/results/game_stats.h"
 #include "game/results/manager.h"
 #include "game/results/score_manager.h"
 #include "game/results/win_level.h"
@@ -108,6 +110,8 @@ void resetSharedRunFlags() {
   ShopManager::PlayerBuyInventory.clear();
   ShopManager::IsSellMode = false;
   ErrorMessageText::instance = {};
+  PauseMenu::GameIsPaused = false;
+  gameStats::instance = nullptr;
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ constexpr KeyName kKeyNames[] = {
     {"space", Key::Space}, {"r", Key::R},         {"u", Key::U},      {"escape", Key::Escape}, {"return", Key::Return},
     {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},    {"down", Key::Down},     {"0", Key::Digit0},
     {"1", Key::Digit1},    {"2", Key::Digit2},    {"3", Key::Digit3}, {"4", Key::Digit4},      {"5", Key::Digit5},
-    {"6", Key::Digit6},    {"7", Key::Digit7},    {"8", Key::Digit8}, {"9", Key::Digit9},
+    {"6", Key::Digit6},    {"7", Key::Digit7},    {"8", Key::Digit8}, {"9", Key::Digit9},      {"p", Key::P},
 };
 
 std::string_view trim(std::string_view s) {

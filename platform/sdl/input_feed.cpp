@@ -12,6 +12,8 @@ std::optional<Key> keyFor(SDL_Keycode key) {
       return Key::R;
     case SDLK_u:
       return Key::U;
+    case SDLK_p:
+      return Key::P;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
       return Key::Escape;

@@ -20,6 +20,7 @@
 #include "game/enemies/right_attack.h"
 #include "game/menus/go_play.h"
 #include "game/run/move_upwards.h"
+#include "game/weapons/shoot.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
 #include "scenes/common/world_objects.h"
@@ -29,6 +30,7 @@
 #include "scenes/level/level_floors.h"
 #include "scenes/level/level_hud.h"
 #include "scenes/level/level_layout.h"
+#include "scenes/level/level_pause.h"
 #include "scenes/level/level_player_ui.h"
 #include "scenes/level/level_score_hud.h"
 #include "scenes/level/level_won_screen.h"
@@ -329,6 +331,8 @@ void buildLevel(engine::World& world, int level) {
                             .canon = cannon.canon,
                             .player = world.findWithTag("Player"),
                             .fader = fader.refAs<game::GoPlay>()});
+  buildLevelPause(world, *hud.canvas, fader.refAs<game::GoPlay>(),
+                  cannon.canon->getComponent<game::Shoot>()->refAs<game::Shoot>());
 
   auto& climb = cannon.platform->addComponent<game::MoveUpwards>();
   climb.turrent = cannon.turret->ref();

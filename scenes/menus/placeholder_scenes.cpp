@@ -8,34 +8,24 @@
 #include "engine/ui/ui_rect.h"
 #include "game/audio/shop_audio_manager.h"
 #include "game/menus/go_play.h"
-#include "scenes/build_index.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
-#include "scenes/menus/main_menu_gifts.h"
-#include "scenes/menus/main_menu_sound.h"
 #include "scenes/menus/shop_sound.h"
 
 namespace scenes {
 
 namespace {
 
-constexpr glm::vec2 kWideButton{640, 150};
 constexpr glm::vec2 kBackButton{260, 120};
 // The back button sits in the upper-left corner on every menu screen.
 constexpr glm::vec2 kBackCentre{170, 1800};
 constexpr float kTitleDrop = 300;
-// Bottom-left, clear of the button column and of the chest at the bottom right.
-constexpr glm::vec2 kSoundButtonCentre{190, 130};
-constexpr glm::vec2 kSoundButtonSize{300, 110};
 
 engine::Ref<game::GoPlay> fader(engine::World& world) { return buildFadePanel(world).refAs<game::GoPlay>(); }
 
 void addBackButton(engine::World& world, engine::Object& canvas, std::function<void()> onClick) {
   addMenuButton(world, canvas, "BackButton", "Back", kBackCentre, kBackButton, std::move(onClick));
 }
-
-// A column of wide buttons, top to bottom, starting at `topY`.
-glm::vec2 columnSlot(int row, float topY) { return {540, topY - static_cast<float>(row) * 200.0f}; }
 
 void buildShopLike(engine::World& world, const std::string& titleName, const std::string& title,
                    const std::string& subtitle) {
@@ -85,54 +75,6 @@ engine::Button& addMenuButton(engine::World& world, engine::Object& parent, cons
   return button;
 }
 
-void buildBeforeIntro(engine::World& world) {
-  engine::Object& canvas = buildMenuCanvas(world, "IntroTitle", "LIFT SIEGE", "Hold the tower, floor by floor");
-  engine::Ref<game::GoPlay> goPlay = fader(world);
-  addMenuButton(world, canvas, "PlayButton", "Play", {540, 700}, kWideButton, [goPlay] {
-    if (goPlay) goPlay->Play();
-  });
-}
-
-void buildMainMenu(engine::World& world) {
-  engine::Object& canvas = buildMenuCanvas(world, "MainMenuTitle", "Main Menu");
-  engine::Ref<game::GoPlay> goPlay = fader(world);
-  struct Entry {
-    const char* name;
-    const char* label;
-    void (*go)(game::GoPlay&);
-  };
-  static constexpr Entry kEntries[] = {
-      {"LevelsButton", "Levels", [](game::GoPlay& g) { g.FadeToLevel(23); }},
-      {"LastLevelButton", "Continue", [](game::GoPlay& g) { g.GoToLastPlayedLevel(); }},
-      {"LaserShopButton", "Lasers", [](game::GoPlay& g) { g.FadeToLevel(24); }},
-      {"WeaponShopButton", "Weapons", [](game::GoPlay& g) { g.OpenWeaponShop(); }},
-      {"CharacterShopButton", "Characters", [](game::GoPlay& g) { g.OpenCharacterShop(); }},
-      {"MainShopButton", "Shop", [](game::GoPlay& g) { g.OpenMainShop(); }},
-      {"ItemsButton", "Items", [](game::GoPlay& g) { g.FadeToLevel(27); }},
-  };
-  int row = 0;
-  for (const Entry& entry : kEntries) {
-    addMenuButton(world, canvas, entry.name, entry.label, columnSlot(row++, 1350), kWideButton,
-                  [goPlay, go = entry.go] {
-                    if (goPlay) go(*goPlay.get());
-                  });
-  }
-  // The showroom belongs on the settings panel of the real main menu; until
-  // that menu is built, this button stands in for it.
-  addMenuButton(world, canvas, "ShowroomButton", "Showroom", columnSlot(row, 1350), kWideButton, [goPlay] {
-    if (goPlay) goPlay->FadeToLevel(kShowroom);
-  });
-  addBackButton(world, canvas, [goPlay] {
-    if (goPlay) goPlay->FadeToLevelTxt("BeforeIntro");
-  });
-  // Until the main menu has its settings panel, this opens the sound panel.
-  addMenuButton(world, canvas, "SoundButton", "Sound", kSoundButtonCentre, kSoundButtonSize, [&world] {
-    if (engine::Object* panel = world.findIncludingInactive("SoundPanel")) panel->setActive(true);
-  });
-  buildMainMenuGifts(world, canvas);
-  buildMainMenuSound(world, canvas);
-}
-
 void buildLaserShop(engine::World& world) {
   buildShopLike(world, "LaserShopTitle", "Laser Shop", "Colour boosts for emeralds");
 }
@@ -145,6 +87,5 @@ void buildCharacterShop(engine::World& world) {
   buildShopLike(world, "CharacterShopTitle", "Character Shop", "Soldiers for the tower");
 }
 
-void buildMainShop(engine::World& world) { buildShopLike(world, "MainShopTitle", "Shop", "Chests, gifts and offers"); }
 
 }  // namespace scenes

@@ -20,14 +20,9 @@ engine::Button& addMenuButton(engine::World& world, engine::Object& parent, cons
                               const std::string& label, glm::vec2 centre, glm::vec2 size,
                               std::function<void()> onClick);
 
-/// Build index 0: the title screen; its play button leads on to the main menu.
-void buildBeforeIntro(engine::World& world);
-/// Build index 1: buttons to the levels, the last played level, the shops, the item screens, and back to the title.
-void buildMainMenu(engine::World& world);
-/// Build indexes 24 to 26 and 28: a shop screen with its title and a way back to the main menu.
+/// Build indexes 24 to 26: a shop screen with its title and a way back to the main menu.
 void buildLaserShop(engine::World& world);
 void buildWeaponShop(engine::World& world);
 void buildCharacterShop(engine::World& world);
-void buildMainShop(engine::World& world);
 
 }  // namespace scenes

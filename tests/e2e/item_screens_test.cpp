@@ -39,15 +39,17 @@ bool missed(const std::string& log, const std::string& name) {
 
 TEST(ItemScreens, TheMainMenuLeadsToTheItemScreensAndBack) {
   TempDir dir;
-  writeFile(
-      dir / "script.txt",
-      "at 0.6 click ItemsButton\nat 2.2 click SellModeButton\nat 2.4 click BackButton\nat 4.0 click ItemsButton\n");
-  auto result = runGame({"--headless", "--quiet", "--scene", "MainMenu", "--frames", "260", "--input",
+  writeFile(dir / "script.txt",
+            // the item screens open from the main menu's shop panel
+            "at 0.6 click ShopButton\nat 0.9 click ItemsButton\nat 2.5 click SellModeButton\nat 2.7 click BackButton\n"
+            "at 4.2 click ShopButton\nat 4.5 click ItemsButton\n");
+  auto result = runGame({"--headless", "--quiet", "--scene", "MainMenu", "--frames", "300", "--input",
                          (dir / "script.txt").string(), "--data-dir", (dir / "data").string(), "--log",
                          (dir / "log.txt").string()});
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string log = readFile(dir / "log.txt");
-  for (const char* name : {"ItemsButton", "SellModeButton", "BackButton"}) EXPECT_FALSE(missed(log, name)) << log;
+  for (const char* name : {"ShopButton", "ItemsButton", "SellModeButton", "BackButton"})
+    EXPECT_FALSE(missed(log, name)) << log;
 }
 
 // A copy of the game's asset folder, its first loot table replaced by a

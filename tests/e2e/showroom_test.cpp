@@ -195,7 +195,7 @@ TEST_F(ShowroomWorld, LeavingTheShowroomGivesBackTheLivesItsBlastsTook) {
 // The way a player gets there, and back, in the real program.
 TEST(ShowroomRun, TheMainMenuButtonOpensItAndItRunsHeadless) {
   e2e::TempDir dir;
-  e2e::writeFile(dir / "script.txt", "at 0.6 click ShowroomButton\nat 9 key 3\nat 9.5 key r\n");
+  e2e::writeFile(dir / "script.txt", "at 0.6 click SettingsButton\nat 0.8 click ShowroomButton\nat 9 key 3\nat 9.5 key r\n");
   const auto result = e2e::runGame({"--headless", "--quiet", "--scene", "MainMenu", "--seconds", "12", "--input",
                                     (dir / "script.txt").string(), "--data-dir", (dir / "data").string(), "--log",
                                     (dir / "log").string(), "--dump-store", (dir / "store.json").string()});

@@ -160,11 +160,14 @@ TEST_F(InputFeedTest, KeysMapToTheGamesKeysAndRepeatsDoNotPressAgain) {
     SDL_Keycode sdl;
     Key key;
   };
-  const KeyCase keys[] = {{SDLK_SPACE, Key::Space},   {SDLK_r, Key::R},           {SDLK_u, Key::U},
-                          {SDLK_ESCAPE, Key::Escape}, {SDLK_RETURN, Key::Return}, {SDLK_KP_ENTER, Key::Return},
-                          {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},   {SDLK_UP, Key::Up},
-                          {SDLK_DOWN, Key::Down},     {SDLK_0, Key::Digit0},      {SDLK_5, Key::Digit5},
-                          {SDLK_9, Key::Digit9},      {SDLK_KP_0, Key::Digit0},   {SDLK_KP_7, Key::Digit7}};
+  const KeyCase keys[] = {{SDLK_SPACE, Key::Space},   {SDLK_r, Key::R},
+                          {SDLK_u, Key::U},           {SDLK_ESCAPE, Key::Escape},
+                          {SDLK_RETURN, Key::Return}, {SDLK_KP_ENTER, Key::Return},
+                          {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},
+                          {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},
+                          {SDLK_0, Key::Digit0},      {SDLK_5, Key::Digit5},
+                          {SDLK_9, Key::Digit9},      {SDLK_KP_0, Key::Digit0},
+                          {SDLK_KP_7, Key::Digit7},   {SDLK_p, Key::P}};
   for (const KeyCase& k : keys) {
     ASSERT_EQ(engine::keyFor(k.sdl), k.key) << SDL_GetKeyName(k.sdl);
     send(key(SDL_KEYDOWN, k.sdl));

@@ -50,7 +50,8 @@ TEST_F(SceneSoundsTest, TheLevelSelectPlaysItsMusicAndItsButtonSounds) {
 }
 
 TEST_F(SceneSoundsTest, EveryShopScenePlaysItsMusicOnceAndDropsRequestsRaisedBeforeIt) {
-  for (const char* shop : {"LaserShop", "WeaponShop", "CharacterShop", "Items", "MainShop"}) {
+  // "MainShop" is the main menu with its shop panel open, and plays the menu's music
+  for (const char* shop : {"LaserShop", "WeaponShop", "CharacterShop", "Items"}) {
     SCOPED_TRACE(shop);
     engine::AudioMixer::of(world).clearPlays();
     game::ShopAudioManager::playBuyUpgradeClickSound = true;

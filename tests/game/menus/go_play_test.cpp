@@ -1,3 +1,5 @@
+#include "game/menus/go_play.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/services/saved_state.h"
-#include "game/menus/go_play.h"
 #include "game/state/shared_run_flags.h"
 #include "scenes/common/fade_panel.h"
 
@@ -179,9 +180,8 @@ TEST_F(GoPlayTest, GoToLastPlayedLevelMatchesLevelNamesExactly) {
     bool fades;
     int target;
   } cases[] = {
-      {"Level10", true, 11}, {"Level1", true, 2},   {"Level21", true, 22}, {"level10", false, 0},
-      {"LEVEL3", false, 0},  {"Level22", false, 0}, {"Level", false, 0},   {"", false, 0},
-      {nullptr, false, 0},
+      {"Level10", true, 11}, {"Level1", true, 2}, {"Level21", true, 22}, {"level10", false, 0}, {"LEVEL3", false, 0},
+      {"Level22", false, 0}, {"Level", false, 0}, {"", false, 0},        {nullptr, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "(missing)");

@@ -50,8 +50,8 @@ TEST_F(LevelSelectTest, LocksTheLevelsAboveTheUnlockCount) {
     bool padlocksShownAtStart;
     int firstLocked;  // level; 22: none
   } cases[] = {
-      {0, false, 2}, {1, false, 2}, {5, false, 6}, {5, true, 6}, {20, false, 21}, {21, false, 22}, {21, true, 22},
-      {30, true, 22},
+      {0, false, 2},   {1, false, 2},   {5, false, 6},  {5, true, 6},
+      {20, false, 21}, {21, false, 22}, {21, true, 22}, {30, true, 22},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("a3 " + std::to_string(c.a3) + (c.padlocksShownAtStart ? ", padlocks shown" : ""));

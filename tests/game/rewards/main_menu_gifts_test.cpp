@@ -139,6 +139,7 @@ TEST_F(MainMenuGiftsTest, TheChestTakesItsPriceAndFliesInItsCardOrIsRefusedBelow
 TEST_F(MainMenuGiftsTest, MuteAndVolumeAreAppliedAtStartAndSavedOnLeaving) {
   open();
   EXPECT_FALSE(object("SoundPanel").activeSelf()) << "hidden until opened";
+  click("SettingsButton");  // the sound panel opens from the settings
   click("SoundButton");
   click("MusicButton");
   auto& mixer = engine::AudioMixer::of(world);
@@ -165,6 +166,7 @@ TEST_F(MainMenuGiftsTest, MuteAndVolumeAreAppliedAtStartAndSavedOnLeaving) {
   EXPECT_EQ(sfx, -20.0f);
   EXPECT_LT(mixer.groupGain(engine::MixerGroup::Music), 1e-6f) << "the music is really silent";
 
+  click("SettingsButton");  // the sound panel opens from the settings
   click("SoundButton");
   click("MusicButton");
   mixer.getFloat("MusicVolume", music);

@@ -1,0 +1,21 @@
+#include "game/menus/menu_keys.h"
+
+#include "engine/core/input.h"
+#include "game/menus/handle_main_menu.h"
+
+namespace game {
+
+void PauseKeys::onUpdate() {
+  if (!input().keyDown(engine::Key::Escape) && !input().keyDown(engine::Key::P)) return;
+  if (pauseButton && pauseButton->interactable() && pauseButton->isActiveAndEnabled()) pauseButton->click();
+}
+
+void ExitDialogKey::onUpdate() {
+  if (!input().keyDown(engine::Key::Escape) || !menu) return;
+  if (menu->exit_window_open)
+    menu->option_No();
+  else
+    menu->show_Exit_UI();
+}
+
+}  // namespace game

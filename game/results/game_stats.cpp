@@ -1,0 +1,125 @@
+#include "game/results/game_stats.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/services/saved_state.h"
+
+namespace game {
+
+namespace {
+
+using engine::SavedState;
+
+constexpr float kPanelDelaySeconds = 0.4f;
+
+// Shortest form that reads back the same: 3.0 shows as 3.
+std::string shortest(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+void show(const engine::Ref<engine::Text>& text, std::string value) {
+  if (text) text->setText(std::move(value));
+}
+
+engine::Object* objectOf(const engine::Ref<engine::Animator>& animator) {
+  return animator ? &animator->object() : nullptr;
+}
+
+}  // namespace
+
+void gameStats::onCreate() {
+  instance = refAs<gameStats>();
+  if (!SavedState::HasKey("bestKillStreak"))
+    Save();
+  else
+    load();
+}
+
+void gameStats::load() {
+  totalKills = SavedState::GetInt("totalKills", 0);
+  totalDeaths = SavedState::GetInt("totalDeaths", 0);
+  killDeathRatio = SavedState::GetFloat("killDeathRatio", 0.0f);
+  totalHits = SavedState::GetInt("totalHits", 0);
+  totalMisses = SavedState::GetInt("totalMisses", 0);
+  accuracy = SavedState::GetFloat("accuracy", 0.0f);
+  currentLevel = SavedState::GetInt("currentLevelIndex", 0);
+  bestKillStreak = SavedState::GetInt("bestKillStreak", 0);
+  highScore = SavedState::GetInt("highScore", 0);
+}
+
+void gameStats::onStart() {
+  if (engine::Object* overlay = objectOf(darkenAnime)) overlay->setActive(false);
+  // whole-number divisions: 10 hits and 3 misses give 3, not 3.33
+  if (totalDeaths > 0) killDeathRatio = static_cast<float>(totalKills / totalDeaths);
+  if (totalMisses > 0) accuracy = static_cast<float>(totalHits / totalMisses);
+  currentLevel = SavedState::GetInt("a3", 1);
+  Save();
+  showTexts();
+}
+
+void gameStats::showTexts() {
+  show(totalKillsTxt, std::to_string(totalKills));
+  show(totalDeathsTxt, std::to_string(SavedState::GetInt("totalDeaths", 0)));
+  show(killDeathRatioTxt, shortest(SavedState::GetFloat("killDeathRatio", 0.0f)));
+  show(totalHitsTxt, std::to_string(SavedState::GetInt("totalHits", 0)));
+  show(totalMissesTxt, std::to_string(SavedState::GetInt("totalMisses", 0)));
+  show(accuracyTxt, shortest(SavedState::GetFloat("accuracy", 0.0f)));
+  show(currentLevelTxt, std::to_string(SavedState::GetInt("currentLevelIndex", 1)));
+  show(bestKillStreakTxt, std::to_string(SavedState::GetInt("bestKillStreak", 0)));
+  show(highScoreTxt, std::to_string(SavedState::GetInt("highScore", 0)));
+}
+
+void gameStats::Save() {
+  SavedState::SetInt("totalKills", totalKills);
+  SavedState::SetInt("totalDeaths", totalDeaths);
+  SavedState::SetFloat("killDeathRatio", killDeathRatio);
+  SavedState::SetInt("totalHits", totalHits);
+  SavedState::SetInt("totalMisses", totalMisses);
+  SavedState::SetFloat("accuracy", accuracy);
+  SavedState::SetInt("currentLevelIndex", currentLevel);
+  SavedState::SetInt("bestKillStreak", bestKillStreak);
+  SavedState::SetInt("highScore", highScore);
+}
+
+void gameStats::ShowGameStatistics() {
+  if (engine::Object* overlay = objectOf(darkenAnime)) {
+    overlay->setActive(true);
+    darkenAnime->setTrigger("darken");
+  }
+  startRoutine(waitAndShow());
+}
+
+engine::Routine gameStats::waitAndShow() {
+  co_await engine::WaitSeconds{kPanelDelaySeconds};
+  if (StatsPanelAnime) StatsPanelAnime->setTrigger("windowShow");
+}
+
+void gameStats::ExitStats() {
+  if (!StatsPanelGUI || !StatsPanelGUI->activeSelf()) return;
+  if (StatsPanelAnime) StatsPanelAnime->setTrigger("windowGo");
+  if (darkenAnime) darkenAnime->setTrigger("lighten");
+}
+
+void gameStats::disableStatsPanel() {
+  if (engine::Object* overlay = objectOf(darkenAnime)) overlay->setActive(false);
+}
+
+bool gameStats::onMessage(std::string_view operation) {
+  if (operation == "ShowGameStatistics") {
+    ShowGameStatistics();
+  } else if (operation == "ExitStats") {
+    ExitStats();
+  } else if (operation == "disableStatsPanel") {
+    disableStatsPanel();
+  } else if (operation == "Save") {
+    Save();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace game
