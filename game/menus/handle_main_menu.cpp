@@ -87,16 +87,15 @@ void HandleMainMenu::onUpdate() {
 }
 
 // Leaving the scene switches every component off, so this is where the
-// slider levels reach the disk.
+// slider levels reach the disk. A menu with no mixer has no levels to save
+// and leaves the stored ones as they are.
 void HandleMainMenu::onDisable() {
   float music = 0.0f;
   float sfx = 0.0f;
   if (audioMixer) {
-    audioMixer->getFloat("MusicVolume", music);
-    audioMixer->getFloat("SFXVolume", sfx);
+    if (audioMixer->getFloat("MusicVolume", music)) SavedState::SetFloat("MusicVolume", music);
+    if (audioMixer->getFloat("SFXVolume", sfx)) SavedState::SetFloat("SFXVolume", sfx);
   }
-  SavedState::SetFloat("MusicVolume", music);
-  SavedState::SetFloat("SFXVolume", sfx);
   SavedState::Save();
 }
 
@@ -279,6 +278,10 @@ bool HandleMainMenu::onMessage(std::string_view operation) {
     FlyAwayCard();
   } else if (operation == "RewardVideo") {
     RewardVideo();
+  } else if (operation == "toggleBGmusic_clickEvent") {
+    toggleBGmusic_clickEvent();
+  } else if (operation == "toggleSFX_clickEvent") {
+    toggleSFX_clickEvent();
   } else if (operation == "CheckSceneAndSetTrigger") {
     CheckSceneAndSetTrigger();
   } else {

@@ -9,9 +9,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/menus/handle_main_menu.h"
 #include "game/rewards/chest.h"
 #include "game/rewards/gift.h"
-#include "game/rewards/main_menu_rewards.h"
 #include "game/rewards/reward_cards.h"
 #include "scenes/common/palette.h"
 #include "scenes/menus/placeholder_scenes.h"
@@ -152,7 +152,7 @@ struct GiftButtonParts {
   engine::Object* box;
 };
 
-GiftButtonParts buildGiftButton(engine::World& world, engine::Object& canvas, game::MainMenuRewards& rewards) {
+GiftButtonParts buildGiftButton(engine::World& world, engine::Object& canvas, game::HandleMainMenu& menu) {
   engine::Object& alert = uiObject(world, "GiftAlert", canvas, kGiftButtonCentre, kGiftButtonSize + glm::vec2(30));
   alert.addComponent<engine::Animator>(alertAnimation());
   engine::Object& glow = engine::createUiObject(world, "GiftAlertGlow", &alert, engine::UiRectDef::fill());
@@ -167,9 +167,9 @@ GiftButtonParts buildGiftButton(engine::World& world, engine::Object& canvas, ga
   auto& timerText = addText(timer, "", kCountdownFontSize);
   engine::Button& button =
       addMenuButton(world, canvas, "GiftButton", "Open", kGiftButtonCentre, kGiftButtonSize, [] {});
-  rewards.chestButton = button.refAs<engine::Button>();
-  rewards.chestTimer = timerText.refAs<engine::Text>();
-  rewards.BaseGiftAlert = alert.getComponent<engine::Animator>()->refAs<engine::Animator>();
+  menu.chestButton = button.refAs<engine::Button>();
+  menu.chestTimer = timerText.refAs<engine::Text>();
+  menu.BaseGiftAlert = alert.getComponent<engine::Animator>()->refAs<engine::Animator>();
   return {&button, &box};
 }
 
@@ -223,7 +223,7 @@ void buildGiftCard(engine::World& world, engine::Object& canvas, engine::Button&
   gift.chestButton = button.refAs<engine::Button>();
 }
 
-engine::Object& buildChestButton(engine::World& world, engine::Object& canvas, game::MainMenuRewards& rewards) {
+engine::Object& buildChestButton(engine::World& world, engine::Object& canvas, game::HandleMainMenu& menu) {
   engine::Object& box = uiObject(world, "ChestBox", canvas, kChestBoxCentre, kChestBoxSize);
   box.addComponent<engine::Image>(engine::ImageDef{.picture = "chest", .raycastTarget = false});
   {
@@ -237,15 +237,15 @@ engine::Object& buildChestButton(engine::World& world, engine::Object& canvas, g
     def.transition("Opening", "Closed").onClipEnd();
     box.addComponent<engine::Animator>(def);
   }
-  rewards.chestAnime = box.getComponent<engine::Animator>()->refAs<engine::Animator>();
-  engine::Ref<game::MainMenuRewards> rewardsRef = rewards.refAs<game::MainMenuRewards>();
-  addMenuButton(world, canvas, "ChestButton", "Chest 550", kChestButtonCentre, kChestButtonSize, [rewardsRef] {
-    if (rewardsRef) rewardsRef->OpenChest();
+  menu.chestAnime = box.getComponent<engine::Animator>()->refAs<engine::Animator>();
+  engine::Ref<game::HandleMainMenu> menuRef = menu.refAs<game::HandleMainMenu>();
+  addMenuButton(world, canvas, "ChestButton", "Chest 550", kChestButtonCentre, kChestButtonSize, [menuRef] {
+    if (menuRef) menuRef->OpenChest();
   });
   return box;
 }
 
-void buildChestCard(engine::World& world, engine::Object& canvas, engine::Object& box) {
+void buildChestCard(engine::World& world, engine::Object& canvas, engine::Object& box, game::HandleMainMenu& menu) {
   auto [card, body] =
       buildCard(world, canvas, "ChestCard", cardAnimation("ChestCardPanel", "goCard", "FlyCard", "OffYouGo"));
   auto& chest = box.addComponent<game::Chest>();
@@ -261,22 +261,21 @@ void buildChestCard(engine::World& world, engine::Object& canvas, engine::Object
   chest.emeraldNameText = cardText(world, *body, "EmeraldNameText", 340, 56);
   chest.amountText = cardText(world, *body, "AmountText", 240, 64);
 
-  engine::Ref<engine::Animator> cardAnime = card->getComponent<engine::Animator>()->refAs<engine::Animator>();
-  addMenuButton(world, *body, "ChestCardOkButton", "OK", {kCardSize.x / 2, 110}, kCardButtonSize, [cardAnime] {
-    if (cardAnime) cardAnime->setTrigger("OffYouGo");
+  menu.cardAnime = card->getComponent<engine::Animator>()->refAs<engine::Animator>();
+  engine::Ref<game::HandleMainMenu> menuRef = menu.refAs<game::HandleMainMenu>();
+  addMenuButton(world, *body, "ChestCardOkButton", "OK", {kCardSize.x / 2, 110}, kCardButtonSize, [menuRef] {
+    if (menuRef) menuRef->FlyAwayCard();
   });
 }
 
 }  // namespace
 
-void buildMainMenuGifts(engine::World& world, engine::Object& canvas) {
-  engine::Object& corner = world.createObject("MainMenuRewards", &canvas);
-  auto& rewards = corner.addComponent<game::MainMenuRewards>();
-  const GiftButtonParts gift = buildGiftButton(world, canvas, rewards);
-  engine::Object& chestBox = buildChestButton(world, canvas, rewards);
+void buildMainMenuGifts(engine::World& world, engine::Object& canvas, game::HandleMainMenu& menu) {
+  const GiftButtonParts gift = buildGiftButton(world, canvas, menu);
+  engine::Object& chestBox = buildChestButton(world, canvas, menu);
   // Built last, the cards lie on top of every button while they show.
   buildGiftCard(world, canvas, *gift.button, *gift.box);
-  buildChestCard(world, canvas, chestBox);
+  buildChestCard(world, canvas, chestBox, menu);
 }
 
 }  // namespace scenes

@@ -197,9 +197,9 @@ void buildMenu(engine::World& world) {
                 call(&game::HandleMainMenu::show_Exit_UI));
 
   // The free gift (top right) and the paid chest (bottom right) with their
-  // cards, which lie over every button while they show. Their own
-  // component runs the gift's countdown and sells the chest.
-  buildMainMenuGifts(world, canvas);
+  // cards, which lie over every button while they show; the menu runs the
+  // gift's countdown and sells the chest.
+  buildMainMenuGifts(world, canvas, menu);
 
   // ----- the shop categories add-on -----
   engine::Object& shopHolder = engine::createUiObject(world, "ShopAddOn", &canvas, engine::UiRectDef::fill());
@@ -287,7 +287,7 @@ void buildMenu(engine::World& world) {
 
   // The music, the button sounds and the mixer panel with its mute buttons
   // and sliders; the panel lies over the settings it is opened from.
-  buildMainMenuSound(world, canvas);
+  buildMainMenuSound(world, canvas, menu);
   if (engine::Object* mixerPanel = world.findIncludingInactive("SoundPanel")) menu.SoundMixer = mixerPanel->ref();
 }
 

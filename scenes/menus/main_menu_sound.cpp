@@ -10,7 +10,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/audio/main_menu_sfx.h"
 #include "game/audio/main_menu_sound_manager.h"
-#include "game/audio/menu_sound_settings.h"
+#include "game/menus/handle_main_menu.h"
 #include "scenes/common/palette.h"
 #include "scenes/menus/placeholder_scenes.h"
 
@@ -82,7 +82,7 @@ void buildMenuSoundManager(engine::World& world) {
 
 }  // namespace
 
-void buildMainMenuSound(engine::World& world, engine::Object& canvas) {
+void buildMainMenuSound(engine::World& world, engine::Object& canvas, game::HandleMainMenu& menu) {
   buildMenuSoundManager(world);
 
   canvas.addComponent<engine::AudioSource>();
@@ -94,11 +94,10 @@ void buildMainMenuSound(engine::World& world, engine::Object& canvas) {
     if (sfxRef) sfxRef->PlaySFX();
   };
 
-  // Kept apart from the panel: the mute states apply at scene start and the
-  // levels are saved on leaving, whether or not the panel was ever opened.
-  engine::Object& settingsObject = world.createObject("SoundSettings", &canvas);
-  auto& settings = settingsObject.addComponent<game::MenuSoundSettings>();
-  engine::Ref<game::MenuSoundSettings> settingsRef = settings.refAs<game::MenuSoundSettings>();
+  // The menu, not the panel, keeps the settings: the mute states apply at
+  // scene start and the levels are saved on leaving, whether or not the
+  // panel was ever opened.
+  engine::Ref<game::HandleMainMenu> menuRef = menu.refAs<game::HandleMainMenu>();
 
   engine::Object& panel = engine::createUiObject(world, "SoundPanel", &canvas, engine::UiRectDef::centered(kPanelSize));
   panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kDialog});
@@ -107,29 +106,29 @@ void buildMainMenuSound(engine::World& world, engine::Object& canvas) {
   title.addComponent<engine::Text>(
       engine::TextDef{.text = "Sound", .fontSize = 72, .color = palette::kAccent, .bold = true, .shrinkToFit = true});
 
-  settings.music_btn = addIconButton(world, panel, "MusicButton", "music_on", kMusicRowY, [settingsRef] {
-                         if (settingsRef) settingsRef->toggleBGmusic_clickEvent();
-                       }).refAs<engine::Image>();
-  settings.music_btn->object().getComponent<engine::Button>()->onClick.add(clickSound);
-  settings.musicON = "music_on";
-  settings.musicOFF = "music_off";
-  settings.sound_btn = addIconButton(world, panel, "SFXButton", "sound_on", kSfxRowY, [settingsRef] {
-                         if (settingsRef) settingsRef->toggleSFX_clickEvent();
-                       }).refAs<engine::Image>();
-  settings.sound_btn->object().getComponent<engine::Button>()->onClick.add(clickSound);
-  settings.soundON = "sound_on";
-  settings.soundOFF = "sound_off";
+  menu.music_btn = addIconButton(world, panel, "MusicButton", "music_on", kMusicRowY, [menuRef] {
+                     if (menuRef) menuRef->toggleBGmusic_clickEvent();
+                   }).refAs<engine::Image>();
+  menu.music_btn->object().getComponent<engine::Button>()->onClick.add(clickSound);
+  menu.musicON = "music_on";
+  menu.musicOFF = "music_off";
+  menu.sound_btn = addIconButton(world, panel, "SFXButton", "sound_on", kSfxRowY, [menuRef] {
+                     if (menuRef) menuRef->toggleSFX_clickEvent();
+                   }).refAs<engine::Image>();
+  menu.sound_btn->object().getComponent<engine::Button>()->onClick.add(clickSound);
+  menu.soundON = "sound_on";
+  menu.soundOFF = "sound_off";
 
   engine::Slider& musicSlider = addDecibelSlider(world, panel, "MusicSlider", kMusicRowY);
-  musicSlider.onValueChanged.add([settingsRef](float volume) {
-    if (settingsRef) settingsRef->SetBGMusicVolume(volume);
+  musicSlider.onValueChanged.add([menuRef](float volume) {
+    if (menuRef) menuRef->SetBGMusicVolume(volume);
   });
-  settings.musicSlider = musicSlider.refAs<engine::Slider>();
+  menu.musicSlider = musicSlider.refAs<engine::Slider>();
   engine::Slider& sfxSlider = addDecibelSlider(world, panel, "SFXSlider", kSfxRowY);
-  sfxSlider.onValueChanged.add([settingsRef](float volume) {
-    if (settingsRef) settingsRef->SetSFXvolume(volume);
+  sfxSlider.onValueChanged.add([menuRef](float volume) {
+    if (menuRef) menuRef->SetSFXvolume(volume);
   });
-  settings.sfxSlider = sfxSlider.refAs<engine::Slider>();
+  menu.sfxSlider = sfxSlider.refAs<engine::Slider>();
 
   engine::Ref<engine::Object> panelRef = panel.ref();
   addMenuButton(world, panel, "SoundPanelBack", "Back", {kPanelSize.x / 2, 130}, kBackSize, [panelRef] {

@@ -167,10 +167,7 @@ TEST_F(MainMenu, EscapeOpensTheExitDialogAndClosesItAgain) {
 TEST_F(MainMenu, MuteSwitchesSetTheMixerAndTheIconAndAreSaved) {
   start(1);
   HandleMainMenu& m = menu();
-  engine::Image& icon = object("GiftAlert").addComponent<engine::Image>();
-  m.music_btn = icon.refAs<engine::Image>();
-  m.musicON = "music_on";
-  m.musicOFF = "music_off";
+  engine::Image& icon = *object("MusicButton").getComponent<engine::Image>();
   engine::AudioMixer& mixer = engine::AudioMixer::of(world);
   float db = 1.0f;
 
@@ -193,6 +190,49 @@ TEST_F(MainMenu, MuteSwitchesSetTheMixerAndTheIconAndAreSaved) {
   frames(1);
   EXPECT_EQ(SavedState::GetFloat("MusicVolume", 0.0f), -80.0f);
   EXPECT_EQ(SavedState::GetFloat("SFXVolume", 0.0f), -12.0f);
+}
+
+TEST_F(MainMenu, AMenuWithNoMixerLeavesTheStoredLevelsAsTheyAre) {
+  SavedState::SetFloat("MusicVolume", -30.0f);
+  SavedState::SetFloat("SFXVolume", -10.0f);
+  start(1);
+  menu().audioMixer = nullptr;
+  world.loadSceneNow(0);
+  frames(1);
+  EXPECT_EQ(SavedState::GetFloat("MusicVolume", 0.0f), -30.0f);
+  EXPECT_EQ(SavedState::GetFloat("SFXVolume", 0.0f), -10.0f);
+}
+
+// The gift button, its countdown and alert, the chest and the mixer panel's
+// switches must reach the menu in both scenes, or nothing drives them.
+TEST_F(MainMenu, BothMenuScenesHandTheGiftTheChestAndTheSoundPanelToTheMenu) {
+  for (int scene : {1, 28}) {
+    SCOPED_TRACE(scene);
+    start(scene);
+    HandleMainMenu& m = menu();
+    auto on = [](const auto& ref) { return ref ? ref->object().name() : std::string("(empty)"); };
+    EXPECT_EQ(on(m.chestButton), "GiftButton");
+    EXPECT_EQ(on(m.chestTimer), "ChestTimer");
+    EXPECT_EQ(on(m.BaseGiftAlert), "GiftAlert");
+    EXPECT_EQ(on(m.chestAnime), "ChestBox");
+    EXPECT_EQ(on(m.cardAnime), "ChestCard");
+    EXPECT_EQ(on(m.music_btn), "MusicButton");
+    EXPECT_EQ(on(m.sound_btn), "SFXButton");
+    EXPECT_EQ(on(m.musicSlider), "MusicSlider");
+    EXPECT_EQ(on(m.sfxSlider), "SFXSlider");
+    EXPECT_EQ(m.chestText ? m.chestText->object().name() : "(empty)", "GiftButtonLabel");
+    EXPECT_EQ(m.audioMixer, &engine::AudioMixer::of(world));
+  }
+}
+
+TEST_F(MainMenu, TheChestCardFliesAwayThroughTheMenu) {
+  SavedState::SetInt("coins", 550);
+  start(1);
+  click("ChestButton");
+  seconds(1.5f);
+  ASSERT_TRUE(object("ChestCardPanel").activeSelf());
+  click("ChestCardOkButton");
+  EXPECT_EQ(menu().cardAnime->triggerSetCount("OffYouGo"), 1);
 }
 
 TEST_F(MainMenu, AStoredMuteIsAppliedWhenTheMenuStarts) {

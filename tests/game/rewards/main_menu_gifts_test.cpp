@@ -14,7 +14,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/menus/handle_main_menu.h"
-#include "game/rewards/main_menu_rewards.h"
 #include "game/state/shared_run_flags.h"
 #include "scenes/scene_table.h"
 
