@@ -111,8 +111,8 @@ TEST(LevelWonSaved, TheBotWinsLevel1AndTheStoreOnDiskHoldsItThenTheLevelSelectSh
     std::this_thread::sleep_for(4s);  // 6 s into the won state
     // a loaded machine runs the game behind the wall clock (its frame step
     // is capped), so allow it to catch up; the exact times are checked in
-    // the unit tests
-    for (int wait = 0; wait < 100 && storedOnDisk(store, "stars_lvl1") != 3; ++wait) std::this_thread::sleep_for(100ms);
+    // the unit tests (the sanitizer build on two cores lags by tens of seconds)
+    for (int wait = 0; wait < 900 && storedOnDisk(store, "stars_lvl1") != 3; ++wait) std::this_thread::sleep_for(100ms);
     ASSERT_TRUE(game.running()) << "read while the game is still on the won screen";
     EXPECT_EQ(storedOnDisk(store, "a3"), 2);
     EXPECT_EQ(storedOnDisk(store, "stars_lvl1"), 3);

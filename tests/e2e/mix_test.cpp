@@ -64,9 +64,25 @@ struct Render {
   }
 };
 
-/// Plays the level in a window (the dummy video driver) for the seconds of
-/// wall-clock time, as a player would, with the disk driver as sound card.
-/// `beforeStart` sets up what the run before it left behind.
+/// Ends the run once the game has played its seconds. A loaded machine (the
+/// sanitizer build on two cores) runs the game behind the wall clock, whose
+/// pace the disk driver keeps, so the run goes on until the game's own time
+/// has come round.
+class QuitAtGameTime : public engine::Component {
+ public:
+  explicit QuitAtGameTime(double seconds) : seconds_(seconds) {}
+  void onUpdate() override {
+    if (world().time().time >= seconds_) world().requestQuit();
+  }
+
+ private:
+  double seconds_;
+};
+
+/// Plays the level in a window (the dummy video driver) for at least the
+/// seconds of wall-clock time and of game time, as a player would, with the
+/// disk driver as sound card. `beforeStart` sets up what the run before it
+/// left behind.
 Render renderLevel(const char* scene, bool bot, double seconds, void (*beforeStart)()) {
   e2e::TempDir dir;
   const auto output = dir / "mix.raw";
@@ -85,13 +101,8 @@ Render renderLevel(const char* scene, bool bot, double seconds, void (*beforeSta
     app::GameSession session(options);
     std::string whyNot;
     EXPECT_TRUE(session.start(whyNot)) << whyNot;
-    std::atomic<bool> stop{false};
-    std::thread timer([&] {
-      std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-      stop = true;
-    });
-    session.run(&stop);
-    timer.join();
+    session.world().createObject("QuitAtGameTime").addComponent<QuitAtGameTime>(seconds);
+    session.run(nullptr);
   }
   engine::SavedState::Close();
   game::resetSharedRunFlags();
@@ -135,9 +146,12 @@ TEST(Mix, TheMusicIsHeardWhenNothingElsePlays) {
   const Render render = renderLevel("Level21", false, 8.0, nullptr);
   ASSERT_GT(render.seconds(), 7.0) << "the disk driver wrote too little";
   EXPECT_LT(render.rms(0.0, 0.25), 1.0) << "nothing plays before the jingle";
-  const double music = render.rms(3.5, 7.5);
+  // the last four seconds: by then the game has played at least 4 s, past
+  // the music's start however far it fell behind the wall clock
+  const double music = render.rms(render.seconds() - 4.0, render.seconds());
   EXPECT_GT(music, kMusicRmsFloor);
-  std::printf("idle Level21, music alone: rms %.0f, peak %d\n", music, render.peak(3.5, 7.5));
+  std::printf("idle Level21, music alone: rms %.0f, peak %d\n", music,
+              render.peak(render.seconds() - 4.0, render.seconds()));
 }
 
 }  // namespace
