@@ -8,7 +8,7 @@
 #include "game/results/in_game_challanges.h"
 #include "game/results/manager.h"
 #include "game/results/score_pop_up_txt.h"
-#include "game/results/specials.h"
+#include "game/results/platform_appearance.h"
 #include "game/weapons/streak_masterr.h"
 #include "scenes/common/palette.h"
 #include "scenes/effects/effect_templates.h"

@@ -1,4 +1,4 @@
-#include "game/results/specials.h"
+#include "game/results/platform_appearance.h"
 
 #include "engine/core/world.h"
 
