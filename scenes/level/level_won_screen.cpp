@@ -114,9 +114,6 @@ constexpr float kFireworksSparkShrink = 0.4f;
 /// Over the tower and the enemies.
 constexpr int kFireworksDrawOrder = 30;
 
-/// The music plays quietly under the level (its clip comes with the audio director).
-constexpr float kMusicVolume = 0.6f;
-
 engine::Object& label(engine::World& world, const char* name, engine::Object* parent, const engine::UiRectDef& rect,
                       std::string text, int fontSize, glm::vec4 color = palette::kText) {
   engine::Object& object = engine::createUiObject(world, name, parent, rect);
@@ -223,20 +220,10 @@ engine::ParticleEffect& buildFireworks(engine::World& world, engine::Object& cam
   return spot.addComponent<engine::ParticleEffect>(def);
 }
 
-engine::Object& ensureMusic(engine::World& world) {
-  if (engine::Object* music = world.findWithTag("BGMusic")) return *music;
-  engine::Object& music = world.createObject("BGMusic");
-  music.setTag("BGMusic");
-  music.addComponent<engine::AudioSource>(
-      engine::AudioSourceDef{.volume = kMusicVolume, .loop = true, .group = engine::MixerGroup::Music});
-  return music;
-}
-
 }  // namespace
 
 void buildLevelResults(engine::World& world, const LevelResultsHooks& hooks) {
   engine::Object& canvas = *hooks.canvas;
-  ensureMusic(world);
 
   // ----- the running score -----
   engine::Object& scoreBack =

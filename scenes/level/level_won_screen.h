@@ -22,10 +22,11 @@ struct LevelResultsHooks {
   engine::Ref<game::GoPlay> fader;
 };
 
-/// The in-level score text, the level's music object (tagged "BGMusic")
-/// when the scene has none, and the won screen with its components:
-/// ScoreManager, WinLevel and Stars. Call inside the scene's build, after
-/// the rest of the level's screen so that the won screen draws over it.
+/// The in-level score text and the won screen with its components:
+/// ScoreManager, WinLevel and Stars (which turns down the music object tagged
+/// "BGMusic" that the level's audio builds first). Call inside the scene's
+/// build, after the rest of the level's screen so that the won screen draws
+/// over it.
 void buildLevelResults(engine::World& world, const LevelResultsHooks& hooks);
 
 }  // namespace scenes::level
