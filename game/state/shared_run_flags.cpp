@@ -21,6 +21,7 @@
 #include "game/results/win_level.h"
 #include "game/run/move_upwards.h"
 #include "game/run/testing.h"
+#include "game/shop/manager_for_shop.h"
 #include "game/weapons/ammo_manager_script.h"
 #include "game/weapons/shoot.h"
 
@@ -112,6 +113,7 @@ void resetSharedRunFlags() {
   ErrorMessageText::instance = {};
   PauseMenu::GameIsPaused = false;
   gameStats::instance = nullptr;
+  ManagerForShop::instance = nullptr;
 }
 
 }  // namespace game
