@@ -75,10 +75,6 @@ engine::Button& addMenuButton(engine::World& world, engine::Object& parent, cons
   return button;
 }
 
-void buildLaserShop(engine::World& world) {
-  buildShopLike(world, "LaserShopTitle", "Laser Shop", "Colour boosts for emeralds");
-}
-
 void buildWeaponShop(engine::World& world) {
   buildShopLike(world, "WeaponShopTitle", "Weapon Shop", "Launchers and upgrades");
 }
@@ -86,6 +82,5 @@ void buildWeaponShop(engine::World& world) {
 void buildCharacterShop(engine::World& world) {
   buildShopLike(world, "CharacterShopTitle", "Character Shop", "Soldiers for the tower");
 }
-
 
 }  // namespace scenes

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/core/world.h"
+
+namespace scenes {
+
+/// Build index 24: the five laser colours, bought and upgraded for emeralds,
+/// with a test range that fires the red, green and blue beams.
+void buildLaserShop(engine::World& world);
+
+}  // namespace scenes

@@ -1,0 +1,187 @@
+// The three shops as a player meets them: clicks by object name on the real
+// scenes, the store kept in a file and read back from disk through a
+// connection of our own, and the level that follows checked for what was
+// bought.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/scene_table.h"
+#include "engine/core/world.h"
+#include "engine/services/saved_state.h"
+#include "engine/ui/toggle.h"
+#include "game/state/shared_run_flags.h"
+#include "game/weapons/shoot.h"
+#include "run_binary.h"
+#include "scenes/scene_table.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+/// Long enough for a scene's fade-in, during which its fade panel takes every click.
+constexpr int kSettleFrames = 40;
+
+/// Every integer key of the store file, read through a connection of our own (not the game's).
+std::map<std::string, int> intsOnDisk(const std::filesystem::path& file) {
+  std::map<std::string, int> values;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM entries WHERE kind = 'int'", -1, &query, nullptr) == SQLITE_OK)
+      while (sqlite3_step(query) == SQLITE_ROW)
+        values[reinterpret_cast<const char*>(sqlite3_column_text(query, 0))] = sqlite3_column_int(query, 1);
+    sqlite3_finalize(query);
+  }
+  sqlite3_close(db);
+  return values;
+}
+
+std::optional<int> onDisk(const std::map<std::string, int>& values, const std::string& key) {
+  auto found = values.find(key);
+  return found == values.end() ? std::nullopt : std::optional<int>(found->second);
+}
+
+class Shops : public testing::Test {
+ protected:
+  void SetUp() override {
+    freshStore();
+    world_.log().setCapture(true);
+  }
+  void TearDown() override { engine::SavedState::Close(); }
+
+  /// A player who has never played: no store file yet.
+  void freshStore() {
+    engine::SavedState::Close();
+    std::filesystem::remove(store_);
+    game::resetSharedRunFlags();
+    ASSERT_EQ(engine::SavedState::Open(store_).outcome, engine::OpenReport::Outcome::Created);
+  }
+
+  /// Keys a player's earlier play left in the store, on disk before the shop opens.
+  static void seed(const std::vector<std::pair<std::string, int>>& keys) {
+    for (const auto& [key, value] : keys) engine::SavedState::SetInt(key, value);
+    engine::SavedState::Save();
+  }
+
+  void open(const std::string& scene) {
+    ASSERT_TRUE(world_.loadSceneNow(scene)) << scene;
+    frames(kSettleFrames);
+  }
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) world_.step(kDt);
+  }
+  /// A click by name, as a script gives it; the name must be there to take it.
+  void click(const std::string& name) {
+    ASSERT_NE(world_.find(name), nullptr) << "no active " << name << " in " << world_.sceneName();
+    world_.input().click(name);
+    frames(2);
+  }
+  bool shown(const std::string& name) const { return world_.find(name) != nullptr; }
+  std::map<std::string, int> disk() const {
+    engine::SavedState::Save();
+    return intsOnDisk(store_);
+  }
+  int diskInt(const std::string& key) const { return onDisk(disk(), key).value_or(-1); }
+
+  e2e::TempDir dir_;
+  std::filesystem::path store_ = dir_ / "store.sqlite";
+  engine::SceneTable table_ = scenes::makeSceneTable();
+  engine::World world_{&table_, engine::World::Options{.echoLog = false}};
+};
+
+TEST_F(Shops, AGreenLaserBoughtUpgradedAndSelectedIsTheBeamOfLevel1) {
+  // emeralds from the gift, before the laser shop was ever opened
+  seed({{"EmeraldGreen", 75}});
+  open("LaserShop");
+  engine::Object* beam = world_.findIncludingInactive("LaserBeam2");
+  ASSERT_NE(beam, nullptr);
+  click("BuyGreenButton");
+  click("UpgradeGreenButton");
+  click("GreenToggle");
+  EXPECT_FALSE(shown("GreenPadlock"));
+  const auto stored = disk();
+  EXPECT_EQ(onDisk(stored, "EmeraldGreen"), 0);
+  EXPECT_EQ(onDisk(stored, "boughtGreen"), 1);
+  EXPECT_EQ(onDisk(stored, "greenLevel"), 2);
+  EXPECT_EQ(onDisk(stored, "CurrentLaser"), 1);
+  // the test range's green beam is drawn at the colour's new level
+  EXPECT_FLOAT_EQ(beam->transform().localScale().x, 0.0064f);
+
+  open("Level1");
+  auto* shoot = world_.findComponent<game::Shoot>();
+  ASSERT_NE(shoot, nullptr);
+  EXPECT_EQ(shoot->laserToUse, world_.templates().load("Effects/Beam/Green"));
+}
+
+TEST_F(Shops, TheLaserPreviewFiresItsBeamAndPutsItOutAgain) {
+  open("LaserShop");
+  EXPECT_FALSE(shown("red1"));
+  click("PreviewRedButton");
+  frames(30);
+  EXPECT_TRUE(shown("red1"));
+  EXPECT_TRUE(shown("LaserBeam1"));
+  EXPECT_FALSE(shown("green1"));
+  frames(static_cast<int>(8.2f / kDt));
+  EXPECT_FALSE(shown("red1"));
+}
+
+TEST_F(Shops, ARefusedPurchaseOrChoiceChangesNothingOnDisk) {
+  struct Case {
+    const char* scene;
+    std::vector<std::pair<std::string, int>> seeded;
+    const char* click;
+    const char* said;  // the shop's log line that shows the click reached it
+  };
+  const Case cases[] = {
+      {"LaserShop", {{"EmeraldGreen", 29}}, "BuyGreenButton", "No money"},
+      {"LaserShop", {{"EmeraldRed", 34}}, "UpgradeRedButton", "You have no money!"},
+      // not owned: the choice is ignored, and only the shop's count of choices is logged
+      {"LaserShop", {{"EmeraldGold", 500}}, "GoldenToggle", "Counter sound: 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + c.click);
+    freshStore();
+    seed(c.seeded);
+    open(c.scene);
+    const auto before = disk();
+    world_.log().clearCaptured();
+    click(c.click);
+    frames(kSettleFrames);
+    EXPECT_EQ(world_.log().count(c.said), 1u);
+    EXPECT_EQ(disk(), before);
+    // a toggle clicked on its own is turned back off by the shop
+    if (auto* toggle = world_.find(c.click)->getComponent<engine::Toggle>()) {
+      EXPECT_FALSE(toggle->isOn());
+    }
+  }
+}
+
+// Coins reach the store when a level is won; a shop opened for the first
+// time afterwards must load them, not write its first-run zeros over them.
+TEST(ShopsFirstVisit, CoinsEarnedInALevelSurviveTheFirstVisitOfEachShop) {
+  e2e::TempDir dir;
+  const auto won = dir / "won";
+  auto result = e2e::runGame(
+      {"--headless", "--quiet", "--scene", "Level1", "--bot", "--frames", "6000", "--data-dir", won.string()});
+  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  const std::optional<int> earned = onDisk(intsOnDisk(won / "store.sqlite"), "coins");
+  ASSERT_TRUE(earned.has_value());
+  ASSERT_GT(*earned, 0);
+  for (const char* shop : {"LaserShop"}) {
+    SCOPED_TRACE(shop);
+    const auto data = dir / shop;
+    std::filesystem::copy(won, data);
+    result = e2e::runGame({"--headless", "--quiet", "--scene", shop, "--frames", "60", "--data-dir", data.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+    EXPECT_EQ(onDisk(intsOnDisk(data / "store.sqlite"), "coins"), earned);
+  }
+}
+
+}  // namespace
