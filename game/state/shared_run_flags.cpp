@@ -22,6 +22,7 @@
 #include "game/run/move_upwards.h"
 #include "game/run/testing.h"
 #include "game/shop/manager_for_shop.h"
+#include "game/shop/weapon_shop.h"
 #include "game/weapons/ammo_manager_script.h"
 #include "game/weapons/shoot.h"
 
@@ -114,6 +115,7 @@ void resetSharedRunFlags() {
   PauseMenu::GameIsPaused = false;
   gameStats::instance = nullptr;
   ManagerForShop::instance = nullptr;
+  WeaponShop::instance = nullptr;
 }
 
 }  // namespace game

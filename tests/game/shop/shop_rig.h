@@ -22,6 +22,7 @@
 #include "game/audio/shop_audio_manager.h"
 #include "game/menus/go_play.h"
 #include "game/shop/manager_for_shop.h"
+#include "game/shop/weapon_shop.h"
 #include "game/state/shared_run_flags.h"
 
 namespace shop_test {
@@ -30,6 +31,7 @@ inline constexpr float kDt = 1.0f / 60.0f;
 
 inline constexpr int kElsewhere = 1;
 inline constexpr int kLaserShop = 24;
+inline constexpr int kWeaponShop = 25;
 
 inline const char* const kColours[] = {"Red", "Green", "Blue", "Purple", "Golden"};
 inline const char* const kBuyableColours[] = {"Green", "Blue", "Purple", "Golden"};
@@ -94,6 +96,31 @@ inline void buildLaserShop(engine::World& world) {
   shop.animeRed1 = widget<engine::Animator>(world, "RedPreviewAnime");
   shop.animeGreen1 = widget<engine::Animator>(world, "GreenPreviewAnime");
   shop.animeBlue1 = widget<engine::Animator>(world, "BluePreviewAnime");
+  shop.fader = fader(world);
+}
+
+inline const char* const kLaunchers[] = {"Atomic", "Triple", "Sonic"};
+
+inline void buildWeaponShop(engine::World& world) {
+  auto& shop = world.createObject("WeaponShop", &world.createObject("WeaponCanvas")).addComponent<game::WeaponShop>();
+  // the coin text sits on a child of the coin counter
+  shop.coinCount = world.createObject("CoinCount").ref();
+  world.createObject("CoinCountText", shop.coinCount.get()).addComponent<engine::Text>();
+  engine::Ref<engine::Text>* levels[] = {&shop.atomicLevelTxt, &shop.tripleLevelTxt, &shop.sonicLevelTxt};
+  engine::Ref<engine::Text>* damages[] = {&shop.atomicDamageTxt, &shop.tripleDamageTxt, &shop.sonicDamageTxt};
+  for (int k = 0; k < 3; ++k) {
+    const std::string launcher = kLaunchers[k];
+    *levels[k] = widget<engine::Text>(world, launcher + "Level");
+    *damages[k] = widget<engine::Text>(world, launcher + "Damage");
+    shop.toggles.push_back(widget<engine::Toggle>(world, launcher + "Toggle"));
+  }
+  shop.lockImages = {widget<engine::Image>(world, "TriplePadlock"), widget<engine::Image>(world, "SonicPadlock")};
+  shop.buy_tripleMissile = widget<engine::Button>(world, "BuyTriple");
+  shop.buy_sonicMissile = widget<engine::Button>(world, "BuySonic");
+  shop.upgrade_tripleMissile = widget<engine::Button>(world, "UpgradeTriple");
+  shop.upgrade_sonicMissile = widget<engine::Button>(world, "UpgradeSonic");
+  shop.upgrade_tripleMissile->object().setActive(false);
+  shop.upgrade_sonicMissile->object().setActive(false);
   shop.fader = fader(world);
 }
 
@@ -164,10 +191,17 @@ class ShopTest : public ::testing::Test {
     return *shop;
   }
 
+  game::WeaponShop& weaponShop() {
+    game::WeaponShop* shop = game::WeaponShop::Instance();
+    EXPECT_NE(shop, nullptr);
+    return *shop;
+  }
+
   engine::SceneTable scenes = [] {
     engine::SceneTable table;
     table.add(kElsewhere, "Elsewhere", [](engine::World&) {});
     table.add(kLaserShop, "LaserShop", buildLaserShop);
+    table.add(kWeaponShop, "WeaponShop", buildWeaponShop);
     return table;
   }();
   std::unique_ptr<engine::World> world;
