@@ -75,10 +75,6 @@ engine::Button& addMenuButton(engine::World& world, engine::Object& parent, cons
   return button;
 }
 
-void buildWeaponShop(engine::World& world) {
-  buildShopLike(world, "WeaponShopTitle", "Weapon Shop", "Launchers and upgrades");
-}
-
 void buildCharacterShop(engine::World& world) {
   buildShopLike(world, "CharacterShopTitle", "Character Shop", "Soldiers for the tower");
 }

@@ -20,8 +20,7 @@ engine::Button& addMenuButton(engine::World& world, engine::Object& parent, cons
                               const std::string& label, glm::vec2 centre, glm::vec2 size,
                               std::function<void()> onClick);
 
-/// Build indexes 25 and 26: a shop screen with its title and a way back to the main menu.
-void buildWeaponShop(engine::World& world);
+/// Build index 26: a shop screen with its title and a way back to the main menu.
 void buildCharacterShop(engine::World& world);
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/audio/shop_audio_manager.h"
 #include "game/shop/manager_for_shop.h"
+#include "game/shop/weapon_shop.h"
 #include "game/weapons/lasers.h"
 #include "scenes/common/palette.h"
 #include "scenes/menus/placeholder_scenes.h"
@@ -183,6 +184,9 @@ void buildLaserShop(engine::World& world) {
   auto& manager = managerObject.addComponent<ManagerForShop>();
   manager.fader = screen.fader;
   const engine::Ref<ManagerForShop> managerRef = manager.refAs<ManagerForShop>();
+  // Every shop scene holds a fresh keeper of each purse, loaded from the
+  // store, so whichever shop is visited, its purchases spend what is saved.
+  world.createObject("WeaponShop").addComponent<game::WeaponShop>();
   auto& lasers = world.createObject("LaserPreviews").addComponent<game::Lasers>();
 
   shop::addBackButton(world, canvas, [managerRef] {

@@ -96,6 +96,29 @@ class Shops : public testing::Test {
   engine::World world_{&table_, engine::World::Options{.echoLog = false}};
 };
 
+TEST_F(Shops, TheTripleLauncherBoughtUpgradedAndSelectedIsTheOneLevel1ShowsAndScores) {
+  seed({{"coins", 55000}});
+  open("WeaponShop");
+  EXPECT_TRUE(shown("TriplePadlock"));
+  click("BuyTripleButton");
+  click("UpgradeTripleButton");
+  click("TripleToggle");
+  EXPECT_FALSE(shown("TriplePadlock"));
+  EXPECT_FALSE(shown("BuyTripleButton"));
+  const auto stored = disk();
+  EXPECT_EQ(onDisk(stored, "coins"), 5000);
+  EXPECT_EQ(onDisk(stored, "tripleBought"), 1);
+  EXPECT_EQ(onDisk(stored, "tripleDamage"), 70);
+  EXPECT_EQ(onDisk(stored, "currentWeaponIndex"), 1);
+
+  open("Level1");
+  EXPECT_TRUE(shown("TripleLauncher"));
+  EXPECT_FALSE(shown("AtomicLauncher"));
+  EXPECT_FALSE(shown("SonicLauncher"));
+  // a kill with it is worth its damage rating
+  EXPECT_EQ(game::Shoot::scorePoints, 70);
+}
+
 TEST_F(Shops, AGreenLaserBoughtUpgradedAndSelectedIsTheBeamOfLevel1) {
   // emeralds from the gift, before the laser shop was ever opened
   seed({{"EmeraldGreen", 75}});
@@ -137,13 +160,17 @@ TEST_F(Shops, ARefusedPurchaseOrChoiceChangesNothingOnDisk) {
     const char* scene;
     std::vector<std::pair<std::string, int>> seeded;
     const char* click;
-    const char* said;  // the shop's log line that shows the click reached it
+    const char* said;  // the shop's log line that shows the click reached it, if it writes one
   };
   const Case cases[] = {
       {"LaserShop", {{"EmeraldGreen", 29}}, "BuyGreenButton", "No money"},
       {"LaserShop", {{"EmeraldRed", 34}}, "UpgradeRedButton", "You have no money!"},
       // not owned: the choice is ignored, and only the shop's count of choices is logged
       {"LaserShop", {{"EmeraldGold", 500}}, "GoldenToggle", "Counter sound: 1"},
+      {"WeaponShop", {{"coins", 24999}}, "BuyTripleButton", "No money"},
+      {"WeaponShop", {{"coins", 1499}}, "UpgradeAtomicButton", "You have no money!!"},
+      // not owned: ignored without a word
+      {"WeaponShop", {{"coins", 200000}}, "SonicToggle", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " " + c.click);
@@ -154,7 +181,9 @@ TEST_F(Shops, ARefusedPurchaseOrChoiceChangesNothingOnDisk) {
     world_.log().clearCaptured();
     click(c.click);
     frames(kSettleFrames);
-    EXPECT_EQ(world_.log().count(c.said), 1u);
+    if (c.said) {
+      EXPECT_EQ(world_.log().count(c.said), 1u);
+    }
     EXPECT_EQ(disk(), before);
     // a toggle clicked on its own is turned back off by the shop
     if (auto* toggle = world_.find(c.click)->getComponent<engine::Toggle>()) {
@@ -174,7 +203,7 @@ TEST(ShopsFirstVisit, CoinsEarnedInALevelSurviveTheFirstVisitOfEachShop) {
   const std::optional<int> earned = onDisk(intsOnDisk(won / "store.sqlite"), "coins");
   ASSERT_TRUE(earned.has_value());
   ASSERT_GT(*earned, 0);
-  for (const char* shop : {"LaserShop"}) {
+  for (const char* shop : {"WeaponShop", "LaserShop"}) {
     SCOPED_TRACE(shop);
     const auto data = dir / shop;
     std::filesystem::copy(won, data);

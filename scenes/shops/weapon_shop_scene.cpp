@@ -1,0 +1,162 @@
+#include <string>
+#include <vector>
+
+#include "game/shop/manager_for_shop.h"
+#include "game/shop/weapon_shop.h"
+#include "scenes/common/palette.h"
+#include "scenes/shops/shop_layout.h"
+#include "scenes/shops/shop_scenes.h"
+
+namespace scenes {
+
+namespace {
+
+using game::WeaponShop;
+using TextField = engine::Ref<engine::Text> WeaponShop::*;
+using ButtonField = engine::Ref<engine::Button> WeaponShop::*;
+
+// ----- the coin purse under the title -----
+constexpr glm::vec2 kPurseCorner{390, 1410};
+constexpr glm::vec2 kPurseSize{340, 100};
+
+// ----- one card per launcher, top to bottom in weapon-index order -----
+constexpr glm::vec2 kCardSize{1000, 360};
+constexpr float kFirstCardTop = 540;
+constexpr float kCardPitch = 380;
+constexpr glm::vec2 kToggleCorner{24, 130};
+constexpr glm::vec2 kToggleSize{100, 100};
+constexpr glm::vec2 kPictureCorner{144, 50};
+constexpr glm::vec2 kPictureSize{260, 260};
+constexpr glm::vec2 kPadlockSize{170, 170};
+constexpr float kInfoLeft = 430;
+constexpr glm::vec2 kNameCorner{kInfoLeft, 276};
+constexpr glm::vec2 kNameSize{546, 64};
+constexpr glm::vec2 kLevelCorner{kInfoLeft, 210};
+constexpr glm::vec2 kLevelSize{300, 54};
+constexpr glm::vec2 kDamageLabelCorner{kInfoLeft, 152};
+constexpr glm::vec2 kDamageLabelSize{170, 50};
+constexpr glm::vec2 kDamageCorner{kInfoLeft + 176, 152};
+constexpr glm::vec2 kDamageSize{190, 50};
+/// Buy and upgrade share one spot: the shop shows one of them at a time.
+constexpr glm::vec2 kDealCorner{650, 22};
+constexpr glm::vec2 kDealSize{326, 124};
+constexpr int kNameFont = 52;
+constexpr int kLevelFont = 44;
+constexpr int kLabelFont = 34;
+constexpr glm::vec4 kDimText = rgb(180, 184, 210);
+
+// What the shop charges for an upgrade, in coins, shown on the upgrade buttons.
+constexpr int kAtomicUpgradePrice = 1500;
+constexpr int kTripleUpgradePrice = 25000;
+constexpr int kSonicUpgradePrice = 100000;
+
+struct LauncherCard {
+  const char* key;    // object names: "<key>Toggle", "Buy<key>Button", "Upgrade<key>Button"
+  const char* label;  // the card's name
+  const char* picture;
+  TextField levelTxt;
+  TextField damageTxt;
+  int initialDamage;             // what the damage text shows before the shop's first frame
+  void (WeaponShop::*buy)(int);  // none for the atomic launcher, owned from the start
+  int WeaponShop::*buyPrice;
+  ButtonField buyButton;
+  void (WeaponShop::*upgrade)();
+  int upgradePrice;
+  ButtonField upgradeButton;  // none for the atomic launcher, whose upgrade always shows
+};
+
+const LauncherCard kCards[] = {
+    {"Atomic", "ATOMIC", "launcherAtomic", &WeaponShop::atomicLevelTxt, &WeaponShop::atomicDamageTxt, 10, nullptr,
+     nullptr, nullptr, &WeaponShop::UpgradeAtomicMissile, kAtomicUpgradePrice, nullptr},
+    {"Triple", "TRIPLE THREAD", "launcherTriple", &WeaponShop::tripleLevelTxt, &WeaponShop::tripleDamageTxt, 60,
+     &WeaponShop::BuyTripleWeapon, &WeaponShop::tripleThreadPrice, &WeaponShop::buy_tripleMissile,
+     &WeaponShop::UpgradeTripleThreadMissile, kTripleUpgradePrice, &WeaponShop::upgrade_tripleMissile},
+    {"Sonic", "SUPERSONIC", "launcherSonic", &WeaponShop::sonicLevelTxt, &WeaponShop::sonicDamageTxt, 100,
+     &WeaponShop::BuySonicWeapon, &WeaponShop::superSonicPrice, &WeaponShop::buy_sonicMissile,
+     &WeaponShop::UpgradeSuperSonicMissile, kSonicUpgradePrice, &WeaponShop::upgrade_sonicMissile},
+};
+
+std::string priceText(int coins) { return "x " + std::to_string(coins); }
+
+}  // namespace
+
+void buildWeaponShop(engine::World& world) {
+  shop::ShopScreen screen = shop::buildShopScreen(world, "WeaponShopTitle", "Weapon Shop");
+  engine::Object& canvas = *screen.canvas;
+
+  auto& weaponShop = world.createObject("WeaponShop").addComponent<WeaponShop>();
+  weaponShop.fader = screen.fader;
+  const engine::Ref<WeaponShop> shopRef = weaponShop.refAs<WeaponShop>();
+  // Every shop scene holds a fresh keeper of each purse, loaded from the
+  // store, so whichever shop is visited, its purchases spend what is saved.
+  world.createObject("ManagerForShop").addComponent<game::ManagerForShop>();
+
+  shop::addBackButton(world, canvas, [shopRef] {
+    if (shopRef) shopRef->BackToMenu();
+  });
+  weaponShop.coinCount =
+      shop::addCounter(world, canvas, "CoinCount", "coin", glm::vec4(1.0f), kPurseCorner, kPurseSize).object().ref();
+
+  std::vector<engine::Ref<engine::Toggle>> toggles;
+  std::vector<engine::Ref<engine::Image>> padlocks;
+  for (int index = 0; index < 3; ++index) {
+    const LauncherCard& card = kCards[index];
+    const std::string key = card.key;
+    engine::Object& panel = shop::addCard(world, canvas, key + "LauncherCard",
+                                          kFirstCardTop + kCardPitch * static_cast<float>(index), kCardSize);
+    shop::SelectToggle toggle =
+        shop::addSelectToggle(world, panel, key + "Toggle", kToggleCorner, kToggleSize, [shopRef, index] {
+          // the shop turns the toggle of the launcher in use on each frame;
+          // only a click on another launcher is a choice
+          if (shopRef && shopRef->currentWeaponIndex != index) shopRef->ChangeWeaponSkin(index);
+        });
+    toggles.push_back(toggle.toggle->refAs<engine::Toggle>());
+    shop::addPicture(world, panel, key + "Picture", card.picture, kPictureCorner, kPictureSize);
+    if (card.buy)
+      padlocks.push_back(
+          shop::addPadlock(world, panel, key + "Padlock", kPictureCorner + kPictureSize * 0.5f, kPadlockSize)
+              .getComponent<engine::Image>()
+              ->refAs<engine::Image>());
+
+    shop::addText(
+        world, panel, key + "Name", card.label,
+        {.lowerLeft = kNameCorner, .size = kNameSize, .fontSize = kNameFont, .color = palette::kText, .bold = true});
+    weaponShop.*card.levelTxt =
+        shop::addText(world, panel, key + "Level", "lvl 1",
+                      {.lowerLeft = kLevelCorner, .size = kLevelSize, .fontSize = kLevelFont, .color = palette::kText})
+            .refAs<engine::Text>();
+    shop::addText(
+        world, panel, key + "DamageLabel", "Damage",
+        {.lowerLeft = kDamageLabelCorner, .size = kDamageLabelSize, .fontSize = kLabelFont, .color = kDimText});
+    weaponShop.*card.damageTxt = shop::addText(world, panel, key + "Damage", std::to_string(card.initialDamage),
+                                               {.lowerLeft = kDamageCorner,
+                                                .size = kDamageSize,
+                                                .fontSize = kLevelFont,
+                                                .color = palette::kAccent,
+                                                .bold = true})
+                                     .refAs<engine::Text>();
+
+    if (card.buy) {
+      const auto buy = card.buy;
+      shop::PriceButton buyButton =
+          shop::addPriceButton(world, panel, "Buy" + key + "Button", "BUY", "coin", glm::vec4(1.0f),
+                               priceText(weaponShop.*card.buyPrice), kDealCorner, kDealSize, [shopRef, buy, index] {
+                                 if (shopRef) (shopRef.get()->*buy)(index);
+                               });
+      weaponShop.*card.buyButton = buyButton.button->refAs<engine::Button>();
+    }
+    const auto upgrade = card.upgrade;
+    shop::PriceButton upgradeButton =
+        shop::addPriceButton(world, panel, "Upgrade" + key + "Button", "UPGRADE", "coin", glm::vec4(1.0f),
+                             priceText(card.upgradePrice), kDealCorner, kDealSize, [shopRef, upgrade] {
+                               if (shopRef) (shopRef.get()->*upgrade)();
+                             });
+    if (card.upgradeButton) weaponShop.*card.upgradeButton = upgradeButton.button->refAs<engine::Button>();
+    // a launcher still for sale shows its buy button; the shop swaps them once it is bought
+    if (card.buy) upgradeButton.button->object().setActive(false);
+  }
+  weaponShop.toggles = toggles;
+  weaponShop.lockImages = padlocks;
+}
+
+}  // namespace scenes
