@@ -21,6 +21,7 @@
 #include "game/results/win_level.h"
 #include "game/run/move_upwards.h"
 #include "game/run/testing.h"
+#include "game/shop/character_shop.h"
 #include "game/shop/manager_for_shop.h"
 #include "game/shop/weapon_shop.h"
 #include "game/weapons/ammo_manager_script.h"
@@ -116,6 +117,7 @@ void resetSharedRunFlags() {
   gameStats::instance = nullptr;
   ManagerForShop::instance = nullptr;
   WeaponShop::instance = nullptr;
+  CharacterShop::instance = nullptr;
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "engine/ui/toggle.h"
 #include "game/audio/shop_audio_manager.h"
 #include "game/menus/go_play.h"
+#include "game/shop/character_shop.h"
 #include "game/shop/manager_for_shop.h"
 #include "game/shop/weapon_shop.h"
 #include "game/state/shared_run_flags.h"
@@ -32,6 +33,9 @@ inline constexpr float kDt = 1.0f / 60.0f;
 inline constexpr int kElsewhere = 1;
 inline constexpr int kLaserShop = 24;
 inline constexpr int kWeaponShop = 25;
+inline constexpr int kCharacterShop = 26;
+/// A character shop with neither a laser shop nor a weapon shop beside it.
+inline constexpr int kLoneCharacterShop = 27;
 
 inline const char* const kColours[] = {"Red", "Green", "Blue", "Purple", "Golden"};
 inline const char* const kBuyableColours[] = {"Green", "Blue", "Purple", "Golden"};
@@ -124,6 +128,46 @@ inline void buildWeaponShop(engine::World& world) {
   shop.fader = fader(world);
 }
 
+inline const char* const kCharacters[] = {"Soldier", "Cyborg", "Chan"};
+
+inline void buildCharacterShopOnly(engine::World& world) {
+  auto& shop =
+      world.createObject("CharacterShop", &world.createObject("CharacterCanvas")).addComponent<game::CharacterShop>();
+  shop.levelOfSoldierTxt = widget<engine::Text>(world, "SoldierLevel");
+  shop.levelOfCyborgTxt = widget<engine::Text>(world, "CyborgLevel");
+  shop.levelOfChanTxt = widget<engine::Text>(world, "ChanLevel");
+  shop.powerOfSoldierTxt = widget<engine::Text>(world, "SoldierPower");
+  shop.powerOfCyborgTxt = widget<engine::Text>(world, "CyborgPower");
+  shop.powerOfChanTxt = widget<engine::Text>(world, "ChanPower");
+  // the scene's own price texts, which the shop refreshes one at a time
+  shop.upgradePriceSoldierTxt = widget<engine::Text>(world, "SoldierPrice");
+  shop.upgradePriceCyborgTxt = widget<engine::Text>(world, "CyborgPrice");
+  shop.upgradePriceChanTxt = widget<engine::Text>(world, "ChanPrice");
+  for (const char* name : {"SoldierPrice", "CyborgPrice", "ChanPrice"})
+    world.findIncludingInactive(name)->getComponent<engine::Text>()->setText("scene");
+  shop.soldierToggle = widget<engine::Toggle>(world, "SoldierToggle");
+  shop.cyborgToggle = widget<engine::Toggle>(world, "CyborgToggle");
+  shop.chanToggle = widget<engine::Toggle>(world, "ChanToggle");
+  shop.checkMarkSoldier = widget<engine::Image>(world, "SoldierCheck");
+  shop.checkMarkCyborg = widget<engine::Image>(world, "CyborgCheck");
+  shop.checkMarkChan = widget<engine::Image>(world, "ChanCheck");
+  shop.lockImgCyborg = widget<engine::Image>(world, "CyborgPadlock");
+  shop.lockImgChan = widget<engine::Image>(world, "ChanPadlock");
+  shop.buy_Cyborg = widget<engine::Button>(world, "BuyCyborg");
+  shop.buy_Chan = widget<engine::Button>(world, "BuyChan");
+  shop.upgrade_cyborg = widget<engine::Button>(world, "UpgradeCyborg");
+  shop.upgrade_chan = widget<engine::Button>(world, "UpgradeChan");
+  shop.upgrade_cyborg->object().setActive(false);
+  shop.upgrade_chan->object().setActive(false);
+}
+
+/// The character shop with the two shops that hold its purses, each fresh from the store.
+inline void buildCharacterShop(engine::World& world) {
+  world.createObject("CharacterScenePurseEmeralds").addComponent<game::ManagerForShop>();
+  world.createObject("CharacterScenePurseCoins").addComponent<game::WeaponShop>();
+  buildCharacterShopOnly(world);
+}
+
 /// The four shop sound requests, read and lowered.
 struct Sounds {
   bool other = false, buy = false, deny = false, select = false;
@@ -197,11 +241,20 @@ class ShopTest : public ::testing::Test {
     return *shop;
   }
 
+  game::CharacterShop& characterShop() {
+    game::CharacterShop* shop = game::CharacterShop::Instance();
+    EXPECT_NE(shop, nullptr);
+    return *shop;
+  }
+  float checkAlpha(std::string_view name) { return object(name).getComponent<engine::Image>()->alpha(); }
+
   engine::SceneTable scenes = [] {
     engine::SceneTable table;
     table.add(kElsewhere, "Elsewhere", [](engine::World&) {});
     table.add(kLaserShop, "LaserShop", buildLaserShop);
     table.add(kWeaponShop, "WeaponShop", buildWeaponShop);
+    table.add(kCharacterShop, "CharacterShop", buildCharacterShop);
+    table.add(kLoneCharacterShop, "LoneCharacterShop", buildCharacterShopOnly);
     return table;
   }();
   std::unique_ptr<engine::World> world;
