@@ -20,7 +20,4 @@ engine::Button& addMenuButton(engine::World& world, engine::Object& parent, cons
                               const std::string& label, glm::vec2 centre, glm::vec2 size,
                               std::function<void()> onClick);
 
-/// Build index 26: a shop screen with its title and a way back to the main menu.
-void buildCharacterShop(engine::World& world);
-
 }  // namespace scenes

@@ -9,5 +9,7 @@ namespace scenes {
 void buildLaserShop(engine::World& world);
 /// Build index 25: the three launchers, bought and upgraded for coins.
 void buildWeaponShop(engine::World& world);
+/// Build index 26: the three characters, for coins and red emeralds.
+void buildCharacterShop(engine::World& world);
 
 }  // namespace scenes

@@ -155,6 +155,24 @@ TEST_F(Shops, TheLaserPreviewFiresItsBeamAndPutsItOutAgain) {
   EXPECT_FALSE(shown("red1"));
 }
 
+TEST_F(Shops, CyborgBoughtWithRedEmeraldsStandsAtTheCannonInLevel1) {
+  seed({{"EmeraldRed", 500}});
+  open("CharacterShop");
+  click("BuyCyborgButton");
+  click("CyborgToggle");
+  EXPECT_FALSE(shown("CyborgPadlock"));
+  EXPECT_TRUE(shown("UpgradeCyborgButton"));
+  const auto stored = disk();
+  EXPECT_EQ(onDisk(stored, "EmeraldRed"), 0);
+  EXPECT_EQ(onDisk(stored, "cyborgBought"), 1);
+  EXPECT_EQ(onDisk(stored, "characterIndex"), 1);
+
+  open("Level1");
+  EXPECT_TRUE(shown("Cyborg"));
+  EXPECT_FALSE(shown("SoldierBoy"));
+  EXPECT_FALSE(shown("ChanLee"));
+}
+
 TEST_F(Shops, ARefusedPurchaseOrChoiceChangesNothingOnDisk) {
   struct Case {
     const char* scene;
@@ -171,6 +189,9 @@ TEST_F(Shops, ARefusedPurchaseOrChoiceChangesNothingOnDisk) {
       {"WeaponShop", {{"coins", 1499}}, "UpgradeAtomicButton", "You have no money!!"},
       // not owned: ignored without a word
       {"WeaponShop", {{"coins", 200000}}, "SonicToggle", nullptr},
+      {"CharacterShop", {{"EmeraldRed", 499}}, "BuyCyborgButton", "You have no money!"},
+      {"CharacterShop", {{"coins", 4999}}, "UpgradeSoldierButton", "You have no money!!"},
+      {"CharacterShop", {{"EmeraldRed", 5000}}, "ChanToggle", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " " + c.click);
@@ -192,6 +213,16 @@ TEST_F(Shops, ARefusedPurchaseOrChoiceChangesNothingOnDisk) {
   }
 }
 
+TEST_F(Shops, BackLeadsFromEachShopToTheMainMenu) {
+  for (const char* scene : {"LaserShop", "WeaponShop", "CharacterShop"}) {
+    SCOPED_TRACE(scene);
+    open(scene);
+    click("BackButton");
+    frames(kSettleFrames);
+    EXPECT_EQ(world_.sceneName(), "MainMenu");
+  }
+}
+
 // Coins reach the store when a level is won; a shop opened for the first
 // time afterwards must load them, not write its first-run zeros over them.
 TEST(ShopsFirstVisit, CoinsEarnedInALevelSurviveTheFirstVisitOfEachShop) {
@@ -203,7 +234,7 @@ TEST(ShopsFirstVisit, CoinsEarnedInALevelSurviveTheFirstVisitOfEachShop) {
   const std::optional<int> earned = onDisk(intsOnDisk(won / "store.sqlite"), "coins");
   ASSERT_TRUE(earned.has_value());
   ASSERT_GT(*earned, 0);
-  for (const char* shop : {"WeaponShop", "LaserShop"}) {
+  for (const char* shop : {"WeaponShop", "LaserShop", "CharacterShop"}) {
     SCOPED_TRACE(shop);
     const auto data = dir / shop;
     std::filesystem::copy(won, data);

@@ -1,0 +1,176 @@
+#include <string>
+
+#include "game/shop/character_shop.h"
+#include "game/shop/manager_for_shop.h"
+#include "game/shop/weapon_shop.h"
+#include "scenes/common/palette.h"
+#include "scenes/shops/shop_layout.h"
+#include "scenes/shops/shop_scenes.h"
+
+namespace scenes {
+
+namespace {
+
+using game::CharacterShop;
+using TextField = engine::Ref<engine::Text> CharacterShop::*;
+using ButtonField = engine::Ref<engine::Button> CharacterShop::*;
+
+// ----- the two purses under the title: coins and red emeralds -----
+constexpr glm::vec2 kCoinPurseCorner{120, 1410};
+constexpr glm::vec2 kRedPurseCorner{580, 1410};
+constexpr glm::vec2 kPurseSize{380, 100};
+
+// ----- one card per character, top to bottom in character-index order -----
+constexpr glm::vec2 kCardSize{1000, 360};
+constexpr float kFirstCardTop = 540;
+constexpr float kCardPitch = 380;
+constexpr glm::vec2 kToggleCorner{24, 130};
+constexpr glm::vec2 kToggleSize{100, 100};
+constexpr glm::vec2 kPictureCorner{144, 50};
+constexpr glm::vec2 kPictureSize{260, 260};
+constexpr glm::vec2 kPadlockSize{170, 170};
+constexpr float kInfoLeft = 430;
+constexpr glm::vec2 kNameCorner{kInfoLeft, 276};
+constexpr glm::vec2 kNameSize{546, 64};
+constexpr glm::vec2 kLevelCorner{kInfoLeft, 210};
+constexpr glm::vec2 kLevelSize{300, 54};
+constexpr glm::vec2 kPowerLabelCorner{kInfoLeft, 152};
+constexpr glm::vec2 kPowerLabelSize{150, 50};
+constexpr glm::vec2 kPowerCorner{kInfoLeft + 156, 152};
+constexpr glm::vec2 kPowerSize{190, 50};
+/// Buy and upgrade share one spot: the shop shows one of them at a time.
+constexpr glm::vec2 kDealCorner{650, 22};
+constexpr glm::vec2 kDealSize{326, 124};
+constexpr int kNameFont = 52;
+constexpr int kLevelFont = 44;
+constexpr int kLabelFont = 34;
+constexpr glm::vec4 kDimText = rgb(180, 184, 210);
+
+// What it costs to own Cyborg and ChanLee, in red emeralds.
+constexpr int kCyborgPrice = 500;
+constexpr int kChanPrice = 2500;
+
+struct CharacterCard {
+  const char* key;    // object names: "<key>Toggle", "Buy<key>Button", "Upgrade<key>Button"
+  const char* label;  // the card's name
+  const char* picture;
+  TextField levelTxt;
+  TextField powerTxt;
+  TextField upgradePriceTxt;
+  int initialPower;  // what the texts show before the shop's first frame
+  int initialUpgradePrice;
+  const char* upgradeCurrency;  // SoldierBoy is upgraded with coins, the others with red emeralds
+  engine::Ref<engine::Toggle> CharacterShop::*toggle;
+  engine::Ref<engine::Image> CharacterShop::*checkMark;
+  engine::Ref<engine::Image> CharacterShop::*padlock;  // none for SoldierBoy, owned from the start
+  void (CharacterShop::*buy)(int);
+  int buyPrice;
+  ButtonField buyButton;
+  void (CharacterShop::*upgrade)();
+  ButtonField upgradeButton;  // none for SoldierBoy, whose upgrade always shows
+};
+
+const CharacterCard kCards[] = {
+    {"Soldier", "SOLDIER BOY", "soldierBoy", &CharacterShop::levelOfSoldierTxt, &CharacterShop::powerOfSoldierTxt,
+     &CharacterShop::upgradePriceSoldierTxt, 10, 5000, "coin", &CharacterShop::soldierToggle,
+     &CharacterShop::checkMarkSoldier, nullptr, nullptr, 0, nullptr, &CharacterShop::UpgradeCharacterSoldierBoy,
+     nullptr},
+    {"Cyborg", "CYBORG", "cyborg", &CharacterShop::levelOfCyborgTxt, &CharacterShop::powerOfCyborgTxt,
+     &CharacterShop::upgradePriceCyborgTxt, 60, 120, "emeraldRed", &CharacterShop::cyborgToggle,
+     &CharacterShop::checkMarkCyborg, &CharacterShop::lockImgCyborg, &CharacterShop::BuyCharacter_Cyborg, kCyborgPrice,
+     &CharacterShop::buy_Cyborg, &CharacterShop::UpgradeCharacterCyborg, &CharacterShop::upgrade_cyborg},
+    {"Chan", "CHAN LEE", "chanLee", &CharacterShop::levelOfChanTxt, &CharacterShop::powerOfChanTxt,
+     &CharacterShop::upgradePriceChanTxt, 100, 250, "emeraldRed", &CharacterShop::chanToggle,
+     &CharacterShop::checkMarkChan, &CharacterShop::lockImgChan, &CharacterShop::BuyCharacter_Chan, kChanPrice,
+     &CharacterShop::buy_Chan, &CharacterShop::UpgradeCharacterChan, &CharacterShop::upgrade_chan},
+};
+
+std::string priceText(int amount) { return "x " + std::to_string(amount); }
+
+}  // namespace
+
+void buildCharacterShop(engine::World& world) {
+  shop::ShopScreen screen = shop::buildShopScreen(world, "CharacterShopTitle", "Character Shop");
+  engine::Object& canvas = *screen.canvas;
+
+  auto& characterShop = world.createObject("CharacterShop").addComponent<CharacterShop>();
+  const engine::Ref<CharacterShop> shopRef = characterShop.refAs<CharacterShop>();
+  // Fresh keepers of both purses, loaded from the store, back every
+  // purchase here; they also keep the two counters at the top up to date.
+  auto& manager = world.createObject("ManagerForShop").addComponent<game::ManagerForShop>();
+  manager.fader = screen.fader;
+  const engine::Ref<game::ManagerForShop> managerRef = manager.refAs<game::ManagerForShop>();
+  auto& weaponShop = world.createObject("WeaponShop").addComponent<game::WeaponShop>();
+
+  shop::addBackButton(world, canvas, [managerRef] {
+    if (managerRef) managerRef->BackToMenu();
+  });
+  weaponShop.coinCount =
+      shop::addCounter(world, canvas, "CoinCount", "coin", glm::vec4(1.0f), kCoinPurseCorner, kPurseSize)
+          .object()
+          .ref();
+  manager.redTxt =
+      shop::addCounter(world, canvas, "EmeraldRedCount", "emeraldRed", glm::vec4(1.0f), kRedPurseCorner, kPurseSize)
+          .refAs<engine::Text>();
+
+  for (int index = 0; index < 3; ++index) {
+    const CharacterCard& card = kCards[index];
+    const std::string key = card.key;
+    engine::Object& panel = shop::addCard(world, canvas, key + "CharacterCard",
+                                          kFirstCardTop + kCardPitch * static_cast<float>(index), kCardSize);
+    shop::SelectToggle toggle =
+        shop::addSelectToggle(world, panel, key + "Toggle", kToggleCorner, kToggleSize, [shopRef, index] {
+          // the shop turns the toggle of the character in use on each frame;
+          // only a click on another character is a choice
+          if (shopRef && shopRef->currentCharacterIndex != index) shopRef->ChangeCharacterSkin(index);
+        });
+    characterShop.*card.toggle = toggle.toggle->refAs<engine::Toggle>();
+    // the shop fades the check mark in and out as well; the toggle hides it while off
+    characterShop.*card.checkMark = toggle.checkMark->refAs<engine::Image>();
+    shop::addPicture(world, panel, key + "Picture", card.picture, kPictureCorner, kPictureSize);
+    if (card.padlock)
+      characterShop.*card.padlock =
+          shop::addPadlock(world, panel, key + "Padlock", kPictureCorner + kPictureSize * 0.5f, kPadlockSize)
+              .getComponent<engine::Image>()
+              ->refAs<engine::Image>();
+
+    shop::addText(
+        world, panel, key + "Name", card.label,
+        {.lowerLeft = kNameCorner, .size = kNameSize, .fontSize = kNameFont, .color = palette::kText, .bold = true});
+    characterShop.*card.levelTxt =
+        shop::addText(world, panel, key + "Level", "lvl 1",
+                      {.lowerLeft = kLevelCorner, .size = kLevelSize, .fontSize = kLevelFont, .color = palette::kText})
+            .refAs<engine::Text>();
+    shop::addText(world, panel, key + "PowerLabel", "Power",
+                  {.lowerLeft = kPowerLabelCorner, .size = kPowerLabelSize, .fontSize = kLabelFont, .color = kDimText});
+    characterShop.*card.powerTxt = shop::addText(world, panel, key + "Power", std::to_string(card.initialPower),
+                                                 {.lowerLeft = kPowerCorner,
+                                                  .size = kPowerSize,
+                                                  .fontSize = kLevelFont,
+                                                  .color = palette::kAccent,
+                                                  .bold = true})
+                                       .refAs<engine::Text>();
+
+    if (card.buy) {
+      const auto buy = card.buy;
+      shop::PriceButton buyButton =
+          shop::addPriceButton(world, panel, "Buy" + key + "Button", "BUY", "emeraldRed", glm::vec4(1.0f),
+                               priceText(card.buyPrice), kDealCorner, kDealSize, [shopRef, buy, index] {
+                                 if (shopRef) (shopRef.get()->*buy)(index);
+                               });
+      characterShop.*card.buyButton = buyButton.button->refAs<engine::Button>();
+    }
+    const auto upgrade = card.upgrade;
+    shop::PriceButton upgradeButton =
+        shop::addPriceButton(world, panel, "Upgrade" + key + "Button", "UPGRADE", card.upgradeCurrency, glm::vec4(1.0f),
+                             priceText(card.initialUpgradePrice), kDealCorner, kDealSize, [shopRef, upgrade] {
+                               if (shopRef) (shopRef.get()->*upgrade)();
+                             });
+    characterShop.*card.upgradePriceTxt = upgradeButton.price->refAs<engine::Text>();
+    if (card.upgradeButton) characterShop.*card.upgradeButton = upgradeButton.button->refAs<engine::Button>();
+    // a character still for sale shows the buy button; the shop swaps them once bought
+    if (card.buy) upgradeButton.button->object().setActive(false);
+  }
+}
+
+}  // namespace scenes
