@@ -47,6 +47,8 @@ struct WindowOptions {
   bool offscreen = false;
   std::string regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  /// The folder of the picture files (<name>.svg); empty: the build tree's copy.
+  std::string picturesFolder;
 };
 
 /// Runs the world (its first scene already loaded) in an upright window
@@ -60,6 +62,7 @@ class SoundDevice;
 class Haptics;
 class Letterbox;
 class TextCache;
+class PictureLibrary;
 
 /// The window, its drawing, sound, input and haptics, for runWindowed and
 /// for tests that step frames themselves. One at a time per process.
@@ -92,6 +95,7 @@ class SdlPlatform : public FrameDrawer {
   // The parts below exist only while ready().
   const Letterbox& letterbox() const;
   TextCache& texts();
+  PictureLibrary& pictures();
   SoundDevice& sound();
   Haptics& haptics();
 

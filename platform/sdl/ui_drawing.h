@@ -46,10 +46,11 @@ class UiDrawing {
   void overlay(const Overlay& overlay);
   void toggleLook(const Toggle& toggle, const RectF& rect);
   void sliderLook(const Slider& slider, const RectF& rect);
-  void outlined(const Mesh& windowMesh, const Outline* outline, float scale);
+  void outlined(const Mesh& windowMesh, SDL_Texture* texture, const Outline* outline, float scale);
 
   DrawContext& context_;
   Mesh mesh_;
+  Mesh filled_;
   Mesh scratch_;
   std::vector<Overlay> overlays_;
 };
