@@ -72,8 +72,8 @@ constexpr glm::vec2 kMuzzleSize{90, 90};
 /// (higher levels) runs it off the edge of the screen.
 constexpr glm::vec2 kBeamStart{120, 75};
 /// A beam's size at scale 1: the levels scale it down to a few hundred
-/// pixels (level 1: 900 × 20) and up as the colour is upgraded.
-constexpr glm::vec2 kBeamUnitSize{150000, 5000};
+/// pixels (level 1: 900 × 40, the glow included) and up as the colour is upgraded.
+constexpr glm::vec2 kBeamUnitSize{150000, 10000};
 /// The scale a beam is designed at, which it keeps while its colour is not
 /// bought: level 1's.
 constexpr glm::vec3 kBeamDesignScale{0.006f, 0.004f, game::Lasers::kBeamDepth};
