@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/scene_table.h"
 #include "engine/core/world.h"
 #include "engine/services/saved_state.h"
@@ -88,7 +89,8 @@ class Shops : public testing::Test {
     engine::SavedState::Save();
     return intsOnDisk(store_);
   }
-  int diskInt(const std::string& key) const { return onDisk(disk(), key).value_or(-1); }
+  /// How often the shop's button sounds played this clip.
+  std::size_t shopSounds(const char* clip) { return engine::AudioMixer::of(world_).playCount(clip, "ShopClicks"); }
 
   e2e::TempDir dir_;
   std::filesystem::path store_ = dir_ / "store.sqlite";
@@ -103,6 +105,8 @@ TEST_F(Shops, TheTripleLauncherBoughtUpgradedAndSelectedIsTheOneLevel1ShowsAndSc
   click("BuyTripleButton");
   click("UpgradeTripleButton");
   click("TripleToggle");
+  EXPECT_EQ(shopSounds("aClip_buy_upgrade_click"), 2u);
+  EXPECT_EQ(shopSounds("aClip_Select"), 1u);
   EXPECT_FALSE(shown("TriplePadlock"));
   EXPECT_FALSE(shown("BuyTripleButton"));
   const auto stored = disk();
@@ -200,8 +204,11 @@ TEST_F(Shops, ARefusedPurchaseOrChoiceChangesNothingOnDisk) {
     open(c.scene);
     const auto before = disk();
     world_.log().clearCaptured();
+    engine::AudioMixer::of(world_).clearPlays();
     click(c.click);
     frames(kSettleFrames);
+    EXPECT_EQ(shopSounds("aClip_buy_upgrade_click"), 0u);
+    EXPECT_EQ(shopSounds("aClip_Select"), 0u);
     if (c.said) {
       EXPECT_EQ(world_.log().count(c.said), 1u);
     }
@@ -209,6 +216,8 @@ TEST_F(Shops, ARefusedPurchaseOrChoiceChangesNothingOnDisk) {
     // a toggle clicked on its own is turned back off by the shop
     if (auto* toggle = world_.find(c.click)->getComponent<engine::Toggle>()) {
       EXPECT_FALSE(toggle->isOn());
+    } else {
+      EXPECT_EQ(shopSounds("aClip_deny_buy_upgrade_click"), 1u);
     }
   }
 }
