@@ -232,6 +232,33 @@ TEST_F(Shops, BackLeadsFromEachShopToTheMainMenu) {
   }
 }
 
+// The way a player reaches the shops: through the main menu's shop panel,
+// with the real game, each click landing once the fade before it has ended.
+TEST(ShopsFromTheMenu, EachShopOpensFromTheMainMenuAndLeadsBack) {
+  for (const char* shop : {"Laser", "Weapon", "Character"}) {
+    SCOPED_TRACE(shop);
+    e2e::TempDir dir;
+    const std::string s = shop;
+    e2e::writeFile(dir / "script.txt",
+                   "at 0.6 click ShopButton\n"
+                   "at 0.8 click " +
+                       s +
+                       "ShopButton\n"
+                       "at 2.4 click " +
+                       s +
+                       "ShopTitle\n"
+                       "at 2.6 click BackButton\n"
+                       "at 4.2 click MainMenuTitle\n");
+    const auto log = dir / "log.txt";
+    const auto result =
+        e2e::runGame({"--headless", "--quiet", "--scene", "MainMenu", "--frames", "280", "--input",
+                      (dir / "script.txt").string(), "--data-dir", (dir / "data").string(), "--log", log.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+    const std::string text = e2e::readFile(log);
+    EXPECT_EQ(text.find("no active object named"), std::string::npos) << text;
+  }
+}
+
 // Coins reach the store when a level is won; a shop opened for the first
 // time afterwards must load them, not write its first-run zeros over them.
 TEST(ShopsFirstVisit, CoinsEarnedInALevelSurviveTheFirstVisitOfEachShop) {
