@@ -208,6 +208,31 @@ TEST_F(LaserShop, OnlyTheSecondSelectionOnwardsSoundsAndAColourNotOwnedIsIgnored
   EXPECT_EQ(loggedTimes("Counter sound: 2"), 6u);
 }
 
+TEST_F(LaserShop, AClickOnAColourNotOwnedSpringsBackWithoutCountingASelection) {
+  store("CurrentLaser", 0);
+  store("LaserAvailability", 0b11);
+  open(kLaserShop);
+  takeSounds();
+  auto click = [&](const char* toggle) {
+    object(toggle).getComponent<engine::Toggle>()->onPointerClick(engine::PointerButton::Primary);
+    step();
+  };
+  click("BlueToggle");
+  EXPECT_TRUE(on("RedToggle"));
+  EXPECT_FALSE(on("BlueToggle"));
+  EXPECT_EQ(laserShop().counterSound, 1);
+  EXPECT_EQ(takeSounds(), Sounds{});
+
+  click("GreenToggle");
+  EXPECT_TRUE(on("GreenToggle"));
+  EXPECT_FALSE(on("RedToggle"));
+  EXPECT_EQ(laserShop().counterSound, 2);
+  EXPECT_EQ(takeSounds(), Sounds{.select = true});
+  EXPECT_EQ(stored("CurrentLaser"), 1);
+  step(3);
+  EXPECT_EQ(laserShop().counterSound, 2) << "showing the selection selects nothing";
+}
+
 TEST_F(LaserShop, ABoughtColourStaysBoughtAfterARestart) {
   store("EmeraldGold", 90);
   open(kLaserShop);

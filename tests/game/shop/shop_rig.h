@@ -68,8 +68,16 @@ inline void buildLaserShop(engine::World& world) {
   shop.blueTxt = widget<engine::Text>(world, "BlueEmeralds");
   shop.purpleTxt = widget<engine::Text>(world, "PurpleEmeralds");
   shop.goldTxt = widget<engine::Text>(world, "GoldenEmeralds");
-  for (const char* colour : kColours)
-    shop.toggles.push_back(widget<engine::Toggle>(world, colour + std::string("Toggle")));
+  // the toggles are a radio choice wired to the selection, as a scene wires them
+  auto& group = world.createObject("LaserToggles").addComponent<engine::ToggleGroup>();
+  const engine::Ref<game::ManagerForShop> self = shop.refAs<game::ManagerForShop>();
+  for (int k = 0; k < 5; ++k) {
+    shop.toggles.push_back(widget<engine::Toggle>(world, kColours[k] + std::string("Toggle")));
+    shop.toggles.back()->setGroup(&group);
+    shop.toggles.back()->onValueChanged.add([self, k](bool on) {
+      if (game::ManagerForShop* target = self.get(); target && on) target->ChangeLaserSkin(k);
+    });
+  }
   for (const char* colour : kBuyableColours)
     shop.lockImages.push_back(widget<engine::Image>(world, colour + std::string("Padlock")));
   engine::Ref<engine::Text>* levels[] = {&shop.redLaserTxt, &shop.greenLaserTxt, &shop.blueLaserTxt,
