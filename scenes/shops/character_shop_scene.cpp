@@ -113,13 +113,14 @@ void buildCharacterShop(engine::World& world) {
       shop::addCounter(world, canvas, "EmeraldRedCount", "emeraldRed", glm::vec4(1.0f), kRedPurseCorner, kPurseSize)
           .refAs<engine::Text>();
 
+  engine::ToggleGroup& toggleGroup = shop::addToggleGroup(world, canvas, "CharacterToggles");
   for (int index = 0; index < 3; ++index) {
     const CharacterCard& card = kCards[index];
     const std::string key = card.key;
     engine::Object& panel = shop::addCard(world, canvas, key + "CharacterCard",
                                           kFirstCardTop + kCardPitch * static_cast<float>(index), kCardSize);
     shop::SelectToggle toggle =
-        shop::addSelectToggle(world, panel, key + "Toggle", kToggleCorner, kToggleSize, [shopRef, index] {
+        shop::addSelectToggle(world, panel, key + "Toggle", kToggleCorner, kToggleSize, toggleGroup, [shopRef, index] {
           // the shop turns the toggle of the character in use on each frame;
           // only a click on another character is a choice
           if (shopRef && shopRef->currentCharacterIndex != index) shopRef->ChangeCharacterSkin(index);

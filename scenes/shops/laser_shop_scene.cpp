@@ -195,6 +195,7 @@ void buildLaserShop(engine::World& world) {
 
   std::vector<engine::Ref<engine::Toggle>> toggles;
   std::vector<engine::Ref<engine::Image>> padlocks;
+  engine::ToggleGroup& toggleGroup = shop::addToggleGroup(world, canvas, "LaserToggles");
   for (int index = 0; index < 5; ++index) {
     const ColourCard& card = kCards[index];
     const std::string key = card.key;
@@ -205,12 +206,13 @@ void buildLaserShop(engine::World& world) {
 
     engine::Object& panel = shop::addCard(world, canvas, key + "LaserCard",
                                           kFirstCardTop + kCardPitch * static_cast<float>(index), kCardSize);
-    shop::SelectToggle toggle =
-        shop::addSelectToggle(world, panel, key + "Toggle", kToggleCorner, kToggleSize, [managerRef, index] {
-          // the shop turns the toggle of the colour in use on each frame;
-          // only a click on another colour is a choice
-          if (managerRef && managerRef->currentLaserIndex != index) managerRef->ChangeLaserSkin(index);
-        });
+    shop::SelectToggle toggle = shop::addSelectToggle(world, panel, key + "Toggle", kToggleCorner, kToggleSize,
+                                                      toggleGroup, [managerRef, index] {
+                                                        // the shop turns the toggle of the colour in use on each frame;
+                                                        // only a click on another colour is a choice
+                                                        if (managerRef && managerRef->currentLaserIndex != index)
+                                                          managerRef->ChangeLaserSkin(index);
+                                                      });
     toggles.push_back(toggle.toggle->refAs<engine::Toggle>());
     shop::addPicture(world, panel, key + "Gem", card.gem, kGemCorner, kGemSize, card.tint);
     if (card.buy)

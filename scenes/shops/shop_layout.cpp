@@ -92,8 +92,12 @@ engine::Object& addPadlock(engine::World& world, engine::Object& parent, const s
   return padlock;
 }
 
+engine::ToggleGroup& addToggleGroup(engine::World& world, engine::Object& canvas, const std::string& name) {
+  return world.createObject(name, &canvas).addComponent<engine::ToggleGroup>();
+}
+
 SelectToggle addSelectToggle(engine::World& world, engine::Object& parent, const std::string& name, glm::vec2 lowerLeft,
-                             glm::vec2 size, std::function<void()> onSelected) {
+                             glm::vec2 size, engine::ToggleGroup& group, std::function<void()> onSelected) {
   engine::Object& object =
       engine::createUiObject(world, name, &parent, engine::UiRectDef::pinned({0, 0}, size, lowerLeft));
   object.addComponent<engine::Image>(engine::ImageDef{.picture = "button", .color = kToggleColour});
@@ -103,6 +107,7 @@ SelectToggle addSelectToggle(engine::World& world, engine::Object& parent, const
   auto& checkMark = check.addComponent<engine::Image>(
       engine::ImageDef{.picture = "circle", .color = kCheckColour, .raycastTarget = false});
   toggle.setCheckmark(&checkMark);
+  toggle.setGroup(&group);
   toggle.onValueChanged.add([onSelected = std::move(onSelected)](bool on) {
     if (on) onSelected();
   });

@@ -61,10 +61,14 @@ struct SelectToggle {
   engine::Image* checkMark = nullptr;
 };
 
-/// A square toggle with a check mark (`<name>Check`). `onSelected` runs when
-/// a click turns it on; the shop component then decides whether it stays on.
+/// The radio group a shop's selection toggles share: one is on at a time,
+/// and a click on the one that is on leaves it on.
+engine::ToggleGroup& addToggleGroup(engine::World& world, engine::Object& canvas, const std::string& name);
+
+/// A square toggle of `group` with a check mark (`<name>Check`). `onSelected`
+/// runs when a click turns it on; the shop component then decides whether it stays on.
 SelectToggle addSelectToggle(engine::World& world, engine::Object& parent, const std::string& name, glm::vec2 lowerLeft,
-                             glm::vec2 size, std::function<void()> onSelected);
+                             glm::vec2 size, engine::ToggleGroup& group, std::function<void()> onSelected);
 
 /// A purse: the currency's picture and its count (`<name>`), beside each other.
 engine::Text& addCounter(engine::World& world, engine::Object& parent, const std::string& name,

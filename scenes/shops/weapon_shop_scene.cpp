@@ -99,13 +99,14 @@ void buildWeaponShop(engine::World& world) {
 
   std::vector<engine::Ref<engine::Toggle>> toggles;
   std::vector<engine::Ref<engine::Image>> padlocks;
+  engine::ToggleGroup& toggleGroup = shop::addToggleGroup(world, canvas, "LauncherToggles");
   for (int index = 0; index < 3; ++index) {
     const LauncherCard& card = kCards[index];
     const std::string key = card.key;
     engine::Object& panel = shop::addCard(world, canvas, key + "LauncherCard",
                                           kFirstCardTop + kCardPitch * static_cast<float>(index), kCardSize);
     shop::SelectToggle toggle =
-        shop::addSelectToggle(world, panel, key + "Toggle", kToggleCorner, kToggleSize, [shopRef, index] {
+        shop::addSelectToggle(world, panel, key + "Toggle", kToggleCorner, kToggleSize, toggleGroup, [shopRef, index] {
           // the shop turns the toggle of the launcher in use on each frame;
           // only a click on another launcher is a choice
           if (shopRef && shopRef->currentWeaponIndex != index) shopRef->ChangeWeaponSkin(index);

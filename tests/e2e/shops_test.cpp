@@ -182,20 +182,21 @@ TEST_F(Shops, ARefusedPurchaseOrChoiceChangesNothingOnDisk) {
     const char* scene;
     std::vector<std::pair<std::string, int>> seeded;
     const char* click;
-    const char* said;  // the shop's log line that shows the click reached it, if it writes one
+    const char* said;      // the shop's log line that shows the click reached it, if it writes one
+    const char* selected;  // for a toggle clicked: the one that must stay on
   };
   const Case cases[] = {
-      {"LaserShop", {{"EmeraldGreen", 29}}, "BuyGreenButton", "No money"},
-      {"LaserShop", {{"EmeraldRed", 34}}, "UpgradeRedButton", "You have no money!"},
+      {"LaserShop", {{"EmeraldGreen", 29}}, "BuyGreenButton", "No money", nullptr},
+      {"LaserShop", {{"EmeraldRed", 34}}, "UpgradeRedButton", "You have no money!", nullptr},
       // not owned: the choice is ignored, and only the shop's count of choices is logged
-      {"LaserShop", {{"EmeraldGold", 500}}, "GoldenToggle", "Counter sound: 1"},
-      {"WeaponShop", {{"coins", 24999}}, "BuyTripleButton", "No money"},
-      {"WeaponShop", {{"coins", 1499}}, "UpgradeAtomicButton", "You have no money!!"},
+      {"LaserShop", {{"EmeraldGold", 500}}, "GoldenToggle", "Counter sound: 1", "RedToggle"},
+      {"WeaponShop", {{"coins", 24999}}, "BuyTripleButton", "No money", nullptr},
+      {"WeaponShop", {{"coins", 1499}}, "UpgradeAtomicButton", "You have no money!!", nullptr},
       // not owned: ignored without a word
-      {"WeaponShop", {{"coins", 200000}}, "SonicToggle", nullptr},
-      {"CharacterShop", {{"EmeraldRed", 499}}, "BuyCyborgButton", "You have no money!"},
-      {"CharacterShop", {{"coins", 4999}}, "UpgradeSoldierButton", "You have no money!!"},
-      {"CharacterShop", {{"EmeraldRed", 5000}}, "ChanToggle", nullptr},
+      {"WeaponShop", {{"coins", 200000}}, "SonicToggle", nullptr, "AtomicToggle"},
+      {"CharacterShop", {{"EmeraldRed", 499}}, "BuyCyborgButton", "You have no money!", nullptr},
+      {"CharacterShop", {{"coins", 4999}}, "UpgradeSoldierButton", "You have no money!!", nullptr},
+      {"CharacterShop", {{"EmeraldRed", 5000}}, "ChanToggle", nullptr, "SoldierToggle"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " " + c.click);
@@ -213,9 +214,10 @@ TEST_F(Shops, ARefusedPurchaseOrChoiceChangesNothingOnDisk) {
       EXPECT_EQ(world_.log().count(c.said), 1u);
     }
     EXPECT_EQ(disk(), before);
-    // a toggle clicked on its own is turned back off by the shop
-    if (auto* toggle = world_.find(c.click)->getComponent<engine::Toggle>()) {
-      EXPECT_FALSE(toggle->isOn());
+    if (c.selected) {
+      // the shop springs the toggles back to the choice in use
+      EXPECT_FALSE(world_.find(c.click)->getComponent<engine::Toggle>()->isOn());
+      EXPECT_TRUE(world_.find(c.selected)->getComponent<engine::Toggle>()->isOn());
     } else {
       EXPECT_EQ(shopSounds("aClip_deny_buy_upgrade_click"), 1u);
     }
