@@ -21,26 +21,26 @@ constexpr glm::vec2 kRedPurseCorner{580, 1410};
 constexpr glm::vec2 kPurseSize{380, 100};
 
 // ----- one card per character, top to bottom in character-index order -----
-constexpr glm::vec2 kCardSize{1000, 360};
+constexpr glm::vec2 kCardSize{1000, 384};
 constexpr float kFirstCardTop = 540;
-constexpr float kCardPitch = 380;
-constexpr glm::vec2 kToggleCorner{24, 130};
+constexpr float kCardPitch = 404;
+constexpr glm::vec2 kToggleCorner{24, 142};
 constexpr glm::vec2 kToggleSize{100, 100};
-constexpr glm::vec2 kPictureCorner{144, 50};
+constexpr glm::vec2 kPictureCorner{144, 62};
 constexpr glm::vec2 kPictureSize{260, 260};
 constexpr glm::vec2 kPadlockSize{170, 170};
 constexpr float kInfoLeft = 430;
-constexpr glm::vec2 kNameCorner{kInfoLeft, 276};
+constexpr glm::vec2 kNameCorner{kInfoLeft, 298};
 constexpr glm::vec2 kNameSize{546, 64};
-constexpr glm::vec2 kLevelCorner{kInfoLeft, 210};
+constexpr glm::vec2 kLevelCorner{kInfoLeft, 228};
 constexpr glm::vec2 kLevelSize{300, 54};
-constexpr glm::vec2 kPowerLabelCorner{kInfoLeft, 152};
+constexpr glm::vec2 kPowerLabelCorner{kInfoLeft, 166};
 constexpr glm::vec2 kPowerLabelSize{150, 50};
-constexpr glm::vec2 kPowerCorner{kInfoLeft + 156, 152};
+constexpr glm::vec2 kPowerCorner{kInfoLeft + 156, 166};
 constexpr glm::vec2 kPowerSize{190, 50};
 /// Buy and upgrade share one spot: the shop shows one of them at a time.
-constexpr glm::vec2 kDealCorner{650, 22};
-constexpr glm::vec2 kDealSize{326, 124};
+constexpr glm::vec2 kDealCorner{650, 26};
+constexpr glm::vec2 kDealSize{326, 128};
 constexpr int kNameFont = 52;
 constexpr int kLevelFont = 44;
 constexpr int kLabelFont = 34;
