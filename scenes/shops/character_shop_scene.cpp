@@ -18,18 +18,18 @@ using ButtonField = engine::Ref<engine::Button> CharacterShop::*;
 // ----- the two purses under the title: coins and red emeralds -----
 constexpr glm::vec2 kCoinPurseCorner{120, 1410};
 constexpr glm::vec2 kRedPurseCorner{580, 1410};
-constexpr glm::vec2 kPurseSize{380, 100};
+constexpr glm::vec2 kPurseSize{380, 100};  // each half of the row: a picture and up to seven digits
 
 // ----- one card per character, top to bottom in character-index order -----
-constexpr glm::vec2 kCardSize{1000, 384};
-constexpr float kFirstCardTop = 540;
-constexpr float kCardPitch = 404;
-constexpr glm::vec2 kToggleCorner{24, 142};
+constexpr glm::vec2 kCardSize{1000, 384};    // three cards fill the screen under the purses
+constexpr float kFirstCardTop = 540;         // the first card's top edge below the top of the screen
+constexpr float kCardPitch = 404;            // a narrow gap between cards
+constexpr glm::vec2 kToggleCorner{24, 142};  // the choice at the card's left edge, where a thumb finds it
 constexpr glm::vec2 kToggleSize{100, 100};
-constexpr glm::vec2 kPictureCorner{144, 62};
+constexpr glm::vec2 kPictureCorner{144, 62};  // a large picture: the item is what the card sells
 constexpr glm::vec2 kPictureSize{260, 260};
-constexpr glm::vec2 kPadlockSize{170, 170};
-constexpr float kInfoLeft = 430;
+constexpr glm::vec2 kPadlockSize{170, 170};  // over the middle of the picture while not owned
+constexpr float kInfoLeft = 430;             // name, level and rating in a column beside the picture
 constexpr glm::vec2 kNameCorner{kInfoLeft, 298};
 constexpr glm::vec2 kNameSize{546, 64};
 constexpr glm::vec2 kLevelCorner{kInfoLeft, 228};
@@ -39,12 +39,12 @@ constexpr glm::vec2 kPowerLabelSize{150, 50};
 constexpr glm::vec2 kPowerCorner{kInfoLeft + 156, 166};
 constexpr glm::vec2 kPowerSize{190, 50};
 /// Buy and upgrade share one spot: the shop shows one of them at a time.
-constexpr glm::vec2 kDealCorner{650, 26};
+constexpr glm::vec2 kDealCorner{650, 26};  // lower right, under the rating
 constexpr glm::vec2 kDealSize{326, 128};
-constexpr int kNameFont = 52;
+constexpr int kNameFont = 52;  // the texts shrink to fit their boxes below these sizes
 constexpr int kLevelFont = 44;
 constexpr int kLabelFont = 34;
-constexpr glm::vec4 kDimText = rgb(180, 184, 210);
+constexpr glm::vec4 kDimText = rgb(180, 184, 210);  // labels, quieter than the values
 
 // What it costs to own Cyborg and ChanLee, in red emeralds.
 constexpr int kCyborgPrice = 500;
@@ -57,8 +57,9 @@ struct CharacterCard {
   TextField levelTxt;
   TextField powerTxt;
   TextField upgradePriceTxt;
-  int initialPower;  // what the texts show before the shop's first frame
-  int initialUpgradePrice;
+  // what the texts show before the shop's first frame
+  int CharacterShop::*power;
+  int CharacterShop::*upgradePrice;
   const char* upgradeCurrency;  // SoldierBoy is upgraded with coins, the others with red emeralds
   engine::Ref<engine::Toggle> CharacterShop::*toggle;
   engine::Ref<engine::Image> CharacterShop::*checkMark;
@@ -72,15 +73,17 @@ struct CharacterCard {
 
 const CharacterCard kCards[] = {
     {"Soldier", "SOLDIER BOY", "soldierBoy", &CharacterShop::levelOfSoldierTxt, &CharacterShop::powerOfSoldierTxt,
-     &CharacterShop::upgradePriceSoldierTxt, 10, 5000, "coin", &CharacterShop::soldierToggle,
-     &CharacterShop::checkMarkSoldier, nullptr, nullptr, 0, nullptr, &CharacterShop::UpgradeCharacterSoldierBoy,
-     nullptr},
+     &CharacterShop::upgradePriceSoldierTxt, &CharacterShop::powerOfCharacterSoldierBoy,
+     &CharacterShop::upgradePriceCoins_Soldier, "coin", &CharacterShop::soldierToggle, &CharacterShop::checkMarkSoldier,
+     nullptr, nullptr, 0, nullptr, &CharacterShop::UpgradeCharacterSoldierBoy, nullptr},
     {"Cyborg", "CYBORG", "cyborg", &CharacterShop::levelOfCyborgTxt, &CharacterShop::powerOfCyborgTxt,
-     &CharacterShop::upgradePriceCyborgTxt, 60, 120, "emeraldRed", &CharacterShop::cyborgToggle,
+     &CharacterShop::upgradePriceCyborgTxt, &CharacterShop::powerOfCharacterCyborg,
+     &CharacterShop::upgradePriceEmeraldRed_Cyborg, "emeraldRed", &CharacterShop::cyborgToggle,
      &CharacterShop::checkMarkCyborg, &CharacterShop::lockImgCyborg, &CharacterShop::BuyCharacter_Cyborg, kCyborgPrice,
      &CharacterShop::buy_Cyborg, &CharacterShop::UpgradeCharacterCyborg, &CharacterShop::upgrade_cyborg},
     {"Chan", "CHAN LEE", "chanLee", &CharacterShop::levelOfChanTxt, &CharacterShop::powerOfChanTxt,
-     &CharacterShop::upgradePriceChanTxt, 100, 250, "emeraldRed", &CharacterShop::chanToggle,
+     &CharacterShop::upgradePriceChanTxt, &CharacterShop::powerOfCharacterChan,
+     &CharacterShop::upgradePriceEmeraldRed_Chan, "emeraldRed", &CharacterShop::chanToggle,
      &CharacterShop::checkMarkChan, &CharacterShop::lockImgChan, &CharacterShop::BuyCharacter_Chan, kChanPrice,
      &CharacterShop::buy_Chan, &CharacterShop::UpgradeCharacterChan, &CharacterShop::upgrade_chan},
 };
@@ -144,7 +147,7 @@ void buildCharacterShop(engine::World& world) {
             .refAs<engine::Text>();
     shop::addText(world, panel, key + "PowerLabel", "Power",
                   {.lowerLeft = kPowerLabelCorner, .size = kPowerLabelSize, .fontSize = kLabelFont, .color = kDimText});
-    characterShop.*card.powerTxt = shop::addText(world, panel, key + "Power", std::to_string(card.initialPower),
+    characterShop.*card.powerTxt = shop::addText(world, panel, key + "Power", std::to_string(characterShop.*card.power),
                                                  {.lowerLeft = kPowerCorner,
                                                   .size = kPowerSize,
                                                   .fontSize = kLevelFont,
@@ -164,7 +167,7 @@ void buildCharacterShop(engine::World& world) {
     const auto upgrade = card.upgrade;
     shop::PriceButton upgradeButton =
         shop::addPriceButton(world, panel, "Upgrade" + key + "Button", "UPGRADE", card.upgradeCurrency, glm::vec4(1.0f),
-                             priceText(card.initialUpgradePrice), kDealCorner, kDealSize, [shopRef, upgrade] {
+                             priceText(characterShop.*card.upgradePrice), kDealCorner, kDealSize, [shopRef, upgrade] {
                                if (shopRef) (shopRef.get()->*upgrade)();
                              });
     characterShop.*card.upgradePriceTxt = upgradeButton.price->refAs<engine::Text>();

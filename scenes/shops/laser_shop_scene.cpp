@@ -3,7 +3,6 @@
 
 #include "engine/anim/animator.h"
 #include "engine/ui/ui_rect.h"
-#include "game/audio/shop_audio_manager.h"
 #include "game/shop/manager_for_shop.h"
 #include "game/shop/weapon_shop.h"
 #include "game/weapons/lasers.h"
@@ -22,22 +21,22 @@ using ObjectField = engine::Ref<engine::Object> ManagerForShop::*;
 using ButtonField = engine::Ref<engine::Button> ManagerForShop::*;
 
 // ----- the purses along the top -----
-constexpr float kPurseBottom = 1410;
-constexpr glm::vec2 kPurseSize{196, 96};
-constexpr float kPurseLeft = 22;
+constexpr float kPurseBottom = 1410;      // just under the title
+constexpr glm::vec2 kPurseSize{196, 96};  // a gem and up to four digits
+constexpr float kPurseLeft = 22;          // five purses spread over the whole width
 constexpr float kPursePitch = 212;
 
 // ----- one card per colour, top to bottom in laser-index order -----
-constexpr glm::vec2 kCardSize{1000, 220};
+constexpr glm::vec2 kCardSize{1000, 220};  // five cards and the test range fit under the purses
 /// The first card's top edge below the top of the screen, under the purses.
 constexpr float kFirstCardTop = 530;
-constexpr float kCardPitch = 234;
-constexpr glm::vec2 kToggleCorner{24, 60};
+constexpr float kCardPitch = 234;           // a narrow gap between cards
+constexpr glm::vec2 kToggleCorner{24, 60};  // the choice at the card's left edge, where a thumb finds it
 constexpr glm::vec2 kToggleSize{100, 100};
-constexpr glm::vec2 kGemCorner{144, 40};
+constexpr glm::vec2 kGemCorner{144, 40};  // the colour's gem, under its padlock while not owned
 constexpr glm::vec2 kGemSize{140, 140};
-constexpr glm::vec2 kPadlockSize{116, 116};
-constexpr float kInfoLeft = 304;
+constexpr glm::vec2 kPadlockSize{116, 116};  // covers most of the gem: locked reads at a glance
+constexpr float kInfoLeft = 304;             // name, level and boost in a column beside the gem
 constexpr glm::vec2 kNameCorner{kInfoLeft, 156};
 constexpr glm::vec2 kNameSize{400, 54};
 constexpr glm::vec2 kLevelCorner{kInfoLeft, 96};
@@ -46,27 +45,27 @@ constexpr glm::vec2 kBoostLabelCorner{kInfoLeft, 34};
 constexpr glm::vec2 kBoostLabelSize{110, 50};
 constexpr glm::vec2 kBoostCorner{kInfoLeft + 116, 34};
 constexpr glm::vec2 kBoostSize{110, 50};
-constexpr glm::vec2 kPreviewButtonCentre{628, 66};
+constexpr glm::vec2 kPreviewButtonCentre{628, 66};  // beside the boost, away from the buy button
 constexpr glm::vec2 kPreviewButtonSize{160, 72};
 /// Buy and upgrade share one spot: the shop shows one of them at a time.
 constexpr glm::vec2 kDealButtonCentre{853, 160};
 constexpr glm::vec2 kDealButtonSize{246, 96};
-constexpr glm::vec2 kPriceIconCorner{744, 30};
+constexpr glm::vec2 kPriceIconCorner{744, 30};  // the price sits under the button it pays for
 constexpr glm::vec2 kPriceIconSize{60, 60};
 constexpr glm::vec2 kPriceCorner{812, 28};
 constexpr glm::vec2 kPriceSize{166, 64};
-constexpr int kNameFont = 48;
+constexpr int kNameFont = 48;  // the texts shrink to fit their boxes below these sizes
 constexpr int kLevelFont = 40;
 constexpr int kBoostLabelFont = 32;
 constexpr int kPriceFont = 42;
-constexpr glm::vec4 kDimText = rgb(180, 184, 210);
+constexpr glm::vec4 kDimText = rgb(180, 184, 210);  // labels, quieter than the values
 
 // ----- the test range under the cards, where the previews fire -----
-constexpr glm::vec2 kRangeSize{1000, 170};
+constexpr glm::vec2 kRangeSize{1000, 170};  // as wide as the cards: the beam crosses all of it
 constexpr float kRangeTop = kFirstCardTop + 5 * kCardPitch;
-constexpr glm::vec2 kRangeLabelCorner{30, 110};
+constexpr glm::vec2 kRangeLabelCorner{30, 110};  // above the muzzle, clear of the beam
 constexpr glm::vec2 kRangeLabelSize{300, 48};
-constexpr glm::vec2 kMuzzleCorner{24, 30};
+constexpr glm::vec2 kMuzzleCorner{24, 30};  // a small launcher at the left end that the beam leaves
 constexpr glm::vec2 kMuzzleSize{90, 90};
 /// The beam leaves the muzzle here and runs to the right; a longer reach
 /// (higher levels) runs it off the edge of the screen.
@@ -79,19 +78,19 @@ constexpr glm::vec2 kBeamUnitSize{150000, 10000};
 constexpr glm::vec3 kBeamDesignScale{0.006f, 0.004f, game::Lasers::kBeamDepth};
 // The preview clip: the beam flickers on, then stays lit until the shop
 // puts it out (8.2 s after the press).
-constexpr float kFlickerStep = 0.12f;
-constexpr float kFlickerLow = 0.35f;
+constexpr float kFlickerStep = 0.12f;  // seconds per flicker; five steps to full light
+constexpr float kFlickerLow = 0.35f;   // the beam's alpha at the dips
 
 struct ColourCard {
   const char* key;    // object names: "<key>Toggle", "Buy<key>Button", "Upgrade<key>Button"
   const char* label;  // the card's name
   const char* gem;    // the colour's emerald picture
-  glm::vec4 tint;     // the picture's tint, and the beam's colour
+  glm::vec4 tint;     // the gem picture's tint
   TextField purseTxt;
   TextField levelTxt;
   TextField boostTxt;
   TextField priceTxt;
-  int initialPrice;                  // what the price text shows before the shop's first frame
+  int ManagerForShop::*price;        // what the price text shows before the shop's first frame
   void (ManagerForShop::*buy)(int);  // none for red, owned from the start
   ButtonField buyButton;
   void (ManagerForShop::*upgrade)();
@@ -105,26 +104,28 @@ struct ColourCard {
 
 const ColourCard kCards[] = {
     {"Red", "RED", "emeraldRed", glm::vec4(1.0f), &ManagerForShop::redTxt, &ManagerForShop::redLaserTxt,
-     &ManagerForShop::redXpBoostTxt, &ManagerForShop::redPriceTxt, 35, nullptr, nullptr,
+     &ManagerForShop::redXpBoostTxt, &ManagerForShop::redPriceTxt, &ManagerForShop::redUpgradePrice, nullptr, nullptr,
      &ManagerForShop::upgrade_RedLaser, nullptr, &ManagerForShop::PlayRedLaser, &ManagerForShop::red1,
      &ManagerForShop::animeRed1, "red1"},
     {"Green", "GREEN", "emeraldGreen", glm::vec4(1.0f), &ManagerForShop::greenTxt, &ManagerForShop::greenLaserTxt,
-     &ManagerForShop::greenXpBoostTxt, &ManagerForShop::greenPriceTxt, 30, &ManagerForShop::Buy_greenLaser,
-     &ManagerForShop::buyGreen, &ManagerForShop::upgrade_GreenLaser, &ManagerForShop::upgradeGreen,
-     &ManagerForShop::PlayGreenLaser, &ManagerForShop::green1, &ManagerForShop::animeGreen1, "green1"},
+     &ManagerForShop::greenXpBoostTxt, &ManagerForShop::greenPriceTxt, &ManagerForShop::greenPrice,
+     &ManagerForShop::Buy_greenLaser, &ManagerForShop::buyGreen, &ManagerForShop::upgrade_GreenLaser,
+     &ManagerForShop::upgradeGreen, &ManagerForShop::PlayGreenLaser, &ManagerForShop::green1,
+     &ManagerForShop::animeGreen1, "green1"},
     {"Blue", "BLUE", "emeraldBlue", glm::vec4(1.0f), &ManagerForShop::blueTxt, &ManagerForShop::blueLaserTxt,
-     &ManagerForShop::blueXpBoostTxt, &ManagerForShop::bluePriceTxt, 50, &ManagerForShop::Buy_blueLaser,
-     &ManagerForShop::buyBlue, &ManagerForShop::upgrade_BlueLaser, &ManagerForShop::upgradeBlue,
-     &ManagerForShop::PlayBlueLaser, &ManagerForShop::blue1, &ManagerForShop::animeBlue1, "blue1"},
+     &ManagerForShop::blueXpBoostTxt, &ManagerForShop::bluePriceTxt, &ManagerForShop::bluePrice,
+     &ManagerForShop::Buy_blueLaser, &ManagerForShop::buyBlue, &ManagerForShop::upgrade_BlueLaser,
+     &ManagerForShop::upgradeBlue, &ManagerForShop::PlayBlueLaser, &ManagerForShop::blue1, &ManagerForShop::animeBlue1,
+     "blue1"},
     {"Purple", "PURPLE", "emeraldPurple", glm::vec4(1.0f), &ManagerForShop::purpleTxt, &ManagerForShop::purpleLaserTxt,
-     &ManagerForShop::purpleXpBoostTxt, &ManagerForShop::purplePriceTxt, 70, &ManagerForShop::Buy_purpleLaser,
-     &ManagerForShop::buyPurple, &ManagerForShop::upgrade_PurpleLaser, &ManagerForShop::upgradePurple, nullptr, nullptr,
-     nullptr, nullptr},
+     &ManagerForShop::purpleXpBoostTxt, &ManagerForShop::purplePriceTxt, &ManagerForShop::purplePrice,
+     &ManagerForShop::Buy_purpleLaser, &ManagerForShop::buyPurple, &ManagerForShop::upgrade_PurpleLaser,
+     &ManagerForShop::upgradePurple, nullptr, nullptr, nullptr, nullptr},
     // no golden gem picture of its own: the plain gem, tinted
     {"Golden", "GOLDEN", "emerald", rgb(255, 205, 60), &ManagerForShop::goldTxt, &ManagerForShop::goldenLaserTxt,
-     &ManagerForShop::goldenXpBoostTxt, &ManagerForShop::goldenPriceTxt, 90, &ManagerForShop::Buy_goldenLaser,
-     &ManagerForShop::buyGolden, &ManagerForShop::upgrade_GoldenLaser, &ManagerForShop::upgradeGolden, nullptr, nullptr,
-     nullptr, nullptr},
+     &ManagerForShop::goldenXpBoostTxt, &ManagerForShop::goldenPriceTxt, &ManagerForShop::goldenPrice,
+     &ManagerForShop::Buy_goldenLaser, &ManagerForShop::buyGolden, &ManagerForShop::upgrade_GoldenLaser,
+     &ManagerForShop::upgradeGolden, nullptr, nullptr, nullptr, nullptr},
 };
 
 /// The colour of a beam picture: a gem's tint says nothing for the coloured gems.
@@ -238,7 +239,7 @@ void buildLaserShop(engine::World& world) {
                                             .bold = true})
                                  .refAs<engine::Text>();
     shop::addPicture(world, panel, key + "PriceGem", card.gem, kPriceIconCorner, kPriceIconSize, card.tint);
-    manager.*card.priceTxt = shop::addText(world, panel, key + "Price", "x " + std::to_string(card.initialPrice),
+    manager.*card.priceTxt = shop::addText(world, panel, key + "Price", "x " + std::to_string(manager.*card.price),
                                            {.lowerLeft = kPriceCorner,
                                             .size = kPriceSize,
                                             .fontSize = kPriceFont,

@@ -16,19 +16,19 @@ using TextField = engine::Ref<engine::Text> WeaponShop::*;
 using ButtonField = engine::Ref<engine::Button> WeaponShop::*;
 
 // ----- the coin purse under the title -----
-constexpr glm::vec2 kPurseCorner{390, 1410};
-constexpr glm::vec2 kPurseSize{340, 100};
+constexpr glm::vec2 kPurseCorner{390, 1410};  // centred under the title
+constexpr glm::vec2 kPurseSize{340, 100};     // a coin and up to seven digits
 
 // ----- one card per launcher, top to bottom in weapon-index order -----
-constexpr glm::vec2 kCardSize{1000, 384};
-constexpr float kFirstCardTop = 540;
-constexpr float kCardPitch = 404;
-constexpr glm::vec2 kToggleCorner{24, 142};
+constexpr glm::vec2 kCardSize{1000, 384};    // three cards fill the screen under the purses
+constexpr float kFirstCardTop = 540;         // the first card's top edge below the top of the screen
+constexpr float kCardPitch = 404;            // a narrow gap between cards
+constexpr glm::vec2 kToggleCorner{24, 142};  // the choice at the card's left edge, where a thumb finds it
 constexpr glm::vec2 kToggleSize{100, 100};
-constexpr glm::vec2 kPictureCorner{144, 62};
+constexpr glm::vec2 kPictureCorner{144, 62};  // a large picture: the item is what the card sells
 constexpr glm::vec2 kPictureSize{260, 260};
-constexpr glm::vec2 kPadlockSize{170, 170};
-constexpr float kInfoLeft = 430;
+constexpr glm::vec2 kPadlockSize{170, 170};  // over the middle of the picture while not owned
+constexpr float kInfoLeft = 430;             // name, level and rating in a column beside the picture
 constexpr glm::vec2 kNameCorner{kInfoLeft, 298};
 constexpr glm::vec2 kNameSize{546, 64};
 constexpr glm::vec2 kLevelCorner{kInfoLeft, 228};
@@ -38,12 +38,12 @@ constexpr glm::vec2 kDamageLabelSize{170, 50};
 constexpr glm::vec2 kDamageCorner{kInfoLeft + 176, 166};
 constexpr glm::vec2 kDamageSize{190, 50};
 /// Buy and upgrade share one spot: the shop shows one of them at a time.
-constexpr glm::vec2 kDealCorner{650, 26};
+constexpr glm::vec2 kDealCorner{650, 26};  // lower right, under the rating
 constexpr glm::vec2 kDealSize{326, 128};
-constexpr int kNameFont = 52;
+constexpr int kNameFont = 52;  // the texts shrink to fit their boxes below these sizes
 constexpr int kLevelFont = 44;
 constexpr int kLabelFont = 34;
-constexpr glm::vec4 kDimText = rgb(180, 184, 210);
+constexpr glm::vec4 kDimText = rgb(180, 184, 210);  // labels, quieter than the values
 
 // What the shop charges for an upgrade, in coins, shown on the upgrade buttons.
 constexpr int kAtomicUpgradePrice = 1500;
@@ -56,7 +56,7 @@ struct LauncherCard {
   const char* picture;
   TextField levelTxt;
   TextField damageTxt;
-  int initialDamage;             // what the damage text shows before the shop's first frame
+  int WeaponShop::*damage;       // what the damage text shows before the shop's first frame
   void (WeaponShop::*buy)(int);  // none for the atomic launcher, owned from the start
   int WeaponShop::*buyPrice;
   ButtonField buyButton;
@@ -66,14 +66,17 @@ struct LauncherCard {
 };
 
 const LauncherCard kCards[] = {
-    {"Atomic", "ATOMIC", "launcherAtomic", &WeaponShop::atomicLevelTxt, &WeaponShop::atomicDamageTxt, 10, nullptr,
-     nullptr, nullptr, &WeaponShop::UpgradeAtomicMissile, kAtomicUpgradePrice, nullptr},
-    {"Triple", "TRIPLE THREAD", "launcherTriple", &WeaponShop::tripleLevelTxt, &WeaponShop::tripleDamageTxt, 60,
-     &WeaponShop::BuyTripleWeapon, &WeaponShop::tripleThreadPrice, &WeaponShop::buy_tripleMissile,
-     &WeaponShop::UpgradeTripleThreadMissile, kTripleUpgradePrice, &WeaponShop::upgrade_tripleMissile},
-    {"Sonic", "SUPERSONIC", "launcherSonic", &WeaponShop::sonicLevelTxt, &WeaponShop::sonicDamageTxt, 100,
-     &WeaponShop::BuySonicWeapon, &WeaponShop::superSonicPrice, &WeaponShop::buy_sonicMissile,
-     &WeaponShop::UpgradeSuperSonicMissile, kSonicUpgradePrice, &WeaponShop::upgrade_sonicMissile},
+    {"Atomic", "ATOMIC", "launcherAtomic", &WeaponShop::atomicLevelTxt, &WeaponShop::atomicDamageTxt,
+     &WeaponShop::atomicMissileDamage, nullptr, nullptr, nullptr, &WeaponShop::UpgradeAtomicMissile,
+     kAtomicUpgradePrice, nullptr},
+    {"Triple", "TRIPLE THREAD", "launcherTriple", &WeaponShop::tripleLevelTxt, &WeaponShop::tripleDamageTxt,
+     &WeaponShop::tripleThreadMissileDamage, &WeaponShop::BuyTripleWeapon, &WeaponShop::tripleThreadPrice,
+     &WeaponShop::buy_tripleMissile, &WeaponShop::UpgradeTripleThreadMissile, kTripleUpgradePrice,
+     &WeaponShop::upgrade_tripleMissile},
+    {"Sonic", "SUPERSONIC", "launcherSonic", &WeaponShop::sonicLevelTxt, &WeaponShop::sonicDamageTxt,
+     &WeaponShop::superSonicMissileDamage, &WeaponShop::BuySonicWeapon, &WeaponShop::superSonicPrice,
+     &WeaponShop::buy_sonicMissile, &WeaponShop::UpgradeSuperSonicMissile, kSonicUpgradePrice,
+     &WeaponShop::upgrade_sonicMissile},
 };
 
 std::string priceText(int coins) { return "x " + std::to_string(coins); }
@@ -129,7 +132,7 @@ void buildWeaponShop(engine::World& world) {
     shop::addText(
         world, panel, key + "DamageLabel", "Damage",
         {.lowerLeft = kDamageLabelCorner, .size = kDamageLabelSize, .fontSize = kLabelFont, .color = kDimText});
-    weaponShop.*card.damageTxt = shop::addText(world, panel, key + "Damage", std::to_string(card.initialDamage),
+    weaponShop.*card.damageTxt = shop::addText(world, panel, key + "Damage", std::to_string(weaponShop.*card.damage),
                                                {.lowerLeft = kDamageCorner,
                                                 .size = kDamageSize,
                                                 .fontSize = kLevelFont,
