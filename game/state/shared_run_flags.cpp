@@ -19,6 +19,7 @@
 #include "game/results/manager.h"
 #include "game/results/score_manager.h"
 #include "game/results/win_level.h"
+#include "game/rewards/challanges.h"
 #include "game/run/move_upwards.h"
 #include "game/run/testing.h"
 #include "game/weapons/ammo_manager_script.h"
@@ -112,6 +113,7 @@ void resetSharedRunFlags() {
   ErrorMessageText::instance = {};
   PauseMenu::GameIsPaused = false;
   gameStats::instance = nullptr;
+  Challanges::instance = nullptr;
 }
 
 }  // namespace game
