@@ -90,6 +90,12 @@ constexpr float kSideBarIcon = 86;
 constexpr int kSideBarFont = 60;
 constexpr float kSideBarSeconds = 0.25f;
 
+/// What each gift button calls, by challenge.
+constexpr void (Challanges::*kGiftClaims[])() = {&Challanges::ClickEvent_Gift_1, &Challanges::ClickEvent_Gift_2,
+                                                 &Challanges::ClickEvent_Gift_3, &Challanges::ClickEvent_Gift_4,
+                                                 &Challanges::ClickEvent_Gift_5, &Challanges::ClickEvent_Gift_6,
+                                                 &Challanges::ClickEvent_Gift_7, &Challanges::ClickEvent_Gift_8};
+
 engine::AnimatorDef darkenLighten(const std::string& dim) {
   engine::AnimatorDef def;
   def.state("Light").clip(engine::ClipDef{}.shown(dim, {{0, false}}));
@@ -241,15 +247,8 @@ void buildRow(engine::World& world, engine::Object& page, int challange, int row
   // Locked until its challenge is reached; the board opens it every frame.
   auto& button = giftButton.addComponent<engine::Button>(engine::ButtonDef{.interactable = false});
   engine::Ref<Challanges> boardRef = board.refAs<Challanges>();
-  button.onClick.add([boardRef, challange] {
-    if (Challanges* live = boardRef.get()) {
-      using Claim = void (Challanges::*)();
-      static constexpr Claim kClaims[] = {&Challanges::ClickEvent_Gift_1, &Challanges::ClickEvent_Gift_2,
-                                          &Challanges::ClickEvent_Gift_3, &Challanges::ClickEvent_Gift_4,
-                                          &Challanges::ClickEvent_Gift_5, &Challanges::ClickEvent_Gift_6,
-                                          &Challanges::ClickEvent_Gift_7, &Challanges::ClickEvent_Gift_8};
-      (live->*kClaims[challange - 1])();
-    }
+  button.onClick.add([boardRef, claim = kGiftClaims[challange - 1]] {
+    if (Challanges* live = boardRef.get()) (live->*claim)();
   });
   gift.addComponent<engine::Animator>(giftAnimator("Gift" + n + "Button"));
 
