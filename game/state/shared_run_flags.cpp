@@ -19,6 +19,7 @@
 #include "game/results/manager.h"
 #include "game/results/score_manager.h"
 #include "game/results/win_level.h"
+#include "game/rewards/challanges.h"
 #include "game/run/move_upwards.h"
 #include "game/run/testing.h"
 #include "game/shop/character_shop.h"
@@ -118,6 +119,7 @@ void resetSharedRunFlags() {
   ManagerForShop::instance = nullptr;
   WeaponShop::instance = nullptr;
   CharacterShop::instance = nullptr;
+  Challanges::instance = nullptr;
 }
 
 }  // namespace game
