@@ -59,9 +59,10 @@ int runWindowed(World& world, const WindowOptions& options, const std::atomic<bo
 class SoundDevice;
 class Haptics;
 class Letterbox;
+class PadFeed;
 class TextCache;
 
-/// The window, its drawing, sound, input and haptics, for runWindowed and
+/// The window, its drawing, sound, input (game pads too) and haptics, for runWindowed and
 /// for tests that step frames themselves. One at a time per process.
 class SdlPlatform : public FrameDrawer {
  public:
@@ -94,6 +95,8 @@ class SdlPlatform : public FrameDrawer {
   TextCache& texts();
   SoundDevice& sound();
   Haptics& haptics();
+  /// The game pads; nullptr when drawing offscreen.
+  PadFeed* pads();
 
   void drawFrame(World& world) override;
 
