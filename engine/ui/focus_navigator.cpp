@@ -237,7 +237,7 @@ bool FocusNavigator::press(UiSystem& ui) {
     if (engaged_) settle(ui);
     return false;
   }
-  if (target->getComponent<Slider>()) return false;
+  if (target->getComponent<Slider>() || freshFor_ > 0.0f) return false;
   ui.clickAt(*target, rect.center());
   return true;
 }
@@ -281,6 +281,7 @@ std::optional<FocusDirection> FocusNavigator::stickDirection(const Input& in) {
 void FocusNavigator::update(World& world, UiSystem& ui) {
   const Input& in = world.input();
   const Object* before = focused_.get();
+  freshFor_ = std::max(0.0f, freshFor_ - world.time().unscaledDeltaTime);
   if (pointerUsed(in)) hide();
   const std::optional<FocusDirection> stick = stickDirection(in);
   const std::optional<FocusDirection> direction = directionPressed(in) ? directionPressed(in) : stick;
@@ -289,12 +290,17 @@ void FocusNavigator::update(World& world, UiSystem& ui) {
   if (direction) {
     move(ui, *direction);
   } else if (confirm && !engaged_) {
-    engaged_ = true;
-    settle(ui);
+    // the pad's fire button in a running level has nothing to press: it
+    // must not bring the focus up on the next screen that opens
+    if (!candidates(ui).empty()) {
+      engaged_ = true;
+      settle(ui);
+    }
   } else if (confirm) {
     press(ui);
   } else if (engaged_) {
     settle(ui);
+    if (!before && focused_) freshFor_ = kFreshFocusSeconds;
   }
   if (in.padButtonDown(PadButton::East)) back(ui);
   // a script's author sees in the log where the keys have led

@@ -43,8 +43,9 @@ std::optional<std::size_t> nearestInDirection(const std::vector<FocusCandidate>&
 /// control's centre, through the same path as a finger's), and the pad's
 /// east button presses the front-most control labelled "Back".
 ///
-/// The focus shows from the first direction or press input on and hides
-/// once the pointer is used (a touch, a mouse press or movement). While it
+/// The focus shows from the first direction input on, or a press while
+/// there is something to focus, and hides once the pointer is used (a
+/// touch, a mouse press or movement). While it
 /// shows, it follows the screen: when its control is covered, hidden or
 /// switched off it goes back to the control it last left that way, if that
 /// one can take it again (a panel closed over the button that opened it),
@@ -57,6 +58,10 @@ class FocusNavigator {
   std::string backLabel = "Back";
   /// The stick counts as pushed beyond this, and as let go again below half of it.
   float stickThreshold = 0.5f;
+  /// A focus that comes up on its own (a screen opened while the focus
+  /// waited with nothing to rest on) takes no press for this long, so a
+  /// burst of presses meant for the screen before picks nothing here.
+  static constexpr float kFreshFocusSeconds = 0.3f;
 
   /// This frame's keys and pad, at step 1 after the pointer events.
   void update(World& world, UiSystem& ui);
@@ -94,6 +99,7 @@ class FocusNavigator {
   std::vector<Ref<Object>> returnTo_;  // controls it left when they were covered or hidden
   bool engaged_ = false;
   std::optional<FocusDirection> stickHeld_;
+  float freshFor_ = 0.0f;  // seconds (unscaled) a focus that came up on its own still takes no press
 };
 
 }  // namespace engine

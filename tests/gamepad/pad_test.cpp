@@ -136,7 +136,9 @@ TEST_F(PadTest, APadPluggedInMidLevelFiresPausesWalksThePanelAndMayBePulledOut) 
   press(platform, pad, SDL_CONTROLLER_BUTTON_START);
   EXPECT_TRUE(game::PauseMenu::GameIsPaused);
   frames(platform, 30);  // the panel opens (time freezes on the way)
-  // the pad has been used, so the focus is up on the panel's first button at once
+  // the shot brought no focus up; the first push of the d-pad does
+  EXPECT_EQ(focused(), "none");
+  press(platform, pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   EXPECT_EQ(focused(), "ResumeButton");
   press(platform, pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   EXPECT_EQ(focused(), "PauseMainMenuButton");

@@ -231,6 +231,25 @@ TEST_F(FocusTest, WithNothingToFocusTheFocusWaitsHidden) {
   named("B2").object().setActive(true);
   frame();
   EXPECT_EQ(focusedName(), "B2");
+  // it came up on its own: a press right away is taken for one meant for the screen before
+  key(Key::Return);
+  EXPECT_EQ(clicksOf("B2"), 0);
+  for (int i = 0; i < 20; ++i) frame();
+  key(Key::Return);
+  EXPECT_EQ(clicksOf("B2"), 1);
+}
+
+TEST_F(FocusTest, APressWithNothingToFocusLeavesTheFocusHidden) {
+  for (engine::Button* b : buttons) b->object().setActive(false);
+  frame();
+  pad(PadButton::South);  // a shot in a level, say
+  EXPECT_FALSE(ui().focus().engaged());
+  named("B2").object().setActive(true);  // a panel opens
+  frame();
+  EXPECT_EQ(focusedName(), "none");
+  pad(PadButton::South);
+  EXPECT_EQ(focusedName(), "B2");
+  EXPECT_EQ(clicksOf("B2"), 0);
 }
 
 TEST_F(FocusTest, UsingThePointerHidesTheFocus) {
