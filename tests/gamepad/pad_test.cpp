@@ -46,26 +46,29 @@ class VirtualPad {
     desc.name = "Lift Siege test pad";
     desc.userdata = &rumbles;
     desc.Rumble = recordRumble;
-    index_ = SDL_JoystickAttachVirtualEx(&desc);
-    if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index >= 0) joystick_ = SDL_JoystickOpen(index);
   }
   ~VirtualPad() { unplug(); }
   VirtualPad(const VirtualPad&) = delete;
   VirtualPad& operator=(const VirtualPad&) = delete;
 
   bool plugged() const { return joystick_ != nullptr; }
+  void setAxis(SDL_GameControllerAxis axis, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick_, axis, value); }
   void set(SDL_GameControllerButton button, bool down) {
     SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
   }
   void unplug() {
-    if (joystick_) SDL_JoystickClose(joystick_);
+    if (!joystick_) return;
+    // device indexes shift as other pads go; the instance id stays
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
+    SDL_JoystickClose(joystick_);
     joystick_ = nullptr;
-    if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
-    index_ = -1;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
   }
 
  private:
-  int index_ = -1;
   SDL_Joystick* joystick_ = nullptr;
 };
 
@@ -108,6 +111,55 @@ class PadTest : public ::testing::Test {
   engine::SceneTable table = scenes::makeSceneTable();
   engine::World world{&table, engine::World::Options{.echoLog = false}};
 };
+
+// The feed on its own: events straight from SDL into one frame's input.
+TEST(PadFeedTest, TwoPadsAreOnePadAndAPadPulledOutLetsGoOnlyOfWhatItHeld) {
+  engine::PadFeed feed;
+  ASSERT_TRUE(feed.started()) << SDL_GetError();
+  engine::Input input;
+  const auto frame = [&] {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) feed.handle(event, input);
+    input.beginFrame();
+  };
+  Rumbles firstRumbles, secondRumbles;
+  VirtualPad first(firstRumbles);
+  VirtualPad second(secondRumbles);
+  ASSERT_TRUE(first.plugged() && second.plugged()) << SDL_GetError();
+  frame();
+  EXPECT_EQ(feed.count(), 2);
+  EXPECT_EQ(input.padCount(), 2);
+  EXPECT_EQ(feed.rumble(0.04f, 1.0f), 2);
+  EXPECT_EQ(firstRumbles.strengths, std::vector<Uint16>{65535});
+
+  // both hold south: one press; the first pulled out: still held by the second
+  first.set(SDL_CONTROLLER_BUTTON_A, true);
+  second.set(SDL_CONTROLLER_BUTTON_A, true);
+  frame();
+  EXPECT_TRUE(input.padButtonDown(engine::PadButton::South));
+  first.setAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed up, as SDL counts it
+  second.setAxis(SDL_CONTROLLER_AXIS_LEFTY, 16384);
+  second.set(SDL_CONTROLLER_BUTTON_START, true);
+  frame();
+  EXPECT_FLOAT_EQ(input.padAxis(engine::PadAxis::LeftY), 1.0f) << "the pad pushed furthest wins; up is positive";
+  first.unplug();
+  frame();
+  EXPECT_EQ(feed.count(), 1);
+  EXPECT_TRUE(input.padButton(engine::PadButton::South));
+  EXPECT_NEAR(input.padAxis(engine::PadAxis::LeftY), -0.5f, 1e-3f);
+  second.set(SDL_CONTROLLER_BUTTON_A, false);
+  frame();
+  EXPECT_TRUE(input.padButtonUp(engine::PadButton::South));
+
+  // the last one pulled out with Start and the stick held: nothing stays held or pushed
+  second.unplug();
+  frame();
+  EXPECT_EQ(feed.count(), 0);
+  EXPECT_EQ(input.padCount(), 0);
+  EXPECT_TRUE(input.padButtonUp(engine::PadButton::Start));
+  EXPECT_EQ(input.padAxis(engine::PadAxis::LeftY), 0.0f);
+  EXPECT_EQ(feed.rumble(0.04f, 1.0f), 0);
+}
 
 TEST_F(PadTest, APadPluggedInMidLevelFiresPausesWalksThePanelAndMayBePulledOut) {
   ASSERT_TRUE(world.loadSceneNow(scenes::levelBuildIndex(1)));
