@@ -50,10 +50,10 @@ Selectable* focusableOn(Object& object) {
   return control;
 }
 
-bool labelled(const Object& object, const std::string& label) {
+bool labelled(const Object& object, const std::vector<std::string>& labels) {
   const auto reads = [&](const Object& at) {
     const Text* text = at.getComponent<Text>();
-    return text && text->isActiveAndEnabled() && text->text() == label;
+    return text && text->isActiveAndEnabled() && std::find(labels.begin(), labels.end(), text->text()) != labels.end();
   };
   if (reads(object)) return true;
   return std::any_of(object.children().begin(), object.children().end(),
@@ -245,7 +245,7 @@ bool FocusNavigator::press(UiSystem& ui) {
 bool FocusNavigator::back(UiSystem& ui) {
   const std::vector<FocusCandidate> all = candidates(ui);
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    if (!labelled(*it->object, backLabel)) continue;
+    if (!labelled(*it->object, backLabels)) continue;
     ui.clickAt(*it->object, it->screenRect.center());
     return true;
   }

@@ -41,7 +41,7 @@ std::optional<std::size_t> nearestInDirection(const std::vector<FocusCandidate>&
 /// control at a time, moved by the arrow keys, the pad's d-pad or left
 /// stick, pressed by Enter or the pad's south button (a click at the
 /// control's centre, through the same path as a finger's), and the pad's
-/// east button presses the front-most control labelled "Back".
+/// east button presses the front-most control labelled "Back" or "Close".
 ///
 /// The focus shows from the first direction input on, or a press while
 /// there is something to focus, and hides once the pointer is used (a
@@ -54,8 +54,9 @@ std::optional<std::size_t> nearestInDirection(const std::vector<FocusCandidate>&
 /// tenth of its range down and up; a press does nothing on it.
 class FocusNavigator {
  public:
-  /// The label (a Text on the control or on a child) of the control the east button presses.
-  std::string backLabel = "Back";
+  /// The labels (a Text on the control or on a child) of the controls the
+  /// east button presses: the way out of the screen or panel in front.
+  std::vector<std::string> backLabels = {"Back", "Close"};
   /// The stick counts as pushed beyond this, and as let go again below half of it.
   float stickThreshold = 0.5f;
   /// A focus that comes up on its own (a screen opened while the focus
@@ -80,7 +81,7 @@ class FocusNavigator {
   bool move(UiSystem& ui, FocusDirection direction);
   /// Presses the focused control; false when there is none or it is a slider.
   bool press(UiSystem& ui);
-  /// Presses the front-most candidate labelled backLabel; false when none is shown.
+  /// Presses the front-most candidate with one of the backLabels; false when none is shown.
   bool back(UiSystem& ui);
   /// Hides the focus until the next direction or press input.
   void hide();

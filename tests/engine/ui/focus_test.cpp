@@ -281,7 +281,7 @@ TEST_F(FocusTest, TheStickMovesOnePlacePerPush) {
   EXPECT_EQ(focusedName(), "B2");
 }
 
-TEST_F(FocusTest, TheEastButtonPressesTheFrontMostBackButton) {
+TEST_F(FocusTest, TheEastButtonPressesTheFrontMostBackOrCloseButton) {
   int backClicks = 0;
   int panelBackClicks = 0;
   engine::Button& back = button("BackButton", *root, {40.0f, 1800.0f}, {200.0f, 100.0f}, backClicks);
@@ -292,14 +292,19 @@ TEST_F(FocusTest, TheEastButtonPressesTheFrontMostBackButton) {
   EXPECT_EQ(backClicks, 1);
   EXPECT_FALSE(ui().focus().engaged()) << "back works without the focus shown";
 
-  // a panel on top with a Back of its own (the label on the button itself)
+  // a panel on top with a way out of its own (the label on the button itself)
   engine::Object& panel = image("Panel", *root, {0.0f, 1000.0f}, {1080.0f, 920.0f});
   engine::Button& panelBack = button("PanelBack", panel, {500.0f, 100.0f}, {200.0f, 100.0f}, panelBackClicks);
-  panelBack.object().addComponent<engine::Text>(engine::TextDef{.text = "Back"});
+  panelBack.object().addComponent<engine::Text>(engine::TextDef{.text = "Close"});
+  int otherClicks = 0;
+  button("PanelOther", panel, {100.0f, 100.0f}, {200.0f, 100.0f}, otherClicks)
+      .object()
+      .addComponent<engine::Text>(engine::TextDef{.text = "Backpack"});
   frame();
   pad(PadButton::East);
   EXPECT_EQ(panelBackClicks, 1);
   EXPECT_EQ(backClicks, 1);
+  EXPECT_EQ(otherClicks, 0) << "a label must read Back or Close, not merely begin so";
 
   // nothing labelled Back shown: nothing pressed
   panel.setActive(false);
