@@ -152,7 +152,8 @@ std::vector<FocusCandidate> FocusNavigator::candidates(const UiSystem& ui) const
 
 std::optional<RectF> FocusNavigator::focusRect() const {
   const Object* object = focused_.get();
-  if (!object) return std::nullopt;
+  // hidden since the focus last looked (later in the same frame): no frame around nothing
+  if (!object || !object->activeInHierarchy()) return std::nullopt;
   const UiRect* rect = object->getComponent<UiRect>();
   if (!rect) return std::nullopt;
   return rect->screenRect();
