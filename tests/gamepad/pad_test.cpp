@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -130,7 +131,8 @@ TEST(PadFeedTest, TwoPadsAreOnePadAndAPadPulledOutLetsGoOnlyOfWhatItHeld) {
   EXPECT_EQ(feed.count(), 2);
   EXPECT_EQ(input.padCount(), 2);
   EXPECT_EQ(feed.rumble(0.04f, 1.0f), 2);
-  EXPECT_EQ(firstRumbles.strengths, std::vector<Uint16>{65535});
+  ASSERT_FALSE(firstRumbles.strengths.empty());
+  EXPECT_EQ(firstRumbles.strengths.front(), 65535);
 
   // both hold south: one press; the first pulled out: still held by the second
   first.set(SDL_CONTROLLER_BUTTON_A, true);
@@ -180,8 +182,8 @@ TEST_F(PadTest, APadPluggedInMidLevelFiresPausesWalksThePanelAndMayBePulledOut) 
   const std::uint64_t pulsesBefore = engine::Services::of(world).vibration().pulseCount();
   press(platform, pad, SDL_CONTROLLER_BUTTON_A);
   EXPECT_EQ(engine::Services::of(world).vibration().pulseCount(), pulsesBefore + 1);
-  ASSERT_FALSE(rumbles.strengths.empty());
-  EXPECT_GT(rumbles.strengths.back(), 0);
+  // SDL itself stops the motor once the pulse is over (a call with 0), maybe already
+  EXPECT_TRUE(std::any_of(rumbles.strengths.begin(), rumbles.strengths.end(), [](Uint16 s) { return s > 0; }));
   EXPECT_EQ(platform.pads()->rumble(0.05f, 0.5f), 1);
 
   // Start pauses; the d-pad walks the pause panel, south presses Resume
