@@ -61,10 +61,11 @@ int runWindowed(World& world, const WindowOptions& options, const std::atomic<bo
 class SoundDevice;
 class Haptics;
 class Letterbox;
+class PadFeed;
 class TextCache;
 class PictureLibrary;
 
-/// The window, its drawing, sound, input and haptics, for runWindowed and
+/// The window, its drawing, sound, input (game pads too) and haptics, for runWindowed and
 /// for tests that step frames themselves. One at a time per process.
 class SdlPlatform : public FrameDrawer {
  public:
@@ -98,6 +99,8 @@ class SdlPlatform : public FrameDrawer {
   PictureLibrary& pictures();
   SoundDevice& sound();
   Haptics& haptics();
+  /// The game pads; nullptr when drawing offscreen.
+  PadFeed* pads();
 
   void drawFrame(World& world) override;
 
