@@ -267,7 +267,8 @@ engine::Object& buildCamera(engine::World& world) {
   engine::Object& camera = world.createObject("Main Camera");
   camera.setTag("MainCamera");
   camera.transform().setPosition({0, kCameraStartHeight, -10});
-  camera.addComponent<engine::Camera>(engine::CameraDef{.size = kCameraSize, .background = palette::kSky});
+  camera.addComponent<engine::Camera>(
+      engine::CameraDef{.size = kCameraSize, .background = palette::kSky, .viewOffset = kCameraViewOffset});
   camera.addComponent<engine::CameraShaker>();
   return camera;
 }
@@ -333,6 +334,10 @@ void buildLevel(engine::World& world, int level) {
                             .fader = fader.refAs<game::GoPlay>()});
   buildLevelPause(world, *hud.canvas, fader.refAs<game::GoPlay>(),
                   cannon.canon->getComponent<game::Shoot>()->refAs<game::Shoot>());
+  // The game-over screen dims everything on the canvas, the score badge and
+  // the pause button built after it included: it moves to the canvas's end.
+  playerUi.gameOverScreen->setParent(nullptr);
+  playerUi.gameOverScreen->setParent(hud.canvas);
 
   auto& climb = cannon.platform->addComponent<game::MoveUpwards>();
   climb.turrent = cannon.turret->ref();
