@@ -34,6 +34,7 @@
 #include "scenes/level/level_player_ui.h"
 #include "scenes/level/level_score_hud.h"
 #include "scenes/level/level_won_screen.h"
+#include "scenes/level/pause_only_in_play.h"
 
 namespace scenes {
 
@@ -338,6 +339,9 @@ void buildLevel(engine::World& world, int level) {
   // the pause button built after it included: it moves to the canvas's end.
   playerUi.gameOverScreen->setParent(nullptr);
   playerUi.gameOverScreen->setParent(hud.canvas);
+  auto& pauseGuard = world.createObject("PauseOnlyInPlay").addComponent<PauseOnlyInPlay>();
+  pauseGuard.pauseButton = world.find("PauseButton")->ref();
+  pauseGuard.gameOverScreen = playerUi.gameOverScreen->ref();
 
   auto& climb = cannon.platform->addComponent<game::MoveUpwards>();
   climb.turrent = cannon.turret->ref();
