@@ -27,8 +27,11 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-/// The camera's glide takes 1.8 s; this is a little more.
-constexpr int kSettleFrames = 112;
+/// The camera's glide takes 1.8 s; this is a little more, in long steps (the
+/// glides end on their target whatever the step, and nothing else moves
+/// while no shot is fired), so the test runs fast under the sanitizers too.
+constexpr float kSettleStep = 0.2f;
+constexpr int kSettleFrames = 10;
 /// The floor the platform stands on shows in the lowest part of the space
 /// between the bands, with the tower above it filling the rest: its slab
 /// lies no higher than this share of that space over the deck.
@@ -131,7 +134,8 @@ TEST_P(LevelFraming, EveryFloorOfEveryLevelShowsBetweenTheHudBandAndTheFiringDec
       // at their target.
       if (floor > 1) kill();
       kill();
-      if (floor > 1) frames(kSettleFrames);
+      if (floor > 1)
+        for (int i = 0; i < kSettleFrames; ++i) world.step(kSettleStep);
       ASSERT_EQ(game::MoveUpwards::FloorNum, floor);
       for (const engine::Object* object : inPlay(row, floor)) {
         Span span;
