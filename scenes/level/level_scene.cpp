@@ -30,11 +30,11 @@
 #include "scenes/level/level_floors.h"
 #include "scenes/level/level_hud.h"
 #include "scenes/level/level_layout.h"
+#include "scenes/level/level_over_look.h"
 #include "scenes/level/level_pause.h"
 #include "scenes/level/level_player_ui.h"
 #include "scenes/level/level_score_hud.h"
 #include "scenes/level/level_won_screen.h"
-#include "scenes/level/pause_only_in_play.h"
 
 namespace scenes {
 
@@ -339,9 +339,10 @@ void buildLevel(engine::World& world, int level) {
   // the pause button built after it included: it moves to the canvas's end.
   playerUi.gameOverScreen->setParent(nullptr);
   playerUi.gameOverScreen->setParent(hud.canvas);
-  auto& pauseGuard = world.createObject("PauseOnlyInPlay").addComponent<PauseOnlyInPlay>();
-  pauseGuard.pauseButton = world.find("PauseButton")->ref();
-  pauseGuard.gameOverScreen = playerUi.gameOverScreen->ref();
+  auto& over = world.createObject("LevelOverLook").addComponent<LevelOverLook>();
+  over.pauseButton = world.find("PauseButton")->ref();
+  over.gameOverScreen = playerUi.gameOverScreen->ref();
+  over.hudBand = world.find("HudBand")->ref();
 
   auto& climb = cannon.platform->addComponent<game::MoveUpwards>();
   climb.turrent = cannon.turret->ref();

@@ -93,6 +93,8 @@ TEST_F(Pause, OnceTheLevelIsWonOrLostNeitherATapNorAKeyPausesAndTheCannonStaysOf
     seconds(3.0f);  // the won sequence or the game over has switched the cannon off
     ASSERT_FALSE(firing());
     EXPECT_FALSE(object("PauseButton").activeSelf());
+    // the won screen's fireworks burst where the HUD band stands
+    EXPECT_EQ(object("HudBand").activeSelf(), !won);
     for (engine::Key key : {engine::Key::Escape, engine::Key::P, engine::Key::Escape}) tap(key);
     click("PauseButton");
     EXPECT_FALSE(PauseMenu::GameIsPaused);
