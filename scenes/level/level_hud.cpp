@@ -26,8 +26,10 @@ constexpr glm::vec2 kRingSize{170, 170};
 constexpr float kRingLift = 70;
 /// The disc's name, in its middle, readable over every laser colour.
 constexpr int kRingLabelFont = 46;
+/// The empty disc under the fill, dim enough that a full disc stands out.
 constexpr glm::vec4 kRingTrack = rgb(44, 48, 78);
 constexpr glm::vec4 kRingLabelShadow = rgb(0, 0, 0, 220);
+/// Both bands: darker than the sky, so the tower's top and foot read against them.
 constexpr glm::vec4 kBandColor = rgb(16, 18, 36);
 /// A thin line where a band meets the tower.
 constexpr float kBandEdge = 6;

@@ -70,7 +70,7 @@ inline constexpr float kCameraSize = 11.4f;
 /// Reference pixels of the screen per scene unit.
 inline constexpr float kPixelsPerUnit = engine::kReferenceResolution.y / (2.0f * kCameraSize);
 /// Most climb steps leave the camera this high over the slab of the floor
-/// they reach (1.0 to 1.45 up to step 25, 0.6 to 0.75 after it, where the
+/// they reach (0.98 to 1.6 up to step 25, 0.68 to 0.85 after it, where the
 /// climb lowers the camera more than the platform); the start matches them.
 inline constexpr float kCameraRiseOverFloor = 1.3f;
 inline constexpr float kCameraStartHeight = kCameraRiseOverFloor;
