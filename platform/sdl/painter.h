@@ -30,6 +30,7 @@ class Painter {
  private:
   SDL_Renderer* renderer_;
   std::vector<SDL_Vertex> scratch_;
+  std::vector<int> indices_;
 };
 
 }  // namespace engine

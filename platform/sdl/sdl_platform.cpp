@@ -152,8 +152,11 @@ void SdlPlatform::Impl::makeDrawing() {
   pictures.reset();
   painter.emplace(renderer);
   texts = std::make_unique<TextCache>(renderer, FontFiles{options.regularFont, options.boldFont});
+  // opaque pictures are kept in the format the renderer draws into
+  const Uint32 drawnFormat = surface ? surface->format->format : SDL_GetWindowPixelFormat(window);
   pictures = std::make_unique<PictureLibrary>(
-      renderer, options.picturesFolder.empty() ? std::string(LIFTSIEGE_PICTURES_DIR) : options.picturesFolder);
+      renderer, options.picturesFolder.empty() ? std::string(LIFTSIEGE_PICTURES_DIR) : options.picturesFolder,
+      drawnFormat == SDL_PIXELFORMAT_UNKNOWN ? 0 : drawnFormat);
   context.emplace(DrawContext{*painter, *pictures, *texts, letterbox, nullptr});
   scene.emplace(*context);
   ui.emplace(*context);

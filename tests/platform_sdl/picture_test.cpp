@@ -113,8 +113,19 @@ TEST_F(PictureTest, IconsKeepTheirShapeAndStretchyPicturesFillTheBox) {
 TEST_F(PictureTest, TheColourTintsThePicture) {
   PictureLibrary library = shipped();
   Mesh square;
-  library.draw("square", {.size = {10.0f, 10.0f}}, {1.0f, 0.0f, 0.0f, 0.5f}, square);
-  for (const auto& v : square.vertices()) EXPECT_EQ(v.color, glm::vec4(1.0f, 0.0f, 0.0f, 0.5f));
+  SDL_Texture* texture = library.draw("square", {.size = {10.0f, 10.0f}}, {1.0f, 0.0f, 0.0f, 0.5f}, square);
+  ASSERT_NE(texture, nullptr);
+  engine::Painter painter(renderer_);
+  painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+  painter.draw(square, texture);
+  const glm::ivec4 seen = pixel(5, 5);
+  EXPECT_NEAR(seen.r, 128, 2) << "half of the red over black";
+  EXPECT_EQ(seen.g, 0);
+  EXPECT_EQ(seen.b, 0);
+  // another colour is another raster, the first one kept
+  Mesh green;
+  EXPECT_NE(library.draw("square", {.size = {10.0f, 10.0f}}, {0.0f, 1.0f, 0.0f, 1.0f}, green), texture);
+  EXPECT_EQ(library.rasterCount(), 2u);
 }
 
 TEST_F(PictureTest, APictureIsDrawnUprightWithItsOwnColours) {
@@ -190,20 +201,25 @@ TEST_F(PictureTest, APictureThatCannotBeShownIsAPlaceholderAndOneLine) {
 }
 
 TEST_F(PictureTest, NineSliceCornersKeepTheirSizeAndTilesOnlyCoverWhatShows) {
+  // white, with a red upper left corner of a quarter of the side
   PictureLibrary library(
       renderer_,
       folderWith({{"frame.svg", R"(<svg viewBox="0 0 100 100" data-fit="nine-slice" data-slice="25"><rect width="100" )"
-                                R"(height="100" fill="#fff"/></svg>)"},
+                                R"(height="100" fill="#fff"/><rect width="25" height="25" fill="#f00"/></svg>)"},
                   {"bricks.svg", R"(<svg viewBox="0 0 10 10" data-fit="tile"><rect width="10" height="10"/></svg>)"}}));
   Mesh frame;
-  ASSERT_NE(library.draw("frame", {.size = {400.0f, 100.0f}}, glm::vec4(1.0f), frame), nullptr);
-  ASSERT_EQ(frame.triangleCount(), 18u) << "nine pieces";
-  // the lower left piece: a quarter of the shorter side, showing the file's corner
-  const auto& corner = frame.vertices()[0];
-  EXPECT_EQ(corner.position, glm::vec2(0.0f, 0.0f));
-  EXPECT_EQ(corner.uv, glm::vec2(0.0f, 1.0f));
-  EXPECT_EQ(frame.vertices()[2].position, glm::vec2(25.0f, 25.0f));
-  EXPECT_EQ(frame.vertices()[2].uv, glm::vec2(0.25f, 0.75f));
+  // 200 x 40 at the window's top: the corner is a quarter of 40 on each side
+  SDL_Texture* texture = library.draw("frame", {.size = {200.0f, 40.0f}}, glm::vec4(1.0f), frame);
+  ASSERT_NE(texture, nullptr);
+  frame.transform({{0.0f, 40.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}});
+  engine::Painter painter(renderer_);
+  painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+  painter.draw(frame, texture);
+  EXPECT_EQ(pixel(5, 5), glm::ivec4(255, 0, 0, 255)) << "the corner";
+  EXPECT_EQ(pixel(15, 5), glm::ivec4(255, 255, 255, 255)) << "the corner is not stretched along the box";
+  EXPECT_EQ(pixel(5, 15), glm::ivec4(255, 255, 255, 255));
+  EXPECT_EQ(pixel(195, 5), glm::ivec4(255, 255, 255, 255)) << "the other corners are the file's";
+  EXPECT_EQ(pixel(100, 20), glm::ivec4(255, 255, 255, 255)) << "the middle stretches";
 
   // a wall 20 x 1000 of 10-unit bricks of which only y 100 to 130 shows
   Mesh wall;
