@@ -30,7 +30,6 @@ class Painter {
  private:
   SDL_Renderer* renderer_;
   std::vector<SDL_Vertex> scratch_;
-  std::vector<int> indices_;
 };
 
 }  // namespace engine

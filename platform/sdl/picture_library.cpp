@@ -16,6 +16,8 @@ constexpr float kPlaceholderCorner = 0.15f;
 // a repeating picture so small on screen would be thousands of pieces
 constexpr float kSmallestTilePixels = 2.0f;
 constexpr int kMostTiles = 4096;
+// coverage this close to full shows as full
+constexpr Uint8 kAlmostOpaque = 250;
 
 /// Names come from scene code and item data: only a plain file name may
 /// become a path.
@@ -123,6 +125,8 @@ SDL_Texture* PictureLibrary::texture(SDL_Surface* surface, std::uint32_t tint) c
         Uint8 pr, pg, pb, pa;
         SDL_GetRGBA(row[x], format, &pr, &pg, &pb, &pa);
         pa = static_cast<Uint8>((pa * a + 127) / 255);
+        // the rasteriser leaves a trace of transparency on edges it covers
+        if (pa >= kAlmostOpaque) pa = 255;
         opaque = opaque && pa == 255;
         row[x] = SDL_MapRGBA(format, static_cast<Uint8>((pr * r + 127) / 255), static_cast<Uint8>((pg * g + 127) / 255),
                              static_cast<Uint8>((pb * b + 127) / 255), pa);

@@ -63,6 +63,11 @@ constexpr const char* kRedOverBlue =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"><rect width="20" height="5" fill="#ff0000"/>)"
     R"(<rect y="5" width="20" height="5" fill="#0000ff"/></svg>)";
 
+// blue, with a red upper left quarter
+constexpr const char* kRedCorner =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#0000ff"/>)"
+    R"(<rect width="5" height="5" fill="#ff0000"/></svg>)";
+
 TEST_F(PictureTest, HasEveryPictureTheGameNames) {
   PictureLibrary library = shipped();
   for (const char* name : kNeeded) EXPECT_TRUE(library.has(name)) << name;
@@ -129,7 +134,7 @@ TEST_F(PictureTest, TheColourTintsThePicture) {
 }
 
 TEST_F(PictureTest, APictureIsDrawnUprightWithItsOwnColours) {
-  PictureLibrary library(renderer_, folderWith({{"flag.svg", kRedOverBlue}}));
+  PictureLibrary library(renderer_, folderWith({{"flag.svg", kRedOverBlue}, {"corner.svg", kRedCorner}}));
   Mesh mesh;
   // a 200 x 100 box at the window's top, y up as the game's screen is
   SDL_Texture* texture = library.draw("flag", {.size = {200.0f, 100.0f}}, glm::vec4(1.0f), mesh, &log_);
@@ -141,6 +146,28 @@ TEST_F(PictureTest, APictureIsDrawnUprightWithItsOwnColours) {
   EXPECT_EQ(pixel(100, 20), glm::ivec4(255, 0, 0, 255)) << "the file's top is the box's top";
   EXPECT_EQ(pixel(100, 80), glm::ivec4(0, 0, 255, 255));
   EXPECT_EQ(pixel(100, 150), glm::ivec4(0, 0, 0, 255)) << "nothing outside the box";
+
+  // a mirrored object shows its picture mirrored, however it reaches the window
+  struct Case {
+    const char* how;
+    engine::Affine place;  // the 100 x 100 box onto the window
+    glm::ivec2 red;        // where the file's upper left quarter lands
+  };
+  for (Case c : {Case{"upright", {{0.0f, 100.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}}, {25, 25}},
+                 Case{"mirrored left to right", {{100.0f, 100.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}}, {75, 25}},
+                 Case{"upside down", {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}}, {25, 75}},
+                 Case{"a quarter turn, mirrored", {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}}, {75, 25}},
+                 Case{"a quarter turn", {{0.0f, 100.0f}, {0.0f, -1.0f}, {1.0f, 0.0f}}, {75, 75}}}) {
+    Mesh corner;
+    SDL_Texture* drawn = library.draw("corner", {.size = {100.0f, 100.0f}}, glm::vec4(1.0f), corner);
+    corner.transform(c.place);
+    painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+    painter.draw(corner, drawn);
+    for (glm::ivec2 at : {glm::ivec2(25, 25), glm::ivec2(75, 25), glm::ivec2(25, 75), glm::ivec2(75, 75)}) {
+      const glm::ivec4 expected = at == c.red ? glm::ivec4(255, 0, 0, 255) : glm::ivec4(0, 0, 255, 255);
+      EXPECT_EQ(pixel(at.x, at.y), expected) << c.how << " at " << at.x << "," << at.y;
+    }
+  }
 }
 
 TEST_F(PictureTest, EachSizeIsRasterisedOnceAndFreedWhenNoLongerDrawn) {
