@@ -138,7 +138,12 @@ SDL_Texture* PictureLibrary::texture(SDL_Surface* surface, std::uint32_t tint) c
   if (opaque && opaqueFormat_ != 0) {
     // no blending, and the very format of the window: a plain copy
     if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, opaqueFormat_, 0)) {
-      made = SDL_CreateTextureFromSurface(renderer_, converted);
+      // made in that format by name: from a surface SDL would pick one with alpha
+      made = SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
+      if (made && SDL_UpdateTexture(made, nullptr, converted->pixels, converted->pitch) != 0) {
+        SDL_DestroyTexture(made);
+        made = nullptr;
+      }
       SDL_FreeSurface(converted);
     }
     if (made) SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
