@@ -46,7 +46,7 @@ PictureLibrary::PictureLibrary(SDL_Renderer* renderer, std::filesystem::path fol
 PictureLibrary::~PictureLibrary() {
   for (auto& [name, source] : sources_)
     for (Raster& raster : source.rasters) {
-      SDL_DestroyTexture(raster.texture);
+      if (raster.texture) SDL_DestroyTexture(raster.texture);
       if (raster.silhouette) SDL_DestroyTexture(raster.silhouette);
     }
 }
@@ -69,7 +69,7 @@ PictureLibrary::Source& PictureLibrary::source(std::string_view name, Log* log) 
                    "): drawn as a plain rounded rect");
     }
   }
-  made.rasters.reserve(4);
+  made.rasters.reserve(16);
   return sources_.emplace(std::string(name), std::move(made)).first->second;
 }
 
@@ -114,9 +114,10 @@ SDL_Surface* PictureLibrary::rasterise(const SvgPicture& svg, glm::ivec2 pixels,
   return box;
 }
 
-SDL_Texture* PictureLibrary::texture(SDL_Surface* surface, std::uint32_t tint) const {
+SDL_Texture* PictureLibrary::texture(SDL_Surface* surface, std::uint32_t tint, bool mayBeOpaque) const {
   const Uint8 r = tint >> 24, g = (tint >> 16) & 0xff, b = (tint >> 8) & 0xff, a = tint & 0xff;
-  bool opaque = a == 255;
+  // a picture tinted as it is drawn may be drawn see-through: it keeps its alpha
+  bool opaque = a == 255 && mayBeOpaque;
   if (SDL_LockSurface(surface) == 0) {
     const SDL_PixelFormat* format = surface->format;
     for (int y = 0; y < surface->h; ++y) {
@@ -155,29 +156,64 @@ SDL_Texture* PictureLibrary::texture(SDL_Surface* surface, std::uint32_t tint) c
   return made;
 }
 
-PictureLibrary::Raster* PictureLibrary::raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint,
-                                               bool nineSlice) {
+PictureLibrary::Raster* PictureLibrary::raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint, bool nineSlice,
+                                               glm::vec4& vertexColor) {
   const std::uint32_t packed = packedTint(tint);
+  vertexColor = glm::vec4(1.0f);
+  Raster* waiting = nullptr;
   for (Raster& raster : source.rasters)
-    if (raster.pixels == pixels && raster.tint == packed) {
+    if (raster.pixels == pixels && raster.tint == packed && !raster.forTinting) {
+      if (raster.texture) {
+        raster.lastUsed = frame_;
+        return &raster;
+      }
+      waiting = &raster;
+    }
+  // A colour that changes from frame to frame (a flash, a fade) is not
+  // baked each time: the picture in white is tinted as it is drawn until
+  // the colour has held for a while.
+  if (!waiting) {
+    source.rasters.push_back({pixels, packed, false, nineSlice ? pixels : glm::ivec2(0), nullptr, nullptr, frame_});
+    waiting = &source.rasters.back();
+  }
+  if (waiting->lastUsed != frame_) {
+    waiting->lastUsed = frame_;
+    ++waiting->framesAsked;
+  }
+  const bool settled = waiting->framesAsked >= kSettleFrames || packed == 0xffffffffu;
+  if (settled) {
+    if (bake(source, *waiting, nineSlice)) return waiting;
+    return nullptr;
+  }
+  for (Raster& raster : source.rasters)
+    if (raster.pixels == pixels && raster.forTinting && raster.texture) {
       raster.lastUsed = frame_;
+      vertexColor = tint;
       return &raster;
     }
-  SDL_Surface* surface = rasterise(*source.svg, pixels, nineSlice, false);
-  if (!surface) return nullptr;
-  SDL_Texture* made = texture(surface, packed);
+  source.rasters.push_back({pixels, 0xffffffffu, true, nineSlice ? pixels : glm::ivec2(0), nullptr, nullptr, frame_});
+  Raster& white = source.rasters.back();
+  if (!bake(source, white, nineSlice)) return nullptr;
+  vertexColor = tint;
+  return &white;
+}
+
+bool PictureLibrary::bake(Source& source, Raster& raster, bool nineSlice) {
+  SDL_Surface* surface = rasterise(*source.svg, raster.pixels, nineSlice, false);
+  if (!surface) return false;
+  raster.texture = texture(surface, raster.tint, !raster.forTinting);
   SDL_FreeSurface(surface);
-  if (!made) return nullptr;
+  if (!raster.texture) return false;
   ++made_;
-  source.rasters.push_back({pixels, packed, nineSlice ? pixels : glm::ivec2(0), made, nullptr, frame_});
-  return &source.rasters.back();
+  raster.lastUsed = frame_;
+  return true;
 }
 
 SDL_Texture* PictureLibrary::silhouette(SDL_Texture* picture) {
   if (!picture) return nullptr;
   for (auto& [name, source] : sources_)
     for (Raster& raster : source.rasters) {
-      if (raster.texture != picture) continue;
+      if (!raster.texture || raster.texture != picture) continue;
       if (!raster.silhouette) {
         if (SDL_Surface* surface = rasterise(*source.svg, raster.pixels, raster.slicedFrom != glm::ivec2(0), true)) {
           raster.silhouette = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -207,10 +243,10 @@ SDL_Texture* PictureLibrary::draw(std::string_view name, const PictureBox& box, 
   const glm::vec2 ppu = glm::max(glm::abs(box.pixelsPerUnit), glm::vec2(1e-6f));
   const glm::vec2 pixels = size * ppu;
   const float aspect = svg.size().x / svg.size().y;
+  glm::vec4 white(1.0f);  // the colour of the triangles: the tint when it is not baked in
   auto rasterOf = [&](glm::vec2 wanted, bool nineSlice = false) {
-    return raster(found, {rasterPixels(wanted.x), rasterPixels(wanted.y)}, tint, nineSlice);
+    return raster(found, {rasterPixels(wanted.x), rasterPixels(wanted.y)}, tint, nineSlice, white);
   };
-  const glm::vec4 white(1.0f);
 
   switch (svg.fit()) {
     case PictureFit::Keep: {
@@ -283,10 +319,11 @@ std::vector<std::string> PictureLibrary::names() const {
 void PictureLibrary::endFrame() {
   ++frame_;
   for (auto& [name, source] : sources_) {
-    auto stale = [this](const Raster& raster) { return frame_ - raster.lastUsed > kKeepFrames; };
+    // a colour asked for but not yet baked is forgotten at once when it is not asked for again
+    auto stale = [this](const Raster& raster) { return frame_ - raster.lastUsed > (raster.texture ? kKeepFrames : 1); };
     for (Raster& raster : source.rasters)
       if (stale(raster)) {
-        SDL_DestroyTexture(raster.texture);
+        if (raster.texture) SDL_DestroyTexture(raster.texture);
         if (raster.silhouette) SDL_DestroyTexture(raster.silhouette);
       }
     std::erase_if(source.rasters, stale);
@@ -295,7 +332,9 @@ void PictureLibrary::endFrame() {
 
 std::size_t PictureLibrary::rasterCount() const {
   std::size_t count = 0;
-  for (const auto& [name, source] : sources_) count += source.rasters.size();
+  for (const auto& [name, source] : sources_)
+    count += static_cast<std::size_t>(std::count_if(source.rasters.begin(), source.rasters.end(),
+                                                    [](const Raster& raster) { return raster.texture != nullptr; }));
   return count;
 }
 

@@ -62,9 +62,10 @@ class PictureLibrary {
   PictureLibrary& operator=(const PictureLibrary&) = delete;
 
   /// Adds the picture's triangles in the box, y up, with their places on
-  /// the returned texture, which has the tint baked in (the triangles are
-  /// white). Returns nullptr when the placeholder was drawn (untextured
-  /// triangles in the tint).
+  /// the returned texture. A tint asked for in kSettleFrames frames is
+  /// baked into it (the triangles are white); a changing one colours the
+  /// triangles over the picture in white. Returns nullptr when the
+  /// placeholder was drawn (untextured triangles in the tint).
   SDL_Texture* draw(std::string_view name, const PictureBox& box, const glm::vec4& tint, Mesh& out, Log* log = nullptr);
   /// The texture draw returned, in white with its alpha (for outlines).
   SDL_Texture* silhouette(SDL_Texture* picture);
@@ -85,20 +86,28 @@ class PictureLibrary {
     glm::ivec2 pixels{0};
     // the colour baked in, RGBA 8 bits each
     std::uint32_t tint = 0;
+    // white, with its alpha kept, for colours that are not baked in
+    bool forTinting = false;
     // nine-slice pictures are made at the box's size: the shorter side
     glm::ivec2 slicedFrom{0};
     SDL_Texture* texture = nullptr;
     SDL_Texture* silhouette = nullptr;
     std::uint64_t lastUsed = 0;
+    // frames the colour was asked for while not yet baked (texture empty)
+    int framesAsked = 0;
   };
+  /// Frames a colour must be asked for before it is baked into a raster of its own.
+  static constexpr int kSettleFrames = 8;
   struct Source {
     std::optional<SvgPicture> svg;  // empty: it did not load
     std::vector<Raster> rasters;
   };
   Source& source(std::string_view name, Log* log);
-  Raster* raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint, bool nineSlice = false);
+  /// The raster to draw; vertexColor says what colour the triangles take.
+  Raster* raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint, bool nineSlice, glm::vec4& vertexColor);
+  bool bake(Source& source, Raster& raster, bool nineSlice);
   SDL_Surface* rasterise(const SvgPicture& svg, glm::ivec2 pixels, bool nineSlice, bool silhouette) const;
-  SDL_Texture* texture(SDL_Surface* surface, std::uint32_t tint) const;
+  SDL_Texture* texture(SDL_Surface* surface, std::uint32_t tint, bool mayBeOpaque) const;
   void placeholder(const PictureBox& box, const glm::vec4& tint, Mesh& out) const;
 
   SDL_Renderer* renderer_;

@@ -303,6 +303,7 @@ const std::string& SdlPlatform::error() const { return impl_->error; }
 const Letterbox& SdlPlatform::letterbox() const { return impl_->letterbox; }
 TextCache& SdlPlatform::texts() { return *impl_->texts; }
 PictureLibrary& SdlPlatform::pictures() { return *impl_->pictures; }
+std::uint64_t SdlPlatform::textTexturesMade() const { return impl_->texts ? impl_->texts->texturesMade() : 0; }
 SoundDevice& SdlPlatform::sound() { return *impl_->sound; }
 Haptics& SdlPlatform::haptics() { return *impl_->haptics; }
 void SdlPlatform::screenshotNextFrame(std::string path) { impl_->pendingScreenshot = std::move(path); }

@@ -96,6 +96,8 @@ class SdlPlatform : public FrameDrawer {
   const Letterbox& letterbox() const;
   TextCache& texts();
   PictureLibrary& pictures();
+  /// Lines of text made into textures so far (a line shown again makes none).
+  std::uint64_t textTexturesMade() const;
   SoundDevice& sound();
   Haptics& haptics();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "platform/sdl/painter.h"
@@ -18,6 +19,7 @@ std::uint32_t packed(const SDL_Color& c) {
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, FontFiles files) : renderer_(renderer), files_(std::move(files)) {
+  spare_.reserve(kSpareEntries);
   // TTF_Init counts its callers: each successful one is matched by the TTF_Quit below
   ttfReady_ = TTF_Init() == 0;
 }
@@ -87,8 +89,19 @@ const TextTexture* TextCache::line(std::string_view text, int pixelSize, bool bo
   if (!made.texture) return nullptr;
   SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
   ++made_;
-  auto [at, inserted] = entries_.emplace(Key{std::string(text), pixelSize, bold, packed(sdl)}, Entry{made, frame_});
-  return &at->second.texture;
+  if (spare_.empty()) {
+    auto [at, inserted] = entries_.emplace(Key{std::string(text), pixelSize, bold, packed(sdl)}, Entry{made, frame_});
+    return &at->second.texture;
+  }
+  // the entry of a line gone is reused, its text's room with it
+  Entries::node_type entry = std::move(spare_.back());
+  spare_.pop_back();
+  std::get<0>(entry.key()).assign(text);
+  std::get<1>(entry.key()) = pixelSize;
+  std::get<2>(entry.key()) = bold;
+  std::get<3>(entry.key()) = packed(sdl);
+  entry.mapped() = Entry{made, frame_};
+  return &entries_.insert(std::move(entry)).position->second.texture;
 }
 
 void TextCache::endFrame() {
@@ -96,7 +109,12 @@ void TextCache::endFrame() {
   for (auto at = entries_.begin(); at != entries_.end();) {
     if (frame_ - at->second.lastUsed > kKeepFrames) {
       SDL_DestroyTexture(at->second.texture.texture);
-      at = entries_.erase(at);
+      const auto next = std::next(at);
+      if (spare_.size() < kSpareEntries)
+        spare_.push_back(entries_.extract(at));
+      else
+        entries_.erase(at);
+      at = next;
     } else {
       ++at;
     }

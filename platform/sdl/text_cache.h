@@ -10,6 +10,7 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -76,7 +77,12 @@ class TextCache {
   bool missingReported_[2] = {false, false};
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;  // nullptr: that file does not open
   // found by a view of the line, so a line already made costs no copy
-  std::map<Key, Entry, std::less<>> entries_;
+  using Entries = std::map<Key, Entry, std::less<>>;
+  Entries entries_;
+  // entries of lines no longer shown, kept for the next new lines: a
+  // counter that changes every second makes no allocation once it has run a while
+  static constexpr std::size_t kSpareEntries = 64;
+  std::vector<Entries::node_type> spare_;
   // the line as SDL_ttf wants it, ended by a zero; keeps its room
   std::string terminated_;
   std::uint64_t frame_ = 0;

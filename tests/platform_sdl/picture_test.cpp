@@ -115,22 +115,37 @@ TEST_F(PictureTest, IconsKeepTheirShapeAndStretchyPicturesFillTheBox) {
   }
 }
 
-TEST_F(PictureTest, TheColourTintsThePicture) {
+TEST_F(PictureTest, TheColourTintsThePictureAndIsBakedInOnceItHolds) {
   PictureLibrary library = shipped();
-  Mesh square;
-  SDL_Texture* texture = library.draw("square", {.size = {10.0f, 10.0f}}, {1.0f, 0.0f, 0.0f, 0.5f}, square);
-  ASSERT_NE(texture, nullptr);
   engine::Painter painter(renderer_);
-  painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
-  painter.draw(square, texture);
-  const glm::ivec4 seen = pixel(5, 5);
-  EXPECT_NEAR(seen.r, 128, 2) << "half of the red over black";
-  EXPECT_EQ(seen.g, 0);
-  EXPECT_EQ(seen.b, 0);
-  // another colour is another raster, the first one kept
+  const glm::vec4 halfRed{1.0f, 0.0f, 0.0f, 0.5f};
+  auto drawn = [&](const glm::vec4& tint, Mesh& square) {
+    SDL_Texture* texture = library.draw("square", {.size = {10.0f, 10.0f}}, tint, square);
+    painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+    painter.draw(square, texture);
+    library.endFrame();
+    return texture;
+  };
+  Mesh first;
+  SDL_Texture* fresh = drawn(halfRed, first);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NEAR(pixel(5, 5).r, 128, 2) << "half of the red over black";
+  EXPECT_EQ(pixel(5, 5).g, 0);
+  EXPECT_EQ(first.vertices()[0].color, halfRed) << "a new colour tints the picture in white";
   Mesh green;
-  EXPECT_NE(library.draw("square", {.size = {10.0f, 10.0f}}, {0.0f, 1.0f, 0.0f, 1.0f}, green), texture);
-  EXPECT_EQ(library.rasterCount(), 2u);
+  EXPECT_EQ(drawn({0.0f, 1.0f, 0.0f, 1.0f}, green), fresh) << "so does another: one raster for both";
+
+  SDL_Texture* held = fresh;
+  for (int frame = 0; frame < 10; ++frame) {
+    Mesh square;
+    held = drawn(halfRed, square);
+    if (frame == 9) {
+      EXPECT_EQ(square.vertices()[0].color, glm::vec4(1.0f)) << "the colour is in the raster";
+    }
+  }
+  EXPECT_NE(held, fresh) << "a colour held for a while gets a raster of its own";
+  EXPECT_NEAR(pixel(5, 5).r, 128, 2);
+  EXPECT_EQ(pixel(5, 5).b, 0);
 }
 
 TEST_F(PictureTest, APictureIsDrawnUprightWithItsOwnColours) {
