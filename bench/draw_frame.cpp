@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/game_session.h"
 #include "app/level_bot.h"
@@ -27,7 +28,8 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr int kFramesPerSecond = 60;
 constexpr int kFrameLimit = 60 * 600;  // far more than the win takes
 // drawn before the measured second, so that the caches hold what it shows
-constexpr int kWarmFrames = 120;
+// and have begun to free and reuse (texts and pictures are kept 120 frames)
+constexpr int kWarmFrames = 300;
 
 using Clock = std::chrono::steady_clock;
 
@@ -49,24 +51,28 @@ Session startLevel21() {
   return run;
 }
 
-/// The second of the bot's game with the most objects alive, frame by frame
-/// added up: where the most is drawn. Found once, by a run without drawing.
+/// The second of the bot's game in which the most objects are made
+/// (shots, beams, effects, pop-ups), the most alive deciding between equals:
+/// where the most is drawn and changes. Found once, by a run without drawing.
 int busiestSecond() {
   static const int second = [] {
     Session run = startLevel21();
     engine::World& world = run.session->world();
-    std::size_t best = 0, sum = 0;
+    std::pair<std::uint64_t, std::size_t> best{0, 0}, now{0, 0};
     int bestSecond = 0;
     for (int frame = 0; frame < kFrameLimit && !game::MoveUpwards::levelCompleted; ++frame) {
       run.bot->beforeFrame(world);
+      const std::uint64_t before = world.objectsCreated();
       world.step(kStep);
-      sum += world.objectCount();
+      now.first += world.objectsCreated() - before;
+      now.second += world.objectCount();
       if ((frame + 1) % kFramesPerSecond == 0) {
-        if (sum > best) {
-          best = sum;
+        // the scene's own objects are made in its first frame: not play
+        if (frame >= kFramesPerSecond && now > best) {
+          best = now;
           bestSecond = frame / kFramesPerSecond;
         }
-        sum = 0;
+        now = {0, 0};
       }
     }
     return bestSecond;
@@ -104,7 +110,7 @@ void BM_DrawBusiestSecondOfLevel21(benchmark::State& state) {
   }
   const int first = busiestSecond() * kFramesPerSecond;
   double drawSeconds = 0.0, logicSeconds = 0.0;
-  std::uint64_t drawAllocations = 0, logicAllocations = 0, frames = 0;
+  std::uint64_t drawAllocations = 0, logicAllocations = 0, frames = 0, textsMade = 0;
   for (auto _ : state) {
     Session run = startLevel21();
     engine::World& world = run.session->world();
@@ -115,6 +121,7 @@ void BM_DrawBusiestSecondOfLevel21(benchmark::State& state) {
     }
     drawer.seconds = 0.0;
     drawer.allocations = 0;
+    const std::uint64_t textsBefore = platform.textTexturesMade();
     double stepSeconds = 0.0;
     std::uint64_t stepAllocations = 0;
     for (int frame = 0; frame < kFramesPerSecond; ++frame) {
@@ -131,12 +138,15 @@ void BM_DrawBusiestSecondOfLevel21(benchmark::State& state) {
     drawAllocations += drawer.allocations;
     logicAllocations += stepAllocations - drawer.allocations;
     frames += kFramesPerSecond;
+    textsMade += platform.textTexturesMade() - textsBefore;
   }
   const double perFrame = frames ? 1.0 / static_cast<double>(frames) : 0.0;
   state.counters["draw_ms"] = drawSeconds * 1000.0 * perFrame;
   state.counters["logic_ms"] = logicSeconds * 1000.0 * perFrame;
   state.counters["draw_allocs"] = static_cast<double>(drawAllocations) * perFrame;
   state.counters["logic_allocs"] = static_cast<double>(logicAllocations) * perFrame;
+  // a line of text not shown before is one texture, and an entry to keep it by
+  state.counters["new_texts"] = static_cast<double>(textsMade) * perFrame;
   state.counters["second"] = busiestSecond();
 }
 

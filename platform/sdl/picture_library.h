@@ -35,8 +35,11 @@ struct PictureBox {
 };
 
 /// The game's pictures: SVG files named <name>.svg in one folder, read
-/// when first asked for and rasterised once per pixel size into a texture
-/// that is kept while it is drawn. A file added to the folder is a new
+/// when first asked for and rasterised once per pixel size and colour into
+/// a texture that is kept while it is drawn. The colour is baked in and an
+/// opaque raster is kept in the window's own format, so that SDL's
+/// software renderer copies it as it is instead of blending and tinting
+/// every pixel every frame. A file added to the folder is a new
 /// picture by its name. How a picture fills a box that is not its shape is
 /// its file's data-fit (see SvgPicture).
 ///
@@ -51,14 +54,18 @@ class PictureLibrary {
   /// A raster not drawn during this many frames is freed.
   static constexpr std::uint64_t kKeepFrames = 120;
 
-  PictureLibrary(SDL_Renderer* renderer, std::filesystem::path folder);
+  /// opaqueFormat: the pixel format the renderer draws into (opaque rasters
+  /// are kept in it); 0 keeps every raster with its alpha.
+  PictureLibrary(SDL_Renderer* renderer, std::filesystem::path folder, Uint32 opaqueFormat = 0);
   ~PictureLibrary();
   PictureLibrary(const PictureLibrary&) = delete;
   PictureLibrary& operator=(const PictureLibrary&) = delete;
 
-  /// Adds the picture's triangles in the box, y up, tinted, with their
-  /// places on the returned texture. Returns nullptr when the placeholder
-  /// was drawn (untextured triangles).
+  /// Adds the picture's triangles in the box, y up, with their places on
+  /// the returned texture. A tint asked for in kSettleFrames frames is
+  /// baked into it (the triangles are white); a changing one colours the
+  /// triangles over the picture in white. Returns nullptr when the
+  /// placeholder was drawn (untextured triangles in the tint).
   SDL_Texture* draw(std::string_view name, const PictureBox& box, const glm::vec4& tint, Mesh& out, Log* log = nullptr);
   /// The texture draw returned, in white with its alpha (for outlines).
   SDL_Texture* silhouette(SDL_Texture* picture);
@@ -77,20 +84,35 @@ class PictureLibrary {
  private:
   struct Raster {
     glm::ivec2 pixels{0};
+    // the colour baked in, RGBA 8 bits each
+    std::uint32_t tint = 0;
+    // white, with its alpha kept, for colours that are not baked in
+    bool forTinting = false;
+    // nine-slice pictures are made at the box's size: the shorter side
+    glm::ivec2 slicedFrom{0};
     SDL_Texture* texture = nullptr;
     SDL_Texture* silhouette = nullptr;
     std::uint64_t lastUsed = 0;
+    // frames the colour was asked for while not yet baked (texture empty)
+    int framesAsked = 0;
   };
+  /// Frames a colour must be asked for before it is baked into a raster of its own.
+  static constexpr int kSettleFrames = 8;
   struct Source {
     std::optional<SvgPicture> svg;  // empty: it did not load
     std::vector<Raster> rasters;
   };
   Source& source(std::string_view name, Log* log);
-  Raster* raster(Source& source, glm::ivec2 pixels);
+  /// The raster to draw; vertexColor says what colour the triangles take.
+  Raster* raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint, bool nineSlice, glm::vec4& vertexColor);
+  bool bake(Source& source, Raster& raster, bool nineSlice);
+  SDL_Surface* rasterise(const SvgPicture& svg, glm::ivec2 pixels, bool nineSlice, bool silhouette) const;
+  SDL_Texture* texture(SDL_Surface* surface, std::uint32_t tint, bool mayBeOpaque) const;
   void placeholder(const PictureBox& box, const glm::vec4& tint, Mesh& out) const;
 
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;
+  Uint32 opaqueFormat_;
   std::map<std::string, Source, std::less<>> sources_;
   std::uint64_t frame_ = 0;
   std::uint64_t made_ = 0;

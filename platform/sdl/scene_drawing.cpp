@@ -48,6 +48,20 @@ bool outside(const Affine& place, glm::vec2 size, const SDL_Rect& area) {
 
 float sign(float value) { return value < 0.0f ? -1.0f : 1.0f; }
 
+// A box turned less than this (a camera shake's sway) is drawn upright
+// about its own centre: the software renderer copies an upright picture,
+// but must draw a turned one triangle by triangle, many times slower. The
+// sway still moves every box along its arc.
+constexpr float kUprightWithin = 0.05f;  // tan of about 3 degrees
+
+Affine nearlyUpright(const Affine& place, glm::vec2 size) {
+  const glm::vec2 x = place.xAxis, y = place.yAxis;
+  if (std::abs(x.y) > kUprightWithin * std::abs(x.x) || std::abs(y.x) > kUprightWithin * std::abs(y.y)) return place;
+  const glm::vec2 centre = place.apply(size * 0.5f);
+  const glm::vec2 uprightX(sign(x.x) * glm::length(x), 0.0f), uprightY(0.0f, sign(y.y) * glm::length(y));
+  return {centre - uprightX * (0.5f * size.x) - uprightY * (0.5f * size.y), uprightX, uprightY};
+}
+
 }  // namespace
 
 glm::vec2 SceneDrawing::toWindow(const Camera& camera, const glm::vec3& scenePoint) const {
@@ -97,7 +111,8 @@ void SceneDrawing::shape(const ShapeRenderer& shape, const Camera& camera) {
   const glm::vec3 up = rotation * glm::vec3(0.0f, sign(scale.y), 0.0f);
   const glm::vec3 corner = t.position() - right * (0.5f * size.x) - up * (0.5f * size.y);
   const glm::vec2 origin = toWindow(camera, corner);
-  const Affine toWindowSpace{origin, toWindow(camera, corner + right) - origin, toWindow(camera, corner + up) - origin};
+  const Affine toWindowSpace =
+      nearlyUpright({origin, toWindow(camera, corner + right) - origin, toWindow(camera, corner + up) - origin}, size);
   // off-screen boxes (the floors above the view) are not even built
   if (outside(toWindowSpace, size, context_.pictureArea())) return;
 

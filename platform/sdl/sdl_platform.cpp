@@ -162,8 +162,11 @@ void SdlPlatform::Impl::makeDrawing() {
   pictures.reset();
   painter.emplace(renderer);
   texts = std::make_unique<TextCache>(renderer, FontFiles{options.regularFont, options.boldFont});
+  // opaque pictures are kept in the format the renderer draws into
+  const Uint32 drawnFormat = surface ? surface->format->format : SDL_GetWindowPixelFormat(window);
   pictures = std::make_unique<PictureLibrary>(
-      renderer, options.picturesFolder.empty() ? std::string(LIFTSIEGE_PICTURES_DIR) : options.picturesFolder);
+      renderer, options.picturesFolder.empty() ? std::string(LIFTSIEGE_PICTURES_DIR) : options.picturesFolder,
+      drawnFormat == SDL_PIXELFORMAT_UNKNOWN ? 0 : drawnFormat);
   context.emplace(DrawContext{*painter, *pictures, *texts, letterbox, nullptr});
   scene.emplace(*context);
   ui.emplace(*context);
@@ -321,6 +324,7 @@ const std::string& SdlPlatform::error() const { return impl_->error; }
 const Letterbox& SdlPlatform::letterbox() const { return impl_->letterbox; }
 TextCache& SdlPlatform::texts() { return *impl_->texts; }
 PictureLibrary& SdlPlatform::pictures() { return *impl_->pictures; }
+std::uint64_t SdlPlatform::textTexturesMade() const { return impl_->texts ? impl_->texts->texturesMade() : 0; }
 SoundDevice& SdlPlatform::sound() { return *impl_->sound; }
 Haptics& SdlPlatform::haptics() { return *impl_->haptics; }
 PadFeed* SdlPlatform::pads() { return impl_->pads.get(); }

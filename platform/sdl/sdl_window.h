@@ -97,6 +97,8 @@ class SdlPlatform : public FrameDrawer {
   const Letterbox& letterbox() const;
   TextCache& texts();
   PictureLibrary& pictures();
+  /// Lines of text made into textures so far (a line shown again makes none).
+  std::uint64_t textTexturesMade() const;
   SoundDevice& sound();
   Haptics& haptics();
   /// The game pads; nullptr when drawing offscreen.

@@ -168,17 +168,18 @@ void UiDrawing::text(const Text& text, const UiElement& element) {
   if (pixels <= 0 || text.text().empty() || color.a <= 0.0f || stretch.x <= 0.0f || stretch.y <= 0.0f) return;
   TextCache& texts = context_.texts;
 
-  std::vector<std::string> lines;
+  std::vector<std::string_view>& lines = lines_;
+  lines.clear();
   std::string_view rest = text.text();
   for (std::size_t cut; (cut = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(cut + 1))
-    lines.emplace_back(rest.substr(0, cut));
-  lines.emplace_back(rest);
+    lines.push_back(rest.substr(0, cut));
+  lines.push_back(rest);
 
   if (text.shrinkToFit()) {
     const int least = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.minFontSize()) * scale)));
     pixels = fittedPixelSize(pixels, least, element.screenRect.size / stretch, [&](int size) {
       int widest = 0;
-      for (const std::string& line : lines) widest = std::max(widest, texts.lineWidth(line, size, text.bold()));
+      for (std::string_view line : lines) widest = std::max(widest, texts.lineWidth(line, size, text.bold()));
       const float height = static_cast<float>(texts.lineHeight(size, text.bold()));
       return glm::vec2(static_cast<float>(widest),
                        height * text.lineSpacing() * static_cast<float>(lines.size() - 1) + height);
@@ -196,7 +197,7 @@ void UiDrawing::text(const Text& text, const UiElement& element) {
 
   const Outline* outline = element.outline;
   const glm::vec2 d = outline ? glm::abs(outline->effectDistance()) * scale : glm::vec2(0.0f);
-  for (const std::string& line : lines) {
+  for (std::string_view line : lines) {
     if (const TextTexture* drawn = texts.line(line, pixels, text.bold(), color)) {
       const glm::vec2 size = glm::vec2(drawn->size) * stretch;
       float x = topLeft.x;

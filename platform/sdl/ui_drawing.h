@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/life.h"
@@ -57,6 +58,8 @@ class UiDrawing {
   Mesh filled_;
   Mesh scratch_;
   std::vector<Overlay> overlays_;
+  // the lines of the text being drawn, kept for their room
+  std::vector<std::string_view> lines_;
 };
 
 }  // namespace engine

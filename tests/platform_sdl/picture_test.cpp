@@ -63,6 +63,11 @@ constexpr const char* kRedOverBlue =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"><rect width="20" height="5" fill="#ff0000"/>)"
     R"(<rect y="5" width="20" height="5" fill="#0000ff"/></svg>)";
 
+// blue, with a red upper left quarter
+constexpr const char* kRedCorner =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#0000ff"/>)"
+    R"(<rect width="5" height="5" fill="#ff0000"/></svg>)";
+
 TEST_F(PictureTest, HasEveryPictureTheGameNames) {
   PictureLibrary library = shipped();
   for (const char* name : kNeeded) EXPECT_TRUE(library.has(name)) << name;
@@ -110,15 +115,41 @@ TEST_F(PictureTest, IconsKeepTheirShapeAndStretchyPicturesFillTheBox) {
   }
 }
 
-TEST_F(PictureTest, TheColourTintsThePicture) {
+TEST_F(PictureTest, TheColourTintsThePictureAndIsBakedInOnceItHolds) {
   PictureLibrary library = shipped();
-  Mesh square;
-  library.draw("square", {.size = {10.0f, 10.0f}}, {1.0f, 0.0f, 0.0f, 0.5f}, square);
-  for (const auto& v : square.vertices()) EXPECT_EQ(v.color, glm::vec4(1.0f, 0.0f, 0.0f, 0.5f));
+  engine::Painter painter(renderer_);
+  const glm::vec4 halfRed{1.0f, 0.0f, 0.0f, 0.5f};
+  auto drawn = [&](const glm::vec4& tint, Mesh& square) {
+    SDL_Texture* texture = library.draw("square", {.size = {10.0f, 10.0f}}, tint, square);
+    painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+    painter.draw(square, texture);
+    library.endFrame();
+    return texture;
+  };
+  Mesh first;
+  SDL_Texture* fresh = drawn(halfRed, first);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NEAR(pixel(5, 5).r, 128, 2) << "half of the red over black";
+  EXPECT_EQ(pixel(5, 5).g, 0);
+  EXPECT_EQ(first.vertices()[0].color, halfRed) << "a new colour tints the picture in white";
+  Mesh green;
+  EXPECT_EQ(drawn({0.0f, 1.0f, 0.0f, 1.0f}, green), fresh) << "so does another: one raster for both";
+
+  SDL_Texture* held = fresh;
+  for (int frame = 0; frame < 10; ++frame) {
+    Mesh square;
+    held = drawn(halfRed, square);
+    if (frame == 9) {
+      EXPECT_EQ(square.vertices()[0].color, glm::vec4(1.0f)) << "the colour is in the raster";
+    }
+  }
+  EXPECT_NE(held, fresh) << "a colour held for a while gets a raster of its own";
+  EXPECT_NEAR(pixel(5, 5).r, 128, 2);
+  EXPECT_EQ(pixel(5, 5).b, 0);
 }
 
 TEST_F(PictureTest, APictureIsDrawnUprightWithItsOwnColours) {
-  PictureLibrary library(renderer_, folderWith({{"flag.svg", kRedOverBlue}}));
+  PictureLibrary library(renderer_, folderWith({{"flag.svg", kRedOverBlue}, {"corner.svg", kRedCorner}}));
   Mesh mesh;
   // a 200 x 100 box at the window's top, y up as the game's screen is
   SDL_Texture* texture = library.draw("flag", {.size = {200.0f, 100.0f}}, glm::vec4(1.0f), mesh, &log_);
@@ -130,6 +161,28 @@ TEST_F(PictureTest, APictureIsDrawnUprightWithItsOwnColours) {
   EXPECT_EQ(pixel(100, 20), glm::ivec4(255, 0, 0, 255)) << "the file's top is the box's top";
   EXPECT_EQ(pixel(100, 80), glm::ivec4(0, 0, 255, 255));
   EXPECT_EQ(pixel(100, 150), glm::ivec4(0, 0, 0, 255)) << "nothing outside the box";
+
+  // a mirrored object shows its picture mirrored, however it reaches the window
+  struct Case {
+    const char* how;
+    engine::Affine place;  // the 100 x 100 box onto the window
+    glm::ivec2 red;        // where the file's upper left quarter lands
+  };
+  for (Case c : {Case{"upright", {{0.0f, 100.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}}, {25, 25}},
+                 Case{"mirrored left to right", {{100.0f, 100.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}}, {75, 25}},
+                 Case{"upside down", {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}}, {25, 75}},
+                 Case{"a quarter turn, mirrored", {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}}, {75, 25}},
+                 Case{"a quarter turn", {{0.0f, 100.0f}, {0.0f, -1.0f}, {1.0f, 0.0f}}, {75, 75}}}) {
+    Mesh corner;
+    SDL_Texture* drawn = library.draw("corner", {.size = {100.0f, 100.0f}}, glm::vec4(1.0f), corner);
+    corner.transform(c.place);
+    painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+    painter.draw(corner, drawn);
+    for (glm::ivec2 at : {glm::ivec2(25, 25), glm::ivec2(75, 25), glm::ivec2(25, 75), glm::ivec2(75, 75)}) {
+      const glm::ivec4 expected = at == c.red ? glm::ivec4(255, 0, 0, 255) : glm::ivec4(0, 0, 255, 255);
+      EXPECT_EQ(pixel(at.x, at.y), expected) << c.how << " at " << at.x << "," << at.y;
+    }
+  }
 }
 
 TEST_F(PictureTest, EachSizeIsRasterisedOnceAndFreedWhenNoLongerDrawn) {
@@ -190,20 +243,25 @@ TEST_F(PictureTest, APictureThatCannotBeShownIsAPlaceholderAndOneLine) {
 }
 
 TEST_F(PictureTest, NineSliceCornersKeepTheirSizeAndTilesOnlyCoverWhatShows) {
+  // white, with a red upper left corner of a quarter of the side
   PictureLibrary library(
       renderer_,
       folderWith({{"frame.svg", R"(<svg viewBox="0 0 100 100" data-fit="nine-slice" data-slice="25"><rect width="100" )"
-                                R"(height="100" fill="#fff"/></svg>)"},
+                                R"(height="100" fill="#fff"/><rect width="25" height="25" fill="#f00"/></svg>)"},
                   {"bricks.svg", R"(<svg viewBox="0 0 10 10" data-fit="tile"><rect width="10" height="10"/></svg>)"}}));
   Mesh frame;
-  ASSERT_NE(library.draw("frame", {.size = {400.0f, 100.0f}}, glm::vec4(1.0f), frame), nullptr);
-  ASSERT_EQ(frame.triangleCount(), 18u) << "nine pieces";
-  // the lower left piece: a quarter of the shorter side, showing the file's corner
-  const auto& corner = frame.vertices()[0];
-  EXPECT_EQ(corner.position, glm::vec2(0.0f, 0.0f));
-  EXPECT_EQ(corner.uv, glm::vec2(0.0f, 1.0f));
-  EXPECT_EQ(frame.vertices()[2].position, glm::vec2(25.0f, 25.0f));
-  EXPECT_EQ(frame.vertices()[2].uv, glm::vec2(0.25f, 0.75f));
+  // 200 x 40 at the window's top: the corner is a quarter of 40 on each side
+  SDL_Texture* texture = library.draw("frame", {.size = {200.0f, 40.0f}}, glm::vec4(1.0f), frame);
+  ASSERT_NE(texture, nullptr);
+  frame.transform({{0.0f, 40.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}});
+  engine::Painter painter(renderer_);
+  painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+  painter.draw(frame, texture);
+  EXPECT_EQ(pixel(5, 5), glm::ivec4(255, 0, 0, 255)) << "the corner";
+  EXPECT_EQ(pixel(15, 5), glm::ivec4(255, 255, 255, 255)) << "the corner is not stretched along the box";
+  EXPECT_EQ(pixel(5, 15), glm::ivec4(255, 255, 255, 255));
+  EXPECT_EQ(pixel(195, 5), glm::ivec4(255, 255, 255, 255)) << "the other corners are the file's";
+  EXPECT_EQ(pixel(100, 20), glm::ivec4(255, 255, 255, 255)) << "the middle stretches";
 
   // a wall 20 x 1000 of 10-unit bricks of which only y 100 to 130 shows
   Mesh wall;
