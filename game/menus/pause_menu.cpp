@@ -36,11 +36,13 @@ void PauseMenu::Resume() {
 
 // Time runs again first, so that the fade-out can play.
 void PauseMenu::OpenMainMenu() {
+  leavingLevel_ = true;
   world().time().timeScale = 1.0f;
   if (fader) fader->FadeToLevel(kMainMenuBuildIndex);
 }
 
 void PauseMenu::OpenShop() {
+  leavingLevel_ = true;
   world().time().timeScale = 1.0f;
   if (fader) fader->OpenMainShop();
 }
@@ -62,7 +64,12 @@ bool PauseMenu::onMessage(std::string_view operation) {
   return true;
 }
 
-void PauseMenuaddOn::SetTimeScaleFreez() { world().time().timeScale = 0.0f; }
+// A panel still opening when the player leaves through it would freeze the
+// time of the scene that comes next: its panels and fades would never move.
+void PauseMenuaddOn::SetTimeScaleFreez() {
+  if (const auto* menu = object().getComponent<PauseMenu>(); menu && menu->leavingLevel()) return;
+  world().time().timeScale = 0.0f;
+}
 
 void PauseMenuaddOn::SetTimeScaleAction() { world().time().timeScale = 1.0f; }
 

@@ -95,6 +95,24 @@ TEST_F(Pause, LeavingThroughThePanelLeavesTheNextLevelReadyToPause) {
   EXPECT_EQ(timeScale(), 0.0f);
 }
 
+TEST_F(Pause, LeavingWhileThePanelStillOpensKeepsTimeRunningInTheNextScene) {
+  const struct {
+    const char* button;
+    const char* leadsTo;
+  } cases[] = {{"PauseMainMenuButton", "MainMenu"}, {"PauseShopButton", "MainShop"}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.button);
+    start(kLevel1);
+    click("PauseButton");
+    // before the panel stands, when it would freeze time
+    frames(3);
+    click(each.button);
+    seconds(1.5f);
+    ASSERT_EQ(world.sceneName(), each.leadsTo);
+    EXPECT_EQ(timeScale(), 1.0f);
+  }
+}
+
 TEST_F(Pause, TheShopButtonLeadsToTheMainShopWithItsShopShowing) {
   start(kLevel1);
   click("PauseButton");
