@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/soak_player.h"
+#include "engine/core/resource_folder.h"
 #include "engine/services/saved_state.h"
 #include "platform/sdl/sdl_window.h"
 #include "scenes/build_index.h"
@@ -87,6 +88,8 @@ int runSoak(engine::World& world, const AppOptions& options, const std::atomic<b
   engine::WindowOptions window;
   window.size = {options.windowWidth, options.windowHeight};
   window.offscreen = true;
+  // the pictures the game draws, as a window run finds them
+  window.picturesFolder = (engine::ResourceFolder::of(world).path() / "pictures").string();
   engine::SdlPlatform platform(window);
   if (!platform.ready()) {
     std::fprintf(stderr, "liftsiege: --soak: cannot draw: %s\n", platform.error().c_str());

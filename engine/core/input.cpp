@@ -37,6 +37,11 @@ void Input::click(std::string objectName, PointerButton button) {
   pendingNamedClicks_.push_back({std::move(objectName), button});
 }
 
+void Input::setPadAxis(PadAxis axis, float value) {
+  // NaN fails both comparisons and becomes 0: a broken reading must not steer
+  axes_[index(axis)] = value >= -1.0f ? (value <= 1.0f ? value : 1.0f) : (value < -1.0f ? -1.0f : 0.0f);
+}
+
 void Input::advance(ButtonState& state) {
   // A press and a release between two frames still shows as one press this
   // frame; the release is kept for the next one.
@@ -59,6 +64,7 @@ void Input::advance(ButtonState& state) {
 void Input::beginFrame() {
   for (ButtonState& state : keys_) advance(state);
   for (ButtonState& state : mouse_) advance(state);
+  for (ButtonState& state : pad_) advance(state);
   mouseDelta_ = pendingMouseDelta_;
   pendingMouseDelta_ = {0.0f, 0.0f};
 

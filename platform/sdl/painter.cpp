@@ -21,14 +21,22 @@ void Painter::fill(const SDL_Rect& area, const glm::vec4& color) {
   SDL_RenderFillRect(renderer_, &area);
 }
 
-void Painter::draw(const Mesh& mesh) {
+void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
   if (mesh.empty()) return;
   scratch_.clear();
   scratch_.reserve(mesh.vertices().size());
   for (const MeshVertex& v : mesh.vertices())
-    scratch_.push_back({{v.position.x, v.position.y}, toSdlColor(v.color), {0.0f, 0.0f}});
+    // SDL refuses the whole mesh for a uv a rounding error past the edge
+    scratch_.push_back({{v.position.x, v.position.y},
+                        toSdlColor(v.color),
+                        {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)}});
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
+  if (texture) {
+    // a texture keeps the colour and alpha set when it was last drawn whole
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
 }
 
 void Painter::draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4& tint) {

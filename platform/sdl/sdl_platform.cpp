@@ -13,6 +13,7 @@
 #include "platform/sdl/haptics.h"
 #include "platform/sdl/input_feed.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/pad_feed.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/picture_library.h"
 #include "platform/sdl/scene_drawing.h"
@@ -33,6 +34,9 @@ constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_RGB888;
 // Without vsync (software drawing, a dummy driver) the loop would spin: it
 // waits for the rest of this much per frame instead.
 constexpr double kUnsyncedFrameSeconds = 1.0 / 60.0;
+// A shot's pulse on a pad's motors: short and firm, like the phone's buzz.
+constexpr float kPadRumbleSeconds = 0.04f;
+constexpr float kPadRumbleStrength = 0.75f;
 }  // namespace
 
 struct SdlPlatform::Impl {
@@ -46,6 +50,7 @@ struct SdlPlatform::Impl {
   void bind(World& world);
   void pumpEvents(World& world);
   bool cardTakes(const SDL_Event& event, RewardedVideo& video);
+  void releaseAll(Input& input);
   void goneToBackground();
   void draw(World& world);
 
@@ -59,7 +64,7 @@ struct SdlPlatform::Impl {
   bool vsynced = false;
 
   std::optional<Painter> painter;
-  PictureLibrary pictures;
+  std::unique_ptr<PictureLibrary> pictures;
   std::unique_ptr<TextCache> texts;
   // kept from frame to frame, so their scratch meshes keep their room
   std::optional<DrawContext> context;
@@ -69,6 +74,9 @@ struct SdlPlatform::Impl {
   std::unique_ptr<SoundPlayback> playback;
   // shared with the vibration hook, which may outlive the platform
   std::shared_ptr<Haptics> haptics;
+  // game pads, windows only (a drawing in memory takes no input); shared
+  // with the vibration hook like the haptics
+  std::shared_ptr<PadFeed> pads;
   VideoCard card;
   bool cardWasShowing = false;
   World* bound = nullptr;
@@ -90,10 +98,12 @@ SdlPlatform::Impl::~Impl() {
   playback.reset();
   sound.reset();
   haptics.reset();
+  pads.reset();
   ui.reset();
   scene.reset();
   context.reset();
   texts.reset();
+  pictures.reset();
   painter.reset();
   if (renderer) SDL_DestroyRenderer(renderer);
   if (surface) SDL_FreeSurface(surface);
@@ -139,6 +149,7 @@ bool SdlPlatform::Impl::open() {
   sound = std::make_unique<SoundDevice>(!options.offscreen);
   playback = std::make_unique<SoundPlayback>(*sound);
   haptics = std::make_shared<Haptics>();
+  if (!options.offscreen) pads = std::make_shared<PadFeed>();
   refreshLetterbox(nullptr);
   return true;
 }
@@ -148,9 +159,12 @@ void SdlPlatform::Impl::makeDrawing() {
   scene.reset();
   context.reset();
   texts.reset();
+  pictures.reset();
   painter.emplace(renderer);
   texts = std::make_unique<TextCache>(renderer, FontFiles{options.regularFont, options.boldFont});
-  context.emplace(DrawContext{*painter, pictures, *texts, letterbox, nullptr});
+  pictures = std::make_unique<PictureLibrary>(
+      renderer, options.picturesFolder.empty() ? std::string(LIFTSIEGE_PICTURES_DIR) : options.picturesFolder);
+  context.emplace(DrawContext{*painter, *pictures, *texts, letterbox, nullptr});
   scene.emplace(*context);
   ui.emplace(*context);
 }
@@ -179,9 +193,11 @@ void SdlPlatform::Impl::bind(World& world) {
   texts->setLog(&world.log());
   if (bound == &world) return;
   bound = &world;
-  Services::of(world).vibration().setBackend([weak = std::weak_ptr<Haptics>(haptics)] {
-    if (auto felt = weak.lock()) felt->pulse();
-  });
+  Services::of(world).vibration().setBackend(
+      [weak = std::weak_ptr<Haptics>(haptics), weakPads = std::weak_ptr<PadFeed>(pads)] {
+        if (auto felt = weak.lock()) felt->pulse();
+        if (auto held = weakPads.lock()) held->rumble(kPadRumbleSeconds, kPadRumbleStrength);
+      });
   AudioMixer::of(world).keepEvents(true);
 }
 
@@ -206,6 +222,9 @@ bool SdlPlatform::Impl::cardTakes(const SDL_Event& event, RewardedVideo& video) 
     case SDL_FINGERMOTION:
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
       return true;
     default:
       return false;
@@ -215,7 +234,7 @@ bool SdlPlatform::Impl::cardTakes(const SDL_Event& event, RewardedVideo& video) 
 void SdlPlatform::Impl::pumpEvents(World& world) {
   RewardedVideo& video = Services::of(world).rewardedVideo();
   // the card covers the game: what was held under it lets go
-  if (video.showing() && !cardWasShowing) feed.releaseAll(world.input());
+  if (video.showing() && !cardWasShowing) releaseAll(world.input());
   cardWasShowing = video.showing();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -235,7 +254,7 @@ void SdlPlatform::Impl::pumpEvents(World& world) {
           // not HIDDEN: X11 sends one while it first maps the window
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
-            feed.releaseAll(world.input());
+            releaseAll(world.input());
             goneToBackground();
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -247,10 +266,16 @@ void SdlPlatform::Impl::pumpEvents(World& world) {
         }
         break;
       default:
+        if (pads && pads->handle(event, world.input())) break;
         feed.handle(event, world.input());
         break;
     }
   }
+}
+
+void SdlPlatform::Impl::releaseAll(Input& input) {
+  feed.releaseAll(input);
+  if (pads) pads->releaseAll(input);
 }
 
 void SdlPlatform::Impl::draw(World& world) {
@@ -267,6 +292,7 @@ void SdlPlatform::Impl::draw(World& world) {
   card.draw(*context, Services::of(world).rewardedVideo());
   SDL_RenderSetClipRect(renderer, nullptr);
   texts->endFrame();
+  pictures->endFrame();
   if (!pendingScreenshot.empty()) {
     screenshotError.clear();
     if (saveScreenshot(renderer, pendingScreenshot, screenshotError))
@@ -294,8 +320,10 @@ bool SdlPlatform::ready() const { return impl_->renderer != nullptr; }
 const std::string& SdlPlatform::error() const { return impl_->error; }
 const Letterbox& SdlPlatform::letterbox() const { return impl_->letterbox; }
 TextCache& SdlPlatform::texts() { return *impl_->texts; }
+PictureLibrary& SdlPlatform::pictures() { return *impl_->pictures; }
 SoundDevice& SdlPlatform::sound() { return *impl_->sound; }
 Haptics& SdlPlatform::haptics() { return *impl_->haptics; }
+PadFeed* SdlPlatform::pads() { return impl_->pads.get(); }
 void SdlPlatform::screenshotNextFrame(std::string path) { impl_->pendingScreenshot = std::move(path); }
 const std::string& SdlPlatform::screenshotError() const { return impl_->screenshotError; }
 std::uint64_t SdlPlatform::screenshotsWritten() const { return impl_->screenshotsWritten; }
@@ -312,6 +340,7 @@ void SdlPlatform::resize(glm::ivec2 windowSize) {
     impl.scene.reset();
     impl.context.reset();
     impl.texts.reset();
+    impl.pictures.reset();
     SDL_DestroyRenderer(impl.renderer);
     SDL_FreeSurface(impl.surface);
     impl.surface = SDL_CreateRGBSurfaceWithFormat(0, windowSize.x, windowSize.y, 32, kSurfaceFormat);

@@ -47,6 +47,8 @@ struct WindowOptions {
   bool offscreen = false;
   std::string regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  /// The folder of the picture files (<name>.svg); empty: the build tree's copy.
+  std::string picturesFolder;
 };
 
 /// Runs the world (its first scene already loaded) in an upright window
@@ -59,9 +61,11 @@ int runWindowed(World& world, const WindowOptions& options, const std::atomic<bo
 class SoundDevice;
 class Haptics;
 class Letterbox;
+class PadFeed;
 class TextCache;
+class PictureLibrary;
 
-/// The window, its drawing, sound, input and haptics, for runWindowed and
+/// The window, its drawing, sound, input (game pads too) and haptics, for runWindowed and
 /// for tests that step frames themselves. One at a time per process.
 class SdlPlatform : public FrameDrawer {
  public:
@@ -92,8 +96,11 @@ class SdlPlatform : public FrameDrawer {
   // The parts below exist only while ready().
   const Letterbox& letterbox() const;
   TextCache& texts();
+  PictureLibrary& pictures();
   SoundDevice& sound();
   Haptics& haptics();
+  /// The game pads; nullptr when drawing offscreen.
+  PadFeed* pads();
 
   void drawFrame(World& world) override;
 

@@ -2,21 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "platform/sdl/colours.h"
 #include "platform/sdl/fill_region.h"
 #include "platform/sdl/painter.h"
-#include "platform/sdl/pen.h"
 #include "platform/sdl/picture_library.h"
 #include "platform/sdl/text_cache.h"
 
@@ -29,6 +32,11 @@ const glm::vec4 kSwitchOn = rgb(0x4cc26b);
 const glm::vec4 kSwitchOff = rgb(0x8c9199);
 const glm::vec4 kSliderFill = rgb(0x43a0f5);
 const glm::vec4 kTick = rgb(0x2e7d32);
+// the keyboard and pad focus: a bright frame with a dark rim, seen on light and dark buttons alike
+const glm::vec4 kFocusFrame = rgb(0xffd54f);
+const glm::vec4 kFocusRim = grey(0.1f, 0.8f);
+constexpr float kFocusFrameWidth = 8.0f;  // reference units
+constexpr float kFocusFrameGap = 6.0f;    // between the control and the frame, reference units
 
 float canvasScale(const UiElement& element) { return element.canvas ? element.canvas->mapping().scale : 1.0f; }
 
@@ -56,8 +64,32 @@ RectF shrunk(const RectF& rect, float fraction) {
 
 void UiDrawing::draw(World& world) {
   overlays_.clear();
-  UiSystem::of(world).forEachVisible([this](const UiElement& e) { element(e); });
+  UiSystem& ui = UiSystem::of(world);
+  ui.forEachVisible([this](const UiElement& e) { element(e); });
   flushOverlaysNotAbove(nullptr);
+  focusFrame(ui.focus());
+}
+
+void UiDrawing::focusFrame(const FocusNavigator& focus) {
+  const std::optional<RectF> rect = focus.focusRect();
+  if (!rect) return;
+  const UiRect* own = focus.focused()->getComponent<UiRect>();
+  const float scale = own && own->canvas() ? own->canvas()->mapping().scale : 1.0f;
+  const float width = kFocusFrameWidth * scale;
+  const float rim = std::max(1.0f, 0.25f * width);
+  const glm::vec2 lo = glm::vec2(-kFocusFrameGap * scale - width);
+  const glm::vec2 hi = rect->size - lo;
+  mesh_.clear();
+  const auto frame = [&](glm::vec2 outerLo, glm::vec2 outerHi, float thickness, const glm::vec4& color) {
+    mesh_.rect(outerLo, {outerHi.x, outerLo.y + thickness}, color);
+    mesh_.rect({outerLo.x, outerHi.y - thickness}, outerHi, color);
+    mesh_.rect({outerLo.x, outerLo.y + thickness}, {outerLo.x + thickness, outerHi.y - thickness}, color);
+    mesh_.rect({outerHi.x - thickness, outerLo.y + thickness}, {outerHi.x, outerHi.y - thickness}, color);
+  };
+  frame(lo - rim, hi + rim, width + 2.0f * rim, kFocusRim);
+  frame(lo, hi, width, kFocusFrame);
+  mesh_.transform({context_.letterbox.toWindow(rect->position), {1.0f, 0.0f}, {0.0f, -1.0f}});
+  context_.painter.draw(mesh_);
 }
 
 void UiDrawing::flushOverlaysNotAbove(const Object* object) {
@@ -84,18 +116,21 @@ void UiDrawing::element(const UiElement& element) {
     overlays_.push_back({element.object->ref(), element.screenRect});
 }
 
-void UiDrawing::outlined(const Mesh& windowMesh, const Outline* outline, float scale) {
+void UiDrawing::outlined(const Mesh& windowMesh, SDL_Texture* texture, const Outline* outline, float scale) {
   if (outline && outline->effectColor().a > 0.0f) {
+    // a picture's outline is its shape in white, tinted: its own colours would darken the rim
+    SDL_Texture* shape = texture ? context_.pictures.silhouette(texture) : nullptr;
     const glm::vec2 d = glm::abs(outline->effectDistance()) * scale;
     for (const glm::vec2 offset :
          {glm::vec2(d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, d.y), glm::vec2(-d.x, -d.y)}) {
-      scratch_ = windowMesh;
+      scratch_.clear();
+      scratch_.append(windowMesh);
       scratch_.silhouette(outline->effectColor());
       scratch_.translate(offset);
-      context_.painter.draw(scratch_);
+      context_.painter.draw(scratch_, shape);
     }
   }
-  context_.painter.draw(windowMesh);
+  context_.painter.draw(windowMesh, texture);
 }
 
 void UiDrawing::image(const Image& image, const UiElement& element) {
@@ -108,14 +143,18 @@ void UiDrawing::image(const Image& image, const UiElement& element) {
   if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
   if (color.a <= 0.0f && !element.outline) return;
   mesh_.clear();
-  if (image.picture().empty())
+  SDL_Texture* texture = nullptr;
+  if (image.picture().empty()) {
     mesh_.rect({0.0f, 0.0f}, rect.size, color);
-  else
-    context_.pictures.draw(image.picture(), rect.size, color, mesh_, context_.log);
-  mesh_ =
-      applyFill(mesh_, {image.fillMethod(), image.fillOrigin(), image.fillClockwise(), image.fillAmount()}, rect.size);
-  mesh_.transform({context_.letterbox.toWindow(rect.position), {1.0f, 0.0f}, {0.0f, -1.0f}});
-  outlined(mesh_, element.outline, canvasScale(element));
+  } else {
+    // screen pixels are window pixels
+    const PictureBox box{.size = rect.size, .pixelsPerUnit = glm::vec2(1.0f), .patternScale = context_.patternScale()};
+    texture = context_.pictures.draw(image.picture(), box, color, mesh_, context_.log);
+  }
+  applyFillInto(mesh_, {image.fillMethod(), image.fillOrigin(), image.fillClockwise(), image.fillAmount()}, rect.size,
+                filled_);
+  filled_.transform({context_.letterbox.toWindow(rect.position), {1.0f, 0.0f}, {0.0f, -1.0f}});
+  outlined(filled_, texture, element.outline, canvasScale(element));
 }
 
 void UiDrawing::text(const Text& text, const UiElement& element) {

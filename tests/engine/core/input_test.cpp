@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -160,6 +161,36 @@ TEST(Mouse, MotionAddsUpBetweenFrames) {
   EXPECT_TRUE(input.pointerPresent());
   input.beginFrame();
   EXPECT_EQ(input.mouseDelta(), glm::vec2(0, 0));
+}
+
+TEST(Pad, ButtonsCountLikeKeysAndSticksStayWithinTheirRange) {
+  Input input;
+  const auto view = [&](engine::PadButton b) {
+    return ButtonView{input.padButtonDown(b), input.padButton(b), input.padButtonUp(b)};
+  };
+  input.pressPadButton(engine::PadButton::South);
+  input.pressPadButton(engine::PadButton::Start);
+  input.releasePadButton(engine::PadButton::Start);  // a quick tap between two frames
+  input.beginFrame();
+  EXPECT_EQ(view(engine::PadButton::South), (ButtonView{true, true, false}));
+  EXPECT_EQ(view(engine::PadButton::Start), (ButtonView{true, true, false}));
+  EXPECT_EQ(view(engine::PadButton::East), (ButtonView{false, false, false}));
+  input.beginFrame();
+  EXPECT_EQ(view(engine::PadButton::South), (ButtonView{false, true, false}));
+  EXPECT_EQ(view(engine::PadButton::Start), (ButtonView{false, false, true}));
+  input.releasePadButton(engine::PadButton::South);
+  input.beginFrame();
+  EXPECT_EQ(view(engine::PadButton::South), (ButtonView{false, false, true}));
+
+  const struct {
+    float fed;
+    float seen;
+  } axes[] = {{0.25f, 0.25f}, {-1.0f, -1.0f}, {3.0f, 1.0f}, {-7.0f, -1.0f}, {std::nanf(""), 0.0f}};
+  for (const auto& axis : axes) {
+    input.setPadAxis(engine::PadAxis::LeftY, axis.fed);
+    EXPECT_EQ(input.padAxis(engine::PadAxis::LeftY), axis.seen) << axis.fed;
+  }
+  EXPECT_EQ(input.padAxis(engine::PadAxis::LeftX), 0.0f);
 }
 
 TEST(NamedClicks, ReachTheNamedActiveObjectsSwitchedOnComponents) {
