@@ -25,7 +25,9 @@ namespace {
 constexpr int kUnlockedLevels = scenes::kLevelCount;
 constexpr int kCoins = 100000;
 constexpr int kEmeralds = 500;
-constexpr const char* kEmeraldKeys[] = {"emerald", "emerald1", "emerald2", "emerald3", "emerald4"};
+// the gifts' and chest's emeralds, and the shops' purses
+constexpr const char* kEmeraldKeys[] = {"emerald",    "emerald1",     "emerald2",    "emerald3",      "emerald4",
+                                        "EmeraldRed", "EmeraldGreen", "EmeraldBlue", "EmeraldPurple", "EmeraldGold"};
 constexpr int kLives = 5;
 
 // Resident memory is read this often (game seconds) ...
