@@ -13,6 +13,11 @@ constexpr int kMainMenuBuildIndex = 1;
 
 void PauseMenu::onCreate() { GameIsPaused = false; }
 
+// Game time stops with the level: a level left any way while its pause
+// panel stood or was still opening (the won screen's video ending, say)
+// would leave the next scene's panels and fades frozen.
+void PauseMenu::onDestroy() { world().time().timeScale = 1.0f; }
+
 void PauseMenu::OpenResumeMenu() {
   if (GameIsPaused)
     Resume();

@@ -35,6 +35,7 @@ class PauseMenu : public engine::Component {
   bool leavingLevel() const { return leavingLevel_; }
 
   void onCreate() override;
+  void onDestroy() override;
   bool onMessage(std::string_view operation) override;
 
  private:
