@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <iterator>
+#include <limits>
 
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
@@ -86,6 +87,12 @@ std::vector<ShownButton> shownButtons(engine::World& world) {
 
 SoakPlayer::SoakPlayer(std::uint64_t seed) : random_(seed) {}
 
+double SoakPlayer::everySceneSeenAt(std::size_t sceneCount) const {
+  if (sceneCount == 0) return 0.0;
+  if (firstVisitTimes_.size() < sceneCount) return std::numeric_limits<double>::infinity();
+  return firstVisitTimes_[sceneCount - 1];
+}
+
 bool SoakPlayer::neverPressed(const std::string& buttonName) { return buttonName == "ExitYesButton"; }
 
 void SoakPlayer::beforeFrame(engine::World& world) {
@@ -130,7 +137,7 @@ void SoakPlayer::enterScene(engine::World& world) {
   nowAtChange_ = world.time().unscaledTime;
   learnFromSceneChange(world.sceneName());
   scene_ = world.sceneName();
-  ++visits_[scene_];
+  if (++visits_[scene_] == 1) firstVisitTimes_.push_back(world.time().unscaledTime);
   const double now = world.time().unscaledTime;
   note(now, "enter " + scene_);
   sceneStartedAt_ = now;

@@ -54,6 +54,9 @@ class SoakPlayer {
 
   /// Visits by scene name, counted when a scene starts.
   const std::map<std::string, int>& visits() const { return visits_; }
+  /// When (unscaled game seconds) the count of scenes visited first reached
+  /// sceneCount; infinity while it has not.
+  double everySceneSeenAt(std::size_t sceneCount) const;
   std::uint64_t taps() const { return taps_; }
   std::uint64_t keys() const { return keys_; }
   std::uint64_t presses() const { return presses_; }
@@ -99,6 +102,8 @@ class SoakPlayer {
   double nowAtChange_ = 0.0;
 
   std::map<std::string, int> visits_;
+  /// When each scene was first entered, in order.
+  std::vector<double> firstVisitTimes_;
   std::deque<std::string> lastEvents_;
   /// Buttons seen pressable in each scene, and those pressed there.
   std::map<std::string, std::set<std::string>> seen_;

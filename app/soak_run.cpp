@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,9 +33,13 @@ constexpr int kLives = 5;
 
 // Resident memory is read this often (game seconds) ...
 constexpr double kSampleEverySeconds = 10.0;
-// ... measured against the first reading after a minute of play, when the
-// caches of the first scenes are full ...
+// ... measured against the first reading after a minute of play and after
+// every scene has been seen once, when the picture and text caches are full ...
 constexpr double kBaselineAfterSeconds = 60.0;
+// The allocator gives memory back and takes it again: a reading swings by a
+// quarter from one to the next with no trend. What is compared is the
+// highest reading over this long at either end.
+constexpr double kPeakWindowSeconds = 120.0;
 // ... and may grow by this much to the end.
 constexpr double kMostGrowth = 1.3;
 // A shorter run has seen too little to judge memory, or to have reached
@@ -149,20 +154,31 @@ int runSoak(engine::World& world, const AppOptions& options, const std::atomic<b
     failures.push_back("scenes never reached: " + names);
   }
   report << "resident memory (frame, game s, wall s, KiB):\n";
-  const MemorySample* baseline = nullptr;
+  // the pictures and texts of a scene are drawn into caches on its first
+  // visit: growth until every scene has been seen once is not a leak
+  const double everySceneSeenAt = player.everySceneSeenAt(world.scenes()->entries().size());
+  if (everySceneSeenAt > kBaselineAfterSeconds)
+    report << "every scene seen once at " << everySceneSeenAt << " s: memory is measured from then\n";
+  const double baselineFrom = std::max(kBaselineAfterSeconds, everySceneSeenAt);
+  const double endFrom = samples.back().gameSeconds - kPeakWindowSeconds;
+  long baselinePeak = 0, endPeak = 0;
   for (const MemorySample& sample : samples) {
     report << "  " << sample.frame << " " << sample.gameSeconds << " " << sample.wallSeconds << " " << sample.residentKb
            << "\n";
-    if (!baseline && sample.gameSeconds >= kBaselineAfterSeconds) baseline = &sample;
+    if (sample.gameSeconds >= baselineFrom && sample.gameSeconds < baselineFrom + kPeakWindowSeconds)
+      baselinePeak = std::max(baselinePeak, sample.residentKb);
+    if (sample.gameSeconds >= endFrom) endPeak = std::max(endPeak, sample.residentKb);
   }
-  const MemorySample& last = samples.back();
-  if (baseline && baseline != &last) {
-    const double growth = static_cast<double>(last.residentKb) / static_cast<double>(baseline->residentKb);
-    report << "memory at the end: " << growth << " times the reading after " << baseline->gameSeconds << " s\n";
+  const bool baseline = baselinePeak > 0 && baselineFrom + kPeakWindowSeconds <= endFrom;
+  if (baseline) {
+    const double growth = static_cast<double>(endPeak) / static_cast<double>(baselinePeak);
+    report << "memory at the end: its highest reading is " << growth << " times the highest from " << baselineFrom
+           << " s on\n";
     if (memoryJudged && growth > kMostGrowth)
       failures.push_back("resident memory grew " + std::to_string(growth) + " times after the first minute");
   }
   if (stopped) report << "stopped by a signal before its last frame\n";
+  if (!baseline) report << "no readings after every scene was seen and before the end: memory is not compared\n";
   if (!scenesJudged) report << "not judged on the scenes reached: too short or stopped\n";
   if (!memoryJudged) report << "not judged on memory: too short or stopped\n";
   report << "last scene changes and presses (game s):\n";
