@@ -36,6 +36,10 @@ struct AppOptions {
   int windowHeight = 960;
   bool fullscreen = false;
   std::string screenshotFile;
+  /// Random play from the intro through every scene (see soak_run.h).
+  bool soak = false;
+  /// Empty: the soak's report goes to stderr only.
+  std::string soakReport;
 };
 
 /// Frames a headless run lasts when neither --frames nor --seconds is given.

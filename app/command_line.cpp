@@ -125,6 +125,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
           ->check(CLI::IsMember({"any", "boss-first", "enemies-first"}));
   auto* windowOption = cli.add_option("--window", window, "Window size WxH (default 540x960)");
   cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+  cli.add_flag("--soak", options.soak,
+               "Play at random through every scene, drawn into memory, and report (frames: --frames or --seconds)");
+  auto* soakReportOption = cli.add_option("--soak-report", options.soakReport, "Write the soak's report to this file");
   auto* screenshotOption =
       cli.add_option("--screenshot", options.screenshotFile, "Write a PNG of the last frame (needs --frames)");
 
@@ -143,7 +146,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   // An empty name would silently mean the default (the first scene, the
   // per-user folder) or a file that cannot be made.
   for (const CLI::Option* option :
-       {sceneOption, dataDirOption, assetsOption, logOption, dumpOption, screenshotOption}) {
+       {sceneOption, dataDirOption, assetsOption, logOption, dumpOption, screenshotOption, soakReportOption}) {
     if (option->count() > 0 && option->as<std::string>().empty()) {
       std::fprintf(stderr, "liftsiege: %s: expected a name, not an empty text\n", option->get_name().c_str());
       return kExitBadArgument;
@@ -163,6 +166,18 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   given.seed = text(seedOption, seed);
   given.window = text(windowOption, window);
   if (!convertNumbers(given, options)) return kExitBadArgument;
+  if (options.soak &&
+      (options.bot || options.botChain || !options.screenshotFile.empty() || !options.inputFile.empty())) {
+    std::fprintf(stderr, "liftsiege: --soak: plays by itself; not with --bot, --bot-chain, --input or --screenshot\n");
+    return kExitBadArgument;
+  }
+  // the soak repeats from its seed as a headless run does: the stand-in
+  // clock, links only recorded, no window or sound device
+  if (options.soak) options.headless = true;
+  if (!options.soakReport.empty() && !options.soak) {
+    std::fprintf(stderr, "liftsiege: --soak-report: only with --soak\n");
+    return kExitBadArgument;
+  }
   if (!options.screenshotFile.empty() && !options.frames) {
     std::fprintf(stderr, "liftsiege: --screenshot needs --frames N (the frame to capture)\n");
     return kExitBadArgument;

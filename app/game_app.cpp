@@ -105,8 +105,10 @@ bool sameFile(const std::string& a, const std::string& b) {
 // An output file that is one of the saved progress's files would destroy
 // it; one that is the input script or another output would destroy that.
 bool refuseOutputs(const AppOptions& options, const std::filesystem::path& dataDir) {
-  const std::pair<const char*, const std::string*> outputs[] = {
-      {"--log", &options.logFile}, {"--dump-store", &options.dumpStoreFile}, {"--screenshot", &options.screenshotFile}};
+  const std::pair<const char*, const std::string*> outputs[] = {{"--log", &options.logFile},
+                                                                {"--dump-store", &options.dumpStoreFile},
+                                                                {"--screenshot", &options.screenshotFile},
+                                                                {"--soak-report", &options.soakReport}};
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     const auto& [option, path] = outputs[i];
     if (path->empty()) continue;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/asset_folder.h"
+#include "app/soak_run.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/resource_folder.h"
 #include "engine/services/saved_state.h"
@@ -100,6 +101,7 @@ bool GameSession::start(std::string& whyNot) {
 }
 
 int GameSession::run(const std::atomic<bool>* stop) {
+  if (options_.soak) return runSoak(*world_, options_, stop);
   // a headless run that asks for a picture draws, into memory
   if (options_.headless && options_.screenshotFile.empty()) return runHeadless(stop);
   return runWindow(stop);

@@ -13,6 +13,11 @@ constexpr int kMainMenuBuildIndex = 1;
 
 void PauseMenu::onCreate() { GameIsPaused = false; }
 
+// Game time stops with the level: a level left any way while its pause
+// panel stood or was still opening (the won screen's video ending, say)
+// would leave the next scene's panels and fades frozen.
+void PauseMenu::onDestroy() { world().time().timeScale = 1.0f; }
+
 void PauseMenu::OpenResumeMenu() {
   if (GameIsPaused)
     Resume();
@@ -36,11 +41,13 @@ void PauseMenu::Resume() {
 
 // Time runs again first, so that the fade-out can play.
 void PauseMenu::OpenMainMenu() {
+  leavingLevel_ = true;
   world().time().timeScale = 1.0f;
   if (fader) fader->FadeToLevel(kMainMenuBuildIndex);
 }
 
 void PauseMenu::OpenShop() {
+  leavingLevel_ = true;
   world().time().timeScale = 1.0f;
   if (fader) fader->OpenMainShop();
 }
@@ -62,7 +69,12 @@ bool PauseMenu::onMessage(std::string_view operation) {
   return true;
 }
 
-void PauseMenuaddOn::SetTimeScaleFreez() { world().time().timeScale = 0.0f; }
+// A panel still opening when the player leaves through it would freeze the
+// time of the scene that comes next: its panels and fades would never move.
+void PauseMenuaddOn::SetTimeScaleFreez() {
+  if (const auto* menu = object().getComponent<PauseMenu>(); menu && menu->leavingLevel()) return;
+  world().time().timeScale = 0.0f;
+}
 
 void PauseMenuaddOn::SetTimeScaleAction() { world().time().timeScale = 1.0f; }
 

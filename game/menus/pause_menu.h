@@ -31,9 +31,15 @@ class PauseMenu : public engine::Component {
   void Resume();
   void OpenMainMenu();
   void OpenShop();
+  /// The panel's Main Menu or Shop button was pressed: the level fades out.
+  bool leavingLevel() const { return leavingLevel_; }
 
   void onCreate() override;
+  void onDestroy() override;
   bool onMessage(std::string_view operation) override;
+
+ private:
+  bool leavingLevel_ = false;
 };
 
 /// Animation events of the pause panel that freeze and release game time.

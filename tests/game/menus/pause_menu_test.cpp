@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/button.h"
 #include "game/enemies/player_health.h"
 #include "game/run/move_upwards.h"
@@ -120,6 +122,35 @@ TEST_F(Pause, LeavingThroughThePanelLeavesTheNextLevelReadyToPause) {
   seconds(0.5f);
   EXPECT_TRUE(panelShown());
   EXPECT_EQ(timeScale(), 0.0f);
+}
+
+TEST_F(Pause, LeavingAPausedLevelAnyWayKeepsTimeRunningInTheNextScene) {
+  const struct {
+    const char* how;
+    std::function<void()> leave;
+    const char* leadsTo;
+  } cases[] = {
+      {"its Main Menu button", [this] { click("PauseMainMenuButton"); }, "MainMenu"},
+      {"its Shop button", [this] { click("PauseShopButton"); }, "MainShop"},
+      // paused once the panel stands, as the won screen's video ends and leads on
+      {"another way",
+       [this] {
+         seconds(0.5f);
+         world.loadScene(23);
+       },
+       "LevelSelect"},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.how);
+    start(kLevel1);
+    click("PauseButton");
+    // before the panel stands, when it would freeze time
+    frames(3);
+    each.leave();
+    seconds(1.5f);
+    ASSERT_EQ(world.sceneName(), each.leadsTo);
+    EXPECT_EQ(timeScale(), 1.0f);
+  }
 }
 
 TEST_F(Pause, TheShopButtonLeadsToTheMainShopWithItsShopShowing) {

@@ -1,0 +1,214 @@
+#include "app/soak_run.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/soak_player.h"
+#include "engine/core/resource_folder.h"
+#include "engine/services/saved_state.h"
+#include "platform/sdl/sdl_window.h"
+#include "scenes/build_index.h"
+
+namespace app {
+
+namespace {
+
+// What the store holds when the soak begins, so every level and every shop
+// item can be reached through the buttons alone.
+constexpr int kUnlockedLevels = scenes::kLevelCount;
+constexpr int kCoins = 100000;
+constexpr int kEmeralds = 500;
+// the gifts' and chest's emeralds, and the shops' purses
+constexpr const char* kEmeraldKeys[] = {"emerald",    "emerald1",     "emerald2",    "emerald3",      "emerald4",
+                                        "EmeraldRed", "EmeraldGreen", "EmeraldBlue", "EmeraldPurple", "EmeraldGold"};
+constexpr int kLives = 5;
+
+// Resident memory is read this often (game seconds) ...
+constexpr double kSampleEverySeconds = 10.0;
+// ... measured against the first reading after a minute of play and after
+// every scene has been seen once, when the picture and text caches are full ...
+constexpr double kBaselineAfterSeconds = 60.0;
+// The allocator gives memory back and takes it again: a reading swings by a
+// quarter from one to the next with no trend. What is compared is the
+// highest reading over this long at either end.
+constexpr double kPeakWindowSeconds = 120.0;
+// ... and may grow by this much to the end.
+constexpr double kMostGrowth = 1.3;
+// A shorter run has seen too little to judge memory, or to have reached
+// every scene (half an hour of play does, whatever the seed): it reports
+// them and checks only that nothing broke.
+constexpr double kMemoryJudgedAfterSeconds = 300.0;
+constexpr double kScenesJudgedAfterSeconds = 1800.0;
+// Drawing costs most of a frame (twenty times the rest); twice a second of
+// game time still runs every drawing path on every scene and state the run
+// goes through, and lets a run of ten minutes play half an hour.
+constexpr std::uint64_t kDrawEvery = 30;
+
+struct MemorySample {
+  std::uint64_t frame = 0;
+  double gameSeconds = 0.0;
+  double wallSeconds = 0.0;
+  long residentKb = 0;
+};
+
+long residentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void prepareStore() {
+  using engine::SavedState;
+  if (SavedState::GetInt("a3", 1) < kUnlockedLevels) SavedState::SetInt("a3", kUnlockedLevels);
+  if (SavedState::GetInt("coins", 0) < kCoins) SavedState::SetInt("coins", kCoins);
+  for (const char* key : kEmeraldKeys)
+    if (SavedState::GetInt(key, 0) < kEmeralds) SavedState::SetInt(key, kEmeralds);
+  if (SavedState::GetInt("playerHealth", 0) < kLives) SavedState::SetInt("playerHealth", kLives);
+}
+
+}  // namespace
+
+int runSoak(engine::World& world, const AppOptions& options, const std::atomic<bool>* stop) {
+  prepareStore();
+  SoakPlayer player(options.seed);
+  std::vector<MemorySample> samples;
+  const auto wallStart = std::chrono::steady_clock::now();
+  auto wallSeconds = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  };
+  std::uint64_t frames = 0, progressResets = 0;
+  double nextSample = 0.0;
+
+  const std::uint64_t wanted = options.frames ? *options.frames
+                               : options.seconds
+                                   ? static_cast<std::uint64_t>(std::llround(*options.seconds / options.step))
+                                   : kDefaultHeadlessFrames;
+  engine::WindowOptions window;
+  window.size = {options.windowWidth, options.windowHeight};
+  window.offscreen = true;
+  // the pictures the game draws, as a window run finds them
+  window.picturesFolder = (engine::ResourceFolder::of(world).path() / "pictures").string();
+  engine::SdlPlatform platform(window);
+  if (!platform.ready()) {
+    std::fprintf(stderr, "liftsiege: --soak: cannot draw: %s\n", platform.error().c_str());
+    return 1;
+  }
+  bool stopped = false;
+  for (std::uint64_t frame = 1; frame <= wanted; ++frame) {
+    if (stop && stop->load()) {
+      stopped = true;
+      break;
+    }
+    frames = frame;
+    // "Reset progress" on the level select is played too; the levels it
+    // locks are opened again at once, so the run keeps reaching them
+    if (engine::SavedState::GetInt("a3", 1) < kUnlockedLevels) {
+      ++progressResets;
+      prepareStore();
+    }
+    player.beforeFrame(world);
+    const double now = world.time().unscaledTime;
+    if (now >= nextSample) {
+      samples.push_back({frame, now, wallSeconds(), residentKb()});
+      nextSample += kSampleEverySeconds;
+    }
+    world.step(static_cast<float>(options.step), frame % kDrawEvery == 0 ? &platform : nullptr);
+    if (world.quitRequested()) break;
+  }
+  const int windowCode = 0;
+  samples.push_back({frames, world.time().unscaledTime, wallSeconds(), residentKb()});
+
+  const double gameSeconds = world.time().unscaledTime;
+  const bool memoryJudged = gameSeconds >= kMemoryJudgedAfterSeconds && !stopped;
+  const bool scenesJudged = gameSeconds >= kScenesJudgedAfterSeconds && !stopped;
+  std::vector<std::string> failures;
+  if (windowCode != 0) failures.push_back("nothing could be drawn");
+  if (world.quitRequested() && frames < wanted) failures.push_back("the game quit at frame " + std::to_string(frames));
+
+  std::ostringstream report;
+  report << "soak: seed " << options.seed << ", " << frames << " frames, " << gameSeconds << " s of game time in "
+         << wallSeconds() << " s\n";
+  report << "input: " << player.taps() << " taps, " << player.presses() << " button presses, " << player.keys()
+         << " keys, " << player.secondaryClicks() << " secondary clicks, " << player.skilledVisits()
+         << " levels played by the bot, " << progressResets << " progress resets undone\n";
+  report << "scenes visited:\n";
+  std::vector<std::string> unvisited;
+  for (const engine::SceneEntry& entry : world.scenes()->entries()) {
+    auto found = player.visits().find(entry.name);
+    const int count = found == player.visits().end() ? 0 : found->second;
+    report << "  " << entry.buildIndex << " " << entry.name << ": " << count << "\n";
+    if (count == 0) unvisited.push_back(entry.name);
+  }
+  if (scenesJudged && !unvisited.empty()) {
+    std::string names;
+    for (const std::string& name : unvisited) names += (names.empty() ? "" : ", ") + name;
+    failures.push_back("scenes never reached: " + names);
+  }
+  report << "resident memory (frame, game s, wall s, KiB):\n";
+  // the pictures and texts of a scene are drawn into caches on its first
+  // visit: growth until every scene has been seen once is not a leak
+  const double everySceneSeenAt = player.everySceneSeenAt(world.scenes()->entries().size());
+  if (everySceneSeenAt > kBaselineAfterSeconds)
+    report << "every scene seen once at " << everySceneSeenAt << " s: memory is measured from then\n";
+  const double baselineFrom = std::max(kBaselineAfterSeconds, everySceneSeenAt);
+  const double endFrom = samples.back().gameSeconds - kPeakWindowSeconds;
+  long baselinePeak = 0, endPeak = 0;
+  for (const MemorySample& sample : samples) {
+    report << "  " << sample.frame << " " << sample.gameSeconds << " " << sample.wallSeconds << " " << sample.residentKb
+           << "\n";
+    if (sample.gameSeconds >= baselineFrom && sample.gameSeconds < baselineFrom + kPeakWindowSeconds)
+      baselinePeak = std::max(baselinePeak, sample.residentKb);
+    if (sample.gameSeconds >= endFrom) endPeak = std::max(endPeak, sample.residentKb);
+  }
+  const bool baseline = baselinePeak > 0 && baselineFrom + kPeakWindowSeconds <= endFrom;
+  if (baseline) {
+    const double growth = static_cast<double>(endPeak) / static_cast<double>(baselinePeak);
+    report << "memory at the end: its highest reading is " << growth << " times the highest from " << baselineFrom
+           << " s on\n";
+    if (memoryJudged && growth > kMostGrowth)
+      failures.push_back("resident memory grew " + std::to_string(growth) + " times after the first minute");
+  }
+  if (stopped) report << "stopped by a signal before its last frame\n";
+  if (!baseline) report << "no readings after every scene was seen and before the end: memory is not compared\n";
+  if (!scenesJudged) report << "not judged on the scenes reached: too short or stopped\n";
+  if (!memoryJudged) report << "not judged on memory: too short or stopped\n";
+  report << "last scene changes and presses (game s):\n";
+  for (const std::string& event : player.lastEvents()) report << "  " << event << "\n";
+  for (const std::string& failure : failures) report << "FAILED: " << failure << "\n";
+  if (!failures.empty())
+    report << "replay: liftsiege --soak --seed " << options.seed << " --frames " << wanted << "\n";
+  else
+    report << "passed\n";
+
+  if (!options.soakReport.empty()) {
+    std::ofstream out(options.soakReport, std::ios::trunc);
+    out << report.str();
+    out.close();
+    if (out.fail()) {
+      std::fprintf(stderr, "liftsiege: --soak-report: writing '%s' failed\n", options.soakReport.c_str());
+      return 5;
+    }
+  }
+  // with a report file, stderr gets only its first line and the verdict
+  const std::string text = report.str();
+  if (options.soakReport.empty()) {
+    std::fputs(text.c_str(), stderr);
+  } else {
+    std::fputs(text.substr(0, text.find('\n') + 1).c_str(), stderr);
+    for (const std::string& failure : failures) std::fprintf(stderr, "FAILED: %s\n", failure.c_str());
+    std::fprintf(stderr, "%s: %s\n", failures.empty() ? "passed" : "report", options.soakReport.c_str());
+  }
+  if (windowCode != 0) return windowCode;
+  return failures.empty() ? 0 : kExitSoakFailed;
+}
+
+}  // namespace app
