@@ -36,6 +36,10 @@ struct AppOptions {
   int windowHeight = 960;
   bool fullscreen = false;
   std::string screenshotFile;
+  /// Write the run's input down here (--record); empty: no recording.
+  std::string recordFile;
+  /// Play this recording back (--replay); empty: play live.
+  std::string replayFile;
 };
 
 /// Frames a headless run lasts when neither --frames nor --seconds is given.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "engine/core/component.h"
 
 namespace engine {
+
+struct InputEvent;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -75,13 +78,13 @@ class Input {
   glm::ivec2 screenSize() const { return screenSize_; }
 
   // --- feed side: backends and scripts ---
-  void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
-  void pressKey(Key key) { keys_[index(key)].pendingDown = true; }
-  void releaseKey(Key key) { keys_[index(key)].pendingUp = true; }
-  void pressMouse(MouseButton b) { mouse_[index(b)].pendingDown = true; }
-  void releaseMouse(MouseButton b) { mouse_[index(b)].pendingUp = true; }
+  void setScreenSize(glm::ivec2 size);
+  void pressKey(Key key);
+  void releaseKey(Key key);
+  void pressMouse(MouseButton b);
+  void releaseMouse(MouseButton b);
   void moveMouse(glm::vec2 position);
-  void addMouseMotion(glm::vec2 delta) { pendingMouseDelta_ += delta; }
+  void addMouseMotion(glm::vec2 delta);
   void touchDown(int fingerId, glm::vec2 position);
   void touchMove(int fingerId, glm::vec2 position);
   void touchUp(int fingerId);
@@ -93,6 +96,11 @@ class Input {
 
   /// Makes the events fed since the last frame this frame's state.
   void beginFrame();
+
+  /// Hears every call of the feed side from now on, before it takes effect
+  /// (a recording of the run writes them down); empty: nobody listens. A
+  /// screen size that does not change is not heard.
+  void setListener(std::function<void(const InputEvent&)> listener) { listener_ = std::move(listener); }
 
  private:
   struct ButtonState {
@@ -127,6 +135,7 @@ class Input {
   glm::ivec2 screenSize_{1080, 1920};
   std::vector<NamedClick> namedClicks_;
   std::vector<NamedClick> pendingNamedClicks_;
+  std::function<void(const InputEvent&)> listener_;
 };
 
 }  // namespace engine

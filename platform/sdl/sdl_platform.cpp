@@ -219,7 +219,7 @@ void SdlPlatform::Impl::pumpEvents(World& world) {
   cardWasShowing = video.showing();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (cardTakes(event, video)) continue;
+    if (options.windowInput && cardTakes(event, video)) continue;
     switch (event.type) {
       case SDL_QUIT:
         quit = true;
@@ -247,7 +247,7 @@ void SdlPlatform::Impl::pumpEvents(World& world) {
         }
         break;
       default:
-        feed.handle(event, world.input());
+        if (options.windowInput) feed.handle(event, world.input());
         break;
     }
   }
@@ -359,7 +359,9 @@ int SdlPlatform::run(World& world, const std::atomic<bool>* stop) {
   for (std::uint64_t done = 0;;) {
     if (stop && stop->load()) break;
     const std::uint64_t startedAt = SDL_GetPerformanceCounter();
-    const double dt = options.fixedStep > 0.0 ? options.fixedStep : impl.clock.step(startedAt, frequency);
+    const double dt = options.stepOf            ? options.stepOf(done + 1)
+                      : options.fixedStep > 0.0 ? options.fixedStep
+                                                : impl.clock.step(startedAt, frequency);
     const bool last = options.frames > 0 && done + 1 >= options.frames;
     const bool shoot = !options.screenshotFile.empty() && (last || options.frames == 0);
     if (shoot) screenshotNextFrame(options.screenshotFile);
