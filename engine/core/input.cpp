@@ -132,6 +132,44 @@ void Input::click(std::string objectName, PointerButton button) {
   pendingNamedClicks_.push_back({std::move(objectName), button});
 }
 
+void Input::pressPadButton(PadButton b) {
+  if (listener_) {
+    InputEvent event = eventOf(InputEvent::Kind::PadDown);
+    event.padButton = b;
+    listener_(event);
+  }
+  pad_[index(b)].pendingDown = true;
+}
+
+void Input::releasePadButton(PadButton b) {
+  if (listener_) {
+    InputEvent event = eventOf(InputEvent::Kind::PadUp);
+    event.padButton = b;
+    listener_(event);
+  }
+  pad_[index(b)].pendingUp = true;
+}
+
+void Input::setPadCount(int count) {
+  if (listener_) {
+    InputEvent event = eventOf(InputEvent::Kind::PadCount);
+    event.id = count;
+    listener_(event);
+  }
+  padCount_ = count < 0 ? 0 : count;
+}
+
+void Input::setPadAxis(PadAxis axis, float value) {
+  if (listener_) {
+    InputEvent event = eventOf(InputEvent::Kind::PadAxis);
+    event.padAxis = axis;
+    event.value = value;
+    listener_(event);
+  }
+  // NaN fails both comparisons and becomes 0: a broken reading must not steer
+  axes_[index(axis)] = value >= -1.0f ? (value <= 1.0f ? value : 1.0f) : (value < -1.0f ? -1.0f : 0.0f);
+}
+
 void Input::advance(ButtonState& state) {
   // A press and a release between two frames still shows as one press this
   // frame; the release is kept for the next one.
@@ -154,6 +192,7 @@ void Input::advance(ButtonState& state) {
 void Input::beginFrame() {
   for (ButtonState& state : keys_) advance(state);
   for (ButtonState& state : mouse_) advance(state);
+  for (ButtonState& state : pad_) advance(state);
   mouseDelta_ = pendingMouseDelta_;
   pendingMouseDelta_ = {0.0f, 0.0f};
 

@@ -50,6 +50,27 @@ enum class Key : std::uint8_t {
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle, Count };
 
+/// The buttons of a game pad, by place rather than by letter: South is the
+/// lower face button (A on most pads), East the right one (B).
+enum class PadButton : std::uint8_t {
+  South,
+  East,
+  West,
+  North,
+  Start,
+  Back,
+  DPadUp,
+  DPadDown,
+  DPadLeft,
+  DPadRight,
+  LeftShoulder,
+  RightShoulder,
+  Count
+};
+
+/// Sticks of a game pad, each from -1 to 1: x grows to the right, y upwards.
+enum class PadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, Count };
+
 /// A click on a user-interface object named in a script.
 struct NamedClick {
   std::string objectName;
@@ -76,6 +97,16 @@ class Input {
   /// Whether the pointer (mouse or finger) is anywhere on the screen.
   bool pointerPresent() const { return pointerPresent_; }
   glm::ivec2 screenSize() const { return screenSize_; }
+  /// Game pads: every connected pad feeds the same buttons and sticks, so
+  /// the game sees one pad. A button counts like a key (down in the frame
+  /// it went down, held, up in the frame it went up).
+  bool padButtonDown(PadButton b) const { return pad_[index(b)].down; }
+  bool padButton(PadButton b) const { return pad_[index(b)].held; }
+  bool padButtonUp(PadButton b) const { return pad_[index(b)].up; }
+  /// -1 to 1; 0 at rest and while no pad is connected.
+  float padAxis(PadAxis axis) const { return axes_[index(axis)]; }
+  /// Pads connected right now.
+  int padCount() const { return padCount_; }
 
   // --- feed side: backends and scripts ---
   void setScreenSize(glm::ivec2 size);
@@ -89,6 +120,11 @@ class Input {
   void touchMove(int fingerId, glm::vec2 position);
   void touchUp(int fingerId);
   void click(std::string objectName, PointerButton button = PointerButton::Primary);
+  void pressPadButton(PadButton b);
+  void releasePadButton(PadButton b);
+  /// Seen at once (the stick's position, not an event); kept within -1 to 1.
+  void setPadAxis(PadAxis axis, float value);
+  void setPadCount(int count);
 
   /// Consumed by the user interface at step 1 of the frame.
   std::vector<NamedClick>& namedClicks() { return namedClicks_; }
@@ -121,6 +157,8 @@ class Input {
 
   static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
   static std::size_t index(MouseButton b) { return static_cast<std::size_t>(b); }
+  static std::size_t index(PadButton b) { return static_cast<std::size_t>(b); }
+  static std::size_t index(PadAxis a) { return static_cast<std::size_t>(a); }
   static void advance(ButtonState& state);
   Finger* finger(int fingerId);
 
@@ -128,6 +166,9 @@ class Input {
   std::vector<Finger> fingers_;
   std::array<ButtonState, static_cast<std::size_t>(Key::Count)> keys_{};
   std::array<ButtonState, static_cast<std::size_t>(MouseButton::Count)> mouse_{};
+  std::array<ButtonState, static_cast<std::size_t>(PadButton::Count)> pad_{};
+  std::array<float, static_cast<std::size_t>(PadAxis::Count)> axes_{};
+  int padCount_ = 0;
   glm::vec2 mousePosition_{0.0f};
   glm::vec2 mouseDelta_{0.0f};
   glm::vec2 pendingMouseDelta_{0.0f};

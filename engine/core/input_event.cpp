@@ -38,6 +38,18 @@ void feedInput(Input& input, const InputEvent& event) {
     case Kind::ScreenSize:
       input.setScreenSize(glm::ivec2(event.position));
       break;
+    case Kind::PadDown:
+      input.pressPadButton(event.padButton);
+      break;
+    case Kind::PadUp:
+      input.releasePadButton(event.padButton);
+      break;
+    case Kind::PadAxis:
+      input.setPadAxis(event.padAxis, event.value);
+      break;
+    case Kind::PadCount:
+      input.setPadCount(event.id);
+      break;
   }
 }
 

@@ -24,7 +24,10 @@ struct InputEvent {
     MouseMotion,  ///< `position` holds the extra motion, in pixels
     Click,        ///< a click on the object named `name` with `pointer`
     ScreenSize,   ///< `position` holds the new width and height
-    // A game pad's buttons and sticks come here, one kind per feed call.
+    PadDown,      ///< the pads' `padButton`
+    PadUp,        ///< the pads' `padButton`
+    PadAxis,      ///< the pads' `padAxis` to `value`
+    PadCount,     ///< `id` pads are connected
   };
 
   Kind kind = Kind::TouchUp;
@@ -33,6 +36,9 @@ struct InputEvent {
   Key key = Key::Space;
   MouseButton mouse = MouseButton::Left;
   PointerButton pointer = PointerButton::Primary;
+  PadButton padButton = PadButton::South;
+  PadAxis padAxis = PadAxis::LeftX;
+  float value = 0.0f;
   std::string name;
 
   bool operator==(const InputEvent&) const = default;

@@ -63,6 +63,18 @@ bool anyMouseButton(const Input& input) {
 void UiSystem::onInput(World& world) {
   routePointer(world);
   routeNamedClicks(world);
+  focus_.update(world, *this);
+}
+
+Object* UiSystem::clickTargetAt(glm::vec2 screenPoint) const {
+  return receiverFor(hitTest(screenPoint), Catch::Clicks);
+}
+
+void UiSystem::clickAt(Object& target, glm::vec2 screenPoint) {
+  const Ref<Object> ref = target.ref();
+  deliverToReceivers(ref, [&](PointerReceiver& receiver) { receiver.onPointerDown(screenPoint); });
+  deliverToReceivers(ref, [&](PointerReceiver& receiver) { receiver.onPointerUp(screenPoint); });
+  deliver(ref, [](Component& component) { component.onPointerClick(PointerButton::Primary); });
 }
 
 void UiSystem::updateHover(std::optional<glm::vec2> screenPoint) {
@@ -177,17 +189,16 @@ void UiSystem::routeNamedClicks(World& world) {
     }
     // Like a finger on the named object's centre: whatever is in front there gets it.
     const glm::vec2 centre = rect->screenRect().center();
-    Object* target = receiverFor(hitTest(centre), Catch::Clicks);
+    Object* target = clickTargetAt(centre);
     if (!target) {
       world.log().print("click: nothing to click at the centre of '", click.objectName, "'");
       continue;
     }
-    const Ref<Object> ref = target->ref();
     if (click.button == PointerButton::Primary) {
-      deliverToReceivers(ref, [&](PointerReceiver& receiver) { receiver.onPointerDown(centre); });
-      deliverToReceivers(ref, [&](PointerReceiver& receiver) { receiver.onPointerUp(centre); });
+      clickAt(*target, centre);
+      continue;
     }
-    deliver(ref, [&](Component& component) { component.onPointerClick(click.button); });
+    deliver(target->ref(), [&](Component& component) { component.onPointerClick(click.button); });
   }
 }
 

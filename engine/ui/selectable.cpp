@@ -5,7 +5,7 @@ namespace engine {
 VisualState Selectable::visualState() const {
   if (!interactable_) return VisualState::Disabled;
   if (pressed_ && hovered_) return VisualState::Pressed;
-  if (hovered_) return VisualState::Highlighted;
+  if (hovered_ || focused_) return VisualState::Highlighted;
   return VisualState::Normal;
 }
 

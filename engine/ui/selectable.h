@@ -25,9 +25,17 @@ class Selectable : public Component, public PointerReceiver {
  public:
   bool interactable() const { return interactable_; }
   void setInteractable(bool interactable) { interactable_ = interactable; }
+  /// Whether the keyboard and pad focus may rest here (see FocusNavigator);
+  /// a control that another key or button presses anyway can stay out of it.
+  bool focusable() const { return focusable_; }
+  void setFocusable(bool focusable) { focusable_ = focusable; }
+  /// Set by the focus navigator while the focus rests here.
+  bool focused() const { return focused_; }
+  void setFocused(bool focused) { focused_ = focused; }
 
   /// Disabled while not interactable; Pressed while the primary button,
-  /// pressed on this control, is held over it; Highlighted while hovered.
+  /// pressed on this control, is held over it; Highlighted while hovered
+  /// or focused.
   VisualState visualState() const;
   const SelectableColors& colors() const { return colors_; }
   void setColors(const SelectableColors& colors) { colors_ = colors; }
@@ -50,6 +58,8 @@ class Selectable : public Component, public PointerReceiver {
   bool interactable_;
   bool hovered_ = false;
   bool pressed_ = false;
+  bool focusable_ = true;
+  bool focused_ = false;
 };
 
 }  // namespace engine

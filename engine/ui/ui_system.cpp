@@ -129,6 +129,7 @@ void UiSystem::onEndOfFrame(World& /*world*/) {
 
 void UiSystem::onSceneUnloaded(World& /*world*/) {
   hovered_ = nullptr;
+  focus_.sceneUnloaded();
   primary_ = {};
   secondary_ = {};
   std::erase_if(canvases_, [](const Ref<Canvas>& ref) { return !ref; });

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/life.h"
 #include "engine/core/module.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_graphic.h"
 
@@ -69,6 +70,16 @@ class UiSystem : public Module {
   /// The object that got the last pointer enter; nullptr while the pointer
   /// is over nothing.
   Object* hovered() const { return hovered_.get(); }
+  /// The object a primary click at the point goes to (the nearest with a
+  /// receiver, from the front-most graphic there up); nullptr over nothing.
+  Object* clickTargetAt(glm::vec2 screenPoint) const;
+  /// A whole primary click on the target, pressed and released at the point
+  /// (what a scripted click by name and the focus's press do).
+  void clickAt(Object& target, glm::vec2 screenPoint);
+
+  /// The keyboard and pad focus over the controls.
+  FocusNavigator& focus() { return focus_; }
+  const FocusNavigator& focus() const { return focus_; }
 
   void onInput(World& world) override;
   void onEndOfFrame(World& world) override;
@@ -109,6 +120,7 @@ class UiSystem : public Module {
   Press primary_;
   Press secondary_;
   bool mouseSeen_ = false;
+  FocusNavigator focus_;
 };
 
 }  // namespace engine

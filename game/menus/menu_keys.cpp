@@ -6,7 +6,9 @@
 namespace game {
 
 void PauseKeys::onUpdate() {
-  if (!input().keyDown(engine::Key::Escape) && !input().keyDown(engine::Key::P)) return;
+  const engine::Input& in = input();
+  if (!in.keyDown(engine::Key::Escape) && !in.keyDown(engine::Key::P) && !in.padButtonDown(engine::PadButton::Start))
+    return;
   if (pauseButton && pauseButton->interactable() && pauseButton->isActiveAndEnabled()) pauseButton->click();
 }
 

@@ -8,8 +8,9 @@ namespace game {
 
 class HandleMainMenu;
 
-/// Desktop keys for the level's pause button: Escape or P presses it, as a
-/// click would (nothing happens while the button is not interactable).
+/// Desktop keys for the level's pause button: Escape, P or a game pad's
+/// Start presses it, as a click would (nothing happens while the button is
+/// not interactable).
 class PauseKeys : public engine::Component {
  public:
   engine::Ref<engine::Button> pauseButton;

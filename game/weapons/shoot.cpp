@@ -158,7 +158,9 @@ void Shoot::onUpdate() {
 
   if (timer >= fireRate) {
     engine::Input& in = input();
-    if (in.touchCount() > 0 && shootArea.contains(in.touch(0).position)) {
+    // a game pad's south button is the pad player's finger: held, it keeps firing
+    const bool fingerInArea = in.touchCount() > 0 && shootArea.contains(in.touch(0).position);
+    if (fingerInArea || in.padButton(engine::PadButton::South)) {
       timer = 0.0f;
       engine::Services::of(world()).vibration().pulse();
       Shootas();

@@ -68,6 +68,20 @@ const char* mouseName(MouseButton button) {
   }
 }
 
+constexpr std::string_view kPadButtonNames[] = {"south",    "east",      "west",         "north",
+                                                "start",    "back",      "dpadup",       "dpaddown",
+                                                "dpadleft", "dpadright", "leftshoulder", "rightshoulder"};
+static_assert(std::size(kPadButtonNames) == static_cast<std::size_t>(PadButton::Count));
+constexpr std::string_view kPadAxisNames[] = {"leftx", "lefty", "rightx", "righty"};
+static_assert(std::size(kPadAxisNames) == static_cast<std::size_t>(PadAxis::Count));
+
+template <typename Enum, std::size_t N>
+std::optional<Enum> named(const std::string_view (&names)[N], std::string_view name) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (names[i] == name) return static_cast<Enum>(i);
+  return std::nullopt;
+}
+
 std::string position(glm::vec2 p) { return number(p.x) + " " + number(p.y); }
 
 std::string eventText(const ReplayEvent& event) {
@@ -99,6 +113,14 @@ std::string eventText(const ReplayEvent& event) {
     case Kind::ScreenSize:
       return "screen " + std::to_string(static_cast<int>(in.position.x)) + " " +
              std::to_string(static_cast<int>(in.position.y));
+    case Kind::PadDown:
+      return "paddown " + std::string(kPadButtonNames[static_cast<std::size_t>(in.padButton)]);
+    case Kind::PadUp:
+      return "padup " + std::string(kPadButtonNames[static_cast<std::size_t>(in.padButton)]);
+    case Kind::PadAxis:
+      return "padaxis " + std::string(kPadAxisNames[static_cast<std::size_t>(in.padAxis)]) + " " + number(in.value);
+    case Kind::PadCount:
+      return "pads " + std::to_string(in.id);
   }
   return "?";
 }
@@ -270,6 +292,19 @@ std::optional<std::string> parseEvents(std::string_view rest, std::vector<Replay
       ok = parseWhole(nextWord(rest), width) && parseWhole(nextWord(rest), height) && width >= 1 && height >= 1 &&
            width <= kLargestScreenSide && height <= kLargestScreenSide;
       in.position = {static_cast<float>(width), static_cast<float>(height)};
+    } else if (word == "paddown" || word == "padup") {
+      in.kind = word == "paddown" ? Kind::PadDown : Kind::PadUp;
+      auto button = named<PadButton>(kPadButtonNames, nextWord(rest));
+      ok = button.has_value();
+      if (button) in.padButton = *button;
+    } else if (word == "padaxis") {
+      in.kind = Kind::PadAxis;
+      auto axis = named<PadAxis>(kPadAxisNames, nextWord(rest));
+      ok = axis.has_value() && parseStoredFloat(nextWord(rest), in.value);
+      if (axis) in.padAxis = *axis;
+    } else if (word == "pads") {
+      in.kind = Kind::PadCount;
+      ok = parseInt(nextWord(rest), in.id);
     } else {
       return "unknown event " + shown(word);
     }

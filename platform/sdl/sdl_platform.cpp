@@ -13,6 +13,7 @@
 #include "platform/sdl/haptics.h"
 #include "platform/sdl/input_feed.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/pad_feed.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/picture_library.h"
 #include "platform/sdl/scene_drawing.h"
@@ -33,6 +34,9 @@ constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_RGB888;
 // Without vsync (software drawing, a dummy driver) the loop would spin: it
 // waits for the rest of this much per frame instead.
 constexpr double kUnsyncedFrameSeconds = 1.0 / 60.0;
+// A shot's pulse on a pad's motors: short and firm, like the phone's buzz.
+constexpr float kPadRumbleSeconds = 0.04f;
+constexpr float kPadRumbleStrength = 0.75f;
 }  // namespace
 
 struct SdlPlatform::Impl {
@@ -46,6 +50,7 @@ struct SdlPlatform::Impl {
   void bind(World& world);
   void pumpEvents(World& world);
   bool cardTakes(const SDL_Event& event, RewardedVideo& video);
+  void releaseAll(Input& input);
   void goneToBackground();
   void draw(World& world);
 
@@ -69,6 +74,9 @@ struct SdlPlatform::Impl {
   std::unique_ptr<SoundPlayback> playback;
   // shared with the vibration hook, which may outlive the platform
   std::shared_ptr<Haptics> haptics;
+  // game pads, windows only (a drawing in memory takes no input); shared
+  // with the vibration hook like the haptics
+  std::shared_ptr<PadFeed> pads;
   VideoCard card;
   bool cardWasShowing = false;
   World* bound = nullptr;
@@ -90,6 +98,7 @@ SdlPlatform::Impl::~Impl() {
   playback.reset();
   sound.reset();
   haptics.reset();
+  pads.reset();
   ui.reset();
   scene.reset();
   context.reset();
@@ -139,6 +148,7 @@ bool SdlPlatform::Impl::open() {
   sound = std::make_unique<SoundDevice>(!options.offscreen);
   playback = std::make_unique<SoundPlayback>(*sound);
   haptics = std::make_shared<Haptics>();
+  if (!options.offscreen) pads = std::make_shared<PadFeed>();
   refreshLetterbox(nullptr);
   return true;
 }
@@ -165,7 +175,8 @@ void SdlPlatform::Impl::refreshLetterbox(World* world) {
   // every frame: a window moved to a screen of another density keeps its size in points
   letterbox = Letterbox(pixels);
   feed.setLetterbox(letterbox, glm::vec2(letterbox.windowSize()) / glm::vec2(glm::max(points, glm::ivec2(1))));
-  if (world) world->input().setScreenSize(letterbox.pictureSize());
+  // a replay keeps the recorded screen, whatever this window's size
+  if (world && options.windowInput) world->input().setScreenSize(letterbox.pictureSize());
 }
 
 void SdlPlatform::Impl::goneToBackground() {
@@ -179,9 +190,11 @@ void SdlPlatform::Impl::bind(World& world) {
   texts->setLog(&world.log());
   if (bound == &world) return;
   bound = &world;
-  Services::of(world).vibration().setBackend([weak = std::weak_ptr<Haptics>(haptics)] {
-    if (auto felt = weak.lock()) felt->pulse();
-  });
+  Services::of(world).vibration().setBackend(
+      [weak = std::weak_ptr<Haptics>(haptics), weakPads = std::weak_ptr<PadFeed>(pads)] {
+        if (auto felt = weak.lock()) felt->pulse();
+        if (auto held = weakPads.lock()) held->rumble(kPadRumbleSeconds, kPadRumbleStrength);
+      });
   AudioMixer::of(world).keepEvents(true);
 }
 
@@ -206,6 +219,9 @@ bool SdlPlatform::Impl::cardTakes(const SDL_Event& event, RewardedVideo& video) 
     case SDL_FINGERMOTION:
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
       return true;
     default:
       return false;
@@ -215,7 +231,7 @@ bool SdlPlatform::Impl::cardTakes(const SDL_Event& event, RewardedVideo& video) 
 void SdlPlatform::Impl::pumpEvents(World& world) {
   RewardedVideo& video = Services::of(world).rewardedVideo();
   // the card covers the game: what was held under it lets go
-  if (video.showing() && !cardWasShowing) feed.releaseAll(world.input());
+  if (video.showing() && !cardWasShowing) releaseAll(world.input());
   cardWasShowing = video.showing();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -235,7 +251,7 @@ void SdlPlatform::Impl::pumpEvents(World& world) {
           // not HIDDEN: X11 sends one while it first maps the window
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
-            feed.releaseAll(world.input());
+            releaseAll(world.input());
             goneToBackground();
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -247,10 +263,17 @@ void SdlPlatform::Impl::pumpEvents(World& world) {
         }
         break;
       default:
-        if (options.windowInput) feed.handle(event, world.input());
+        if (!options.windowInput) break;
+        if (pads && pads->handle(event, world.input())) break;
+        feed.handle(event, world.input());
         break;
     }
   }
+}
+
+void SdlPlatform::Impl::releaseAll(Input& input) {
+  feed.releaseAll(input);
+  if (pads) pads->releaseAll(input);
 }
 
 void SdlPlatform::Impl::draw(World& world) {
@@ -296,6 +319,7 @@ const Letterbox& SdlPlatform::letterbox() const { return impl_->letterbox; }
 TextCache& SdlPlatform::texts() { return *impl_->texts; }
 SoundDevice& SdlPlatform::sound() { return *impl_->sound; }
 Haptics& SdlPlatform::haptics() { return *impl_->haptics; }
+PadFeed* SdlPlatform::pads() { return impl_->pads.get(); }
 void SdlPlatform::screenshotNextFrame(std::string path) { impl_->pendingScreenshot = std::move(path); }
 const std::string& SdlPlatform::screenshotError() const { return impl_->screenshotError; }
 std::uint64_t SdlPlatform::screenshotsWritten() const { return impl_->screenshotsWritten; }

@@ -33,8 +33,9 @@ struct WindowOptions {
   /// The step of each frame (1 is the first) in place of the fixed or the
   /// measured one: a replay takes the recorded steps. May be empty.
   std::function<double(std::uint64_t frame)> stepOf;
-  /// False: the window's mouse, touch and keys never reach the game (a
-  /// replay feeds the recorded input); closing the window still ends the run.
+  /// False: the window's mouse, touch, keys, pads and size never reach the
+  /// game (a replay feeds the recorded input and screen); closing the window
+  /// still ends the run.
   bool windowInput = true;
   /// Longest measured step, seconds.
   double maxStep = 1.0 / 20.0;
@@ -65,9 +66,10 @@ int runWindowed(World& world, const WindowOptions& options, const std::atomic<bo
 class SoundDevice;
 class Haptics;
 class Letterbox;
+class PadFeed;
 class TextCache;
 
-/// The window, its drawing, sound, input and haptics, for runWindowed and
+/// The window, its drawing, sound, input (game pads too) and haptics, for runWindowed and
 /// for tests that step frames themselves. One at a time per process.
 class SdlPlatform : public FrameDrawer {
  public:
@@ -100,6 +102,8 @@ class SdlPlatform : public FrameDrawer {
   TextCache& texts();
   SoundDevice& sound();
   Haptics& haptics();
+  /// The game pads; nullptr when drawing offscreen.
+  PadFeed* pads();
 
   void drawFrame(World& world) override;
 

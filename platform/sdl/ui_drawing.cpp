@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "platform/sdl/fill_region.h"
 #include "platform/sdl/painter.h"
@@ -29,6 +32,11 @@ const glm::vec4 kSwitchOn = rgb(0x4cc26b);
 const glm::vec4 kSwitchOff = rgb(0x8c9199);
 const glm::vec4 kSliderFill = rgb(0x43a0f5);
 const glm::vec4 kTick = rgb(0x2e7d32);
+// the keyboard and pad focus: a bright frame with a dark rim, seen on light and dark buttons alike
+const glm::vec4 kFocusFrame = rgb(0xffd54f);
+const glm::vec4 kFocusRim = grey(0.1f, 0.8f);
+constexpr float kFocusFrameWidth = 8.0f;  // reference units
+constexpr float kFocusFrameGap = 6.0f;    // between the control and the frame, reference units
 
 float canvasScale(const UiElement& element) { return element.canvas ? element.canvas->mapping().scale : 1.0f; }
 
@@ -56,8 +64,32 @@ RectF shrunk(const RectF& rect, float fraction) {
 
 void UiDrawing::draw(World& world) {
   overlays_.clear();
-  UiSystem::of(world).forEachVisible([this](const UiElement& e) { element(e); });
+  UiSystem& ui = UiSystem::of(world);
+  ui.forEachVisible([this](const UiElement& e) { element(e); });
   flushOverlaysNotAbove(nullptr);
+  focusFrame(ui.focus());
+}
+
+void UiDrawing::focusFrame(const FocusNavigator& focus) {
+  const std::optional<RectF> rect = focus.focusRect();
+  if (!rect) return;
+  const UiRect* own = focus.focused()->getComponent<UiRect>();
+  const float scale = own && own->canvas() ? own->canvas()->mapping().scale : 1.0f;
+  const float width = kFocusFrameWidth * scale;
+  const float rim = std::max(1.0f, 0.25f * width);
+  const glm::vec2 lo = glm::vec2(-kFocusFrameGap * scale - width);
+  const glm::vec2 hi = rect->size - lo;
+  mesh_.clear();
+  const auto frame = [&](glm::vec2 outerLo, glm::vec2 outerHi, float thickness, const glm::vec4& color) {
+    mesh_.rect(outerLo, {outerHi.x, outerLo.y + thickness}, color);
+    mesh_.rect({outerLo.x, outerHi.y - thickness}, outerHi, color);
+    mesh_.rect({outerLo.x, outerLo.y + thickness}, {outerLo.x + thickness, outerHi.y - thickness}, color);
+    mesh_.rect({outerHi.x - thickness, outerLo.y + thickness}, {outerHi.x, outerHi.y - thickness}, color);
+  };
+  frame(lo - rim, hi + rim, width + 2.0f * rim, kFocusRim);
+  frame(lo, hi, width, kFocusFrame);
+  mesh_.transform({context_.letterbox.toWindow(rect->position), {1.0f, 0.0f}, {0.0f, -1.0f}});
+  context_.painter.draw(mesh_);
 }
 
 void UiDrawing::flushOverlaysNotAbove(const Object* object) {

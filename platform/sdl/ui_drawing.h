@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class FocusNavigator;
 class Image;
 class Object;
 class Outline;
@@ -27,6 +28,8 @@ struct UiElement;
 /// tick box, or a switch with a knob when its rect is wide); a Slider gets
 /// a fill over its track unless it has a fill graphic, and always a round
 /// handle. These go on top once everything below the control is drawn.
+/// The keyboard and pad focus, when shown, is a frame around its control,
+/// over everything.
 class UiDrawing {
  public:
   explicit UiDrawing(DrawContext& context) : context_(context) {}
@@ -46,6 +49,7 @@ class UiDrawing {
   void overlay(const Overlay& overlay);
   void toggleLook(const Toggle& toggle, const RectF& rect);
   void sliderLook(const Slider& slider, const RectF& rect);
+  void focusFrame(const FocusNavigator& focus);
   void outlined(const Mesh& windowMesh, const Outline* outline, float scale);
 
   DrawContext& context_;

@@ -89,6 +89,9 @@ void buildLevelPause(engine::World& world, engine::Object& canvas, engine::Ref<g
   buttonObject.addComponent<engine::Image>(engine::ImageDef{.picture = "pause", .color = palette::kText});
   auto& button = buttonObject.addComponent<engine::Button>();
   button.onClick.add(call(&game::PauseMenu::OpenResumeMenu));
+  // a pad's Start presses it; kept out of the focus, so the pad's fire
+  // button never pauses the level instead of firing
+  button.setFocusable(false);
   holder.addComponent<game::PauseKeys>().pauseButton = button.refAs<engine::Button>();
 }
 

@@ -252,9 +252,11 @@ wait $pid
   const Outcome headless =
       runNamed(dir, "headless", {"--headless", "--replay", recording, "--data-dir", (dir / "headless").string()});
   expectSameRun(recorded, headless);
-  const Outcome window = runNamed(dir, "windowAgain", {"--replay", recording, "--data-dir", (dir / "again").string()},
-                                  {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
-                                  {"env", "-u", "SDL_VIDEODRIVER", "xvfb-run", "-a", "-s", "-screen 0 1080x1920x24"});
+  // in a window of another size the game still sees the recorded screen
+  const Outcome window = runNamed(
+      dir, "windowAgain", {"--replay", recording, "--window", "360x640", "--data-dir", (dir / "again").string()},
+      {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+      {"env", "-u", "SDL_VIDEODRIVER", "xvfb-run", "-a", "-s", "-screen 0 1080x1920x24"});
   expectSameRun(recorded, window);
 }
 

@@ -48,6 +48,19 @@ std::vector<ReplayEvent> everyKindOfEvent() {
               e.name = "Slot\t\xC3\xA9";
               e.pointer = engine::PointerButton::Secondary;
             }),
+      input(K::PadCount, finger(2)),
+      input(K::PadDown, [](InputEvent& e) { e.padButton = engine::PadButton::RightShoulder; }),
+      input(K::PadUp, [](InputEvent& e) { e.padButton = engine::PadButton::South; }),
+      input(K::PadAxis,
+            [](InputEvent& e) {
+              e.padAxis = engine::PadAxis::RightY;
+              e.value = -0.33f;
+            }),
+      input(K::PadAxis,
+            [](InputEvent& e) {
+              e.padAxis = engine::PadAxis::LeftX;
+              e.value = 1.5f;  // past the stick's end: kept as read
+            }),
       {ReplayEvent::Kind::Skip, {}, 0},
       clock(638397072000000000ULL),
   };

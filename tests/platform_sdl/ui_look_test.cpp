@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/input.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -196,6 +197,25 @@ TEST_F(UiLookTest, ALongTextThatShrinksToFitStaysInsideItsBox) {
       EXPECT_GT(last - first, 400) << "shrunk no more than needed";
     }
   }
+}
+
+TEST_F(UiLookTest, TheKeyboardFocusIsAFrameAroundItsButtonOnceAKeyIsUsed) {
+  Object& button = control("Button", {540, 960}, {300, 150}, {0.2f, 0.2f, 0.8f, 1});
+  button.addComponent<engine::Button>();
+  const glm::vec2 aboveTheButton{540, 960 + 75 + 10};  // the middle of the frame's band, when there is one
+  shoot();
+  EXPECT_EQ(at(aboveTheButton), kBlack) << "no key yet: no frame";
+
+  world_.input().pressKey(engine::Key::Down);  // the next frame's key shows the focus
+  shoot();
+  const glm::ivec4 frameColour{0xff, 0xd5, 0x4f, 255};
+  EXPECT_EQ(at(aboveTheButton), frameColour);
+  EXPECT_EQ(at({540, 960 - 75 - 10}), frameColour);
+  EXPECT_EQ(at({540 - 150 - 10, 960}), frameColour);
+  EXPECT_EQ(at({540 + 150 + 10, 960}), frameColour);
+  // the button itself is not covered, and beyond the frame is the background
+  EXPECT_GT(at({540, 960}).b, 150);
+  EXPECT_EQ(at({540, 960 + 75 + 40}), kBlack);
 }
 
 }  // namespace

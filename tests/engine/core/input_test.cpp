@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -165,6 +166,36 @@ TEST(Mouse, MotionAddsUpBetweenFrames) {
   EXPECT_EQ(input.mouseDelta(), glm::vec2(0, 0));
 }
 
+TEST(Pad, ButtonsCountLikeKeysAndSticksStayWithinTheirRange) {
+  Input input;
+  const auto view = [&](engine::PadButton b) {
+    return ButtonView{input.padButtonDown(b), input.padButton(b), input.padButtonUp(b)};
+  };
+  input.pressPadButton(engine::PadButton::South);
+  input.pressPadButton(engine::PadButton::Start);
+  input.releasePadButton(engine::PadButton::Start);  // a quick tap between two frames
+  input.beginFrame();
+  EXPECT_EQ(view(engine::PadButton::South), (ButtonView{true, true, false}));
+  EXPECT_EQ(view(engine::PadButton::Start), (ButtonView{true, true, false}));
+  EXPECT_EQ(view(engine::PadButton::East), (ButtonView{false, false, false}));
+  input.beginFrame();
+  EXPECT_EQ(view(engine::PadButton::South), (ButtonView{false, true, false}));
+  EXPECT_EQ(view(engine::PadButton::Start), (ButtonView{false, false, true}));
+  input.releasePadButton(engine::PadButton::South);
+  input.beginFrame();
+  EXPECT_EQ(view(engine::PadButton::South), (ButtonView{false, false, true}));
+
+  const struct {
+    float fed;
+    float seen;
+  } axes[] = {{0.25f, 0.25f}, {-1.0f, -1.0f}, {3.0f, 1.0f}, {-7.0f, -1.0f}, {std::nanf(""), 0.0f}};
+  for (const auto& axis : axes) {
+    input.setPadAxis(engine::PadAxis::LeftY, axis.fed);
+    EXPECT_EQ(input.padAxis(engine::PadAxis::LeftY), axis.seen) << axis.fed;
+  }
+  EXPECT_EQ(input.padAxis(engine::PadAxis::LeftX), 0.0f);
+}
+
 TEST(NamedClicks, ReachTheNamedActiveObjectsSwitchedOnComponents) {
   Record record;
   auto world = quietWorld();
@@ -216,6 +247,13 @@ std::string frameState(const engine::Input& input) {
     out += input.mouseButtonDown(b) ? "v" : input.mouseButton(b) ? "=" : input.mouseButtonUp(b) ? "^" : ".";
   out += " mouse " + std::to_string(input.mousePosition().x) + "," + std::to_string(input.mousePosition().y) + " d" +
          std::to_string(input.mouseDelta().x) + "," + std::to_string(input.mouseDelta().y);
+  for (int b = 0; b < static_cast<int>(engine::PadButton::Count); ++b) {
+    const auto button = static_cast<engine::PadButton>(b);
+    out += input.padButtonDown(button) ? "v" : input.padButton(button) ? "=" : input.padButtonUp(button) ? "^" : ".";
+  }
+  for (int a = 0; a < static_cast<int>(engine::PadAxis::Count); ++a)
+    out += " " + std::to_string(input.padAxis(static_cast<engine::PadAxis>(a)));
+  out += " pads " + std::to_string(input.padCount());
   out += " screen " + std::to_string(input.screenSize().x) + "x" + std::to_string(input.screenSize().y) + "\n";
   return out;
 }
@@ -231,6 +269,9 @@ TEST(InputListener, HearsEveryFeedSoThatFeedingItAgainGivesTheSameFrames) {
         in.pressMouse(MouseButton::Left);
         in.touchDown(0, {10, 20});
         in.pressKey(Key::Space);
+        in.setPadCount(1);
+        in.pressPadButton(engine::PadButton::South);
+        in.setPadAxis(engine::PadAxis::LeftX, 0.5f);
       },
       [](Input& in) {
         in.setScreenSize({540, 960});  // unchanged: nothing to hear
@@ -245,6 +286,8 @@ TEST(InputListener, HearsEveryFeedSoThatFeedingItAgainGivesTheSameFrames) {
         in.touchUp(0);
         in.touchUp(1);
         in.pressMouse(MouseButton::Right);
+        in.releasePadButton(engine::PadButton::South);
+        in.setPadAxis(engine::PadAxis::LeftY, -3.0f);  // past the stick's end
       },
       [](Input&) {},
   };

@@ -189,6 +189,25 @@ TEST_F(CannonTest, AHeldFingerFiresOncePerFireRateWithAPulseEach) {
   EXPECT_EQ(quick.laserShots(), 3u);
 }
 
+TEST_F(CannonTest, AGamePadsSouthButtonIsAFingerHeldInTheArea) {
+  CannonWorld& w = cannon();
+  w.load();
+  w.world.input().pressPadButton(engine::PadButton::South);
+  w.step(130, kExactFrame);
+  EXPECT_EQ(w.laserShots(), 2u);  // frames 64 and 128, held
+  EXPECT_EQ(w.pulses(), 2u) << "the pad's rumble stands in for the phone's buzz";
+  w.world.input().releasePadButton(engine::PadButton::South);
+  w.step(70, kExactFrame);
+  EXPECT_EQ(w.laserShots(), 2u);
+
+  // with a finger in the area as well it is still one shot, not two
+  w.world.input().pressPadButton(engine::PadButton::South);
+  w.world.input().touchDown(0, {300, 300});
+  w.step(1, kExactFrame);
+  EXPECT_EQ(w.laserShots(), 3u);
+  EXPECT_EQ(w.pulses(), 3u);
+}
+
 TEST_F(CannonTest, TheSpaceKeyFiresOnTheSameClockWithoutAPulse) {
   CannonWorld& w = cannon();
   w.load();
