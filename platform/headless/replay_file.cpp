@@ -229,21 +229,24 @@ std::optional<MouseButton> mouseNamed(std::string_view name) {
   return std::nullopt;
 }
 
-// A line's offending word, as a message quotes it: short, control bytes escaped.
+// A line's offending word, as a message quotes it: at most 40 characters
+// shown, control bytes escaped (an escape counts as the characters it shows).
 std::string shown(std::string_view text) {
   constexpr std::size_t kMostShown = 40;
   std::string out;
-  for (std::size_t i = 0; i < text.size() && i < kMostShown; ++i) {
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
     auto byte = static_cast<unsigned char>(text[i]);
+    std::string piece(1, text[i]);
     if (byte < 0x20 || byte == 0x7f) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      out += escaped;
-    } else {
-      out += text[i];
+      piece = escaped;
     }
+    if (out.size() + piece.size() > kMostShown) break;
+    out += piece;
   }
-  return "'" + out + (text.size() > kMostShown ? "...'" : "'");
+  return "'" + out + (i < text.size() ? "...'" : "'");
 }
 
 /// Reads the events of a frame line (or of the begin line); the reason on failure.

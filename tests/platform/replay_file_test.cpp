@@ -186,6 +186,9 @@ TEST_P(ReplayDamage, IsRefusedWithTheLineAndTheReason) {
   ASSERT_TRUE(error) << text;
   EXPECT_EQ(error->line, damage.line) << error->reason;
   EXPECT_NE(error->reason.find(damage.reason), std::string::npos) << error->reason;
+  // one short visible line, whatever the file holds
+  EXPECT_LT(error->reason.size(), 120u) << error->reason;
+  for (char c : error->reason) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << error->reason;
 }
 
 // The good file's lines: 1 tag, 2 version, 3 seed, 4 scene, 5 ads, 6 step,
@@ -210,6 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"UnknownKey", "keydown escape", "keydown f13", 16, "'keydown'"},
                     Damage{"InputBeforeTheFirstFrame", "begin clock 1", "begin skip", 15, "only clock readings"},
                     Damage{"UnknownBodyLine", "idle 2", "wait 2", 17, "unknown line"},
+        Damage{"ControlBytesShownShort", "idle 2", std::string(300, '\x01'), 17, "unknown line '\\x01\\x01"},
                     Damage{"NoFramesIdle", "idle 2", "idle 0", 17, "'idle' needs"},
                     Damage{"EndCountsOtherFrames", "end 9", "end 10", 21, "says 10 frames, but the file holds 9"},
                     Damage{"NoEndLine", "end 9\n", "", 0, "cut short"},
