@@ -143,7 +143,8 @@ bool refuseOutputs(const AppOptions& options, const std::filesystem::path& dataD
 // stderr when it cannot.
 bool loadPlayableReplay(const std::string& path, engine::Replay& replay) {
   if (auto error = engine::loadReplay(path, replay)) {
-    const std::string where = error->line > 0 ? ":" + std::to_string(error->line) : "";
+    std::string where;
+    if (error->line > 0) where = ':' + std::to_string(error->line);
     std::fprintf(stderr, "liftsiege: --replay: %s%s: %s; nothing was played\n", path.c_str(), where.c_str(),
                  error->reason.c_str());
     return false;

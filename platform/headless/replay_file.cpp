@@ -127,7 +127,10 @@ std::string eventText(const ReplayEvent& event) {
 
 std::string eventsText(const std::vector<ReplayEvent>& events) {
   std::string out;
-  for (const ReplayEvent& event : events) out += " " + eventText(event);
+  for (const ReplayEvent& event : events) {
+    out += ' ';
+    out += eventText(event);
+  }
   return out;
 }
 
