@@ -146,6 +146,8 @@ int GameSession::runWindow(const std::atomic<bool>* stop) {
   window.size = {options_.windowWidth, options_.windowHeight};
   window.fullscreen = options_.fullscreen;
   window.offscreen = options_.headless;
+  // the pictures live in the asset folder beside the sounds
+  window.picturesFolder = (engine::ResourceFolder::of(*world_).path() / "pictures").string();
   if (options_.frames) window.frames = *options_.frames;
   window.screenshotFile = options_.screenshotFile;
   // a picture of frame N must be the same on every run: fixed steps then

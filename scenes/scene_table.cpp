@@ -8,7 +8,7 @@
 #include "scenes/level/level_scene.h"
 #include "scenes/level_select/level_select_scene.h"
 #include "scenes/menus/main_menu_scene.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/shops/shop_scenes.h"
 #include "scenes/showroom/showroom_scene.h"
 
 namespace scenes {

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-Camera::Camera(CameraDef def) : size_(def.size), background_(def.background) {}
+Camera::Camera(CameraDef def) : size_(def.size), background_(def.background), viewOffset_(def.viewOffset) {}
 
 Camera* Camera::main(World& world) {
   Camera* tagged = nullptr;
@@ -36,14 +36,15 @@ glm::vec2 Camera::halfExtent() const { return {size_ * aspect(), size_}; }
 
 glm::vec2 Camera::worldToScreen(const glm::vec3& worldPoint) const {
   const glm::vec3 relative = glm::inverse(transform().rotation()) * (worldPoint - transform().position());
-  const glm::vec2 view = glm::vec2(relative) / halfExtent();  // -1 to 1 across the screen
+  const glm::vec2 view = (glm::vec2(relative) - viewOffset_) / halfExtent();  // -1 to 1 across the screen
   return (view * 0.5f + 0.5f) * glm::vec2(screenSize());
 }
 
 glm::vec3 Camera::screenToWorld(const glm::vec2& pixel, float worldZ) const {
   const glm::vec2 view = pixel / glm::vec2(screenSize()) * 2.0f - 1.0f;
   const glm::quat rotation = transform().rotation();
-  const glm::vec3 onCameraPlane = transform().position() + rotation * glm::vec3(view * halfExtent(), 0.0f);
+  const glm::vec3 onCameraPlane =
+      transform().position() + rotation * glm::vec3(view * halfExtent() + viewOffset_, 0.0f);
   // an orthographic view ray runs along the forward axis from that point
   const glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
   if (std::abs(forward.z) < 1e-6f) return onCameraPlane;

@@ -12,13 +12,18 @@ struct CameraDef {
   /// Half the height of the view, scene units.
   float size = 5.0f;
   glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
+  /// Where the middle of the view lies from the camera's place, along the
+  /// camera's own right and up axes, scene units: a shift of the picture
+  /// that leaves the camera object (and what moves it) where it is.
+  glm::vec2 viewOffset{0.0f};
 };
 
 /// An orthographic camera at its object's place, looking along the object's
 /// forward axis (+z unturned) with the object's up as the screen's up. The
 /// view is 2 × size high and as wide as the screen's aspect makes it.
 /// Screen positions are pixels, x from the left edge, y from the bottom
-/// edge, as touches are.
+/// edge, as touches are. A view offset shifts the view as if the camera
+/// stood that far off along its own axes.
 class Camera : public Component {
  public:
   explicit Camera(CameraDef def = {});
@@ -31,6 +36,8 @@ class Camera : public Component {
   void setSize(float size) { size_ = size; }
   const glm::vec4& background() const { return background_; }
   void setBackground(const glm::vec4& color) { background_ = color; }
+  glm::vec2 viewOffset() const { return viewOffset_; }
+  void setViewOffset(glm::vec2 offset) { viewOffset_ = offset; }
 
   /// The world's screen in pixels (each side at least 1).
   glm::ivec2 screenSize() const;
@@ -50,6 +57,7 @@ class Camera : public Component {
  private:
   float size_;
   glm::vec4 background_;
+  glm::vec2 viewOffset_;
 };
 
 }  // namespace engine

@@ -19,8 +19,12 @@
 #include "game/results/manager.h"
 #include "game/results/score_manager.h"
 #include "game/results/win_level.h"
+#include "game/rewards/challanges.h"
 #include "game/run/move_upwards.h"
 #include "game/run/testing.h"
+#include "game/shop/character_shop.h"
+#include "game/shop/manager_for_shop.h"
+#include "game/shop/weapon_shop.h"
 #include "game/weapons/ammo_manager_script.h"
 #include "game/weapons/shoot.h"
 
@@ -112,6 +116,10 @@ void resetSharedRunFlags() {
   ErrorMessageText::instance = {};
   PauseMenu::GameIsPaused = false;
   gameStats::instance = nullptr;
+  ManagerForShop::instance = nullptr;
+  WeaponShop::instance = nullptr;
+  CharacterShop::instance = nullptr;
+  Challanges::instance = nullptr;
 }
 
 }  // namespace game

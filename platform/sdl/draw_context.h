@@ -27,6 +27,8 @@ struct DrawContext {
     const glm::ivec2 o = letterbox.pictureOrigin(), s = letterbox.pictureSize();
     return {o.x, o.y, s.x, s.y};
   }
+  /// Window pixels per unit of a repeating picture's file: 1 on a 960-pixel-high picture.
+  float patternScale() const { return static_cast<float>(letterbox.pictureSize().y) / 960.0f; }
   /// Game screen pixels (y up) to window pixels (y down).
   Affine screenToWindow() const { return {letterbox.toWindow({0.0f, 0.0f}), {1.0f, 0.0f}, {0.0f, -1.0f}}; }
 };

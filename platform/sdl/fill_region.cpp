@@ -12,8 +12,6 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 bool showsAll(const FillSpec& fill) { return fill.method == FillMethod::None || fill.amount >= 1.0f; }
 
-std::vector<glm::vec2> box(glm::vec2 min, glm::vec2 max) { return {min, {max.x, min.y}, max, {min.x, max.y}}; }
-
 float startAngle(FillOrigin origin) {
   switch (origin) {
     case FillOrigin::Right:
@@ -30,17 +28,33 @@ float startAngle(FillOrigin origin) {
 
 }  // namespace
 
-std::vector<std::vector<glm::vec2>> fillRegions(const FillSpec& fill, glm::vec2 size) {
+FillPieces fillPieces(const FillSpec& fill, glm::vec2 size) {
+  FillPieces out;
+  auto add = [&out](std::initializer_list<glm::vec2> corners) {
+    FillPieces::Piece& piece = out.pieces[out.count++];
+    piece.count = 0;
+    for (glm::vec2 corner : corners) piece.corners[piece.count++] = corner;
+  };
+  auto box = [&add](glm::vec2 min, glm::vec2 max) { add({min, {max.x, min.y}, max, {min.x, max.y}}); };
   const float amount = std::clamp(fill.amount, 0.0f, 1.0f);
-  if (showsAll(fill)) return {box({0.0f, 0.0f}, size)};
-  if (amount <= 0.0f) return {};
+  if (showsAll(fill)) {
+    box({0.0f, 0.0f}, size);
+    return out;
+  }
+  if (amount <= 0.0f) return out;
   switch (fill.method) {
     case FillMethod::Horizontal:
-      if (fill.origin == FillOrigin::Right) return {box({size.x * (1.0f - amount), 0.0f}, size)};
-      return {box({0.0f, 0.0f}, {size.x * amount, size.y})};
+      if (fill.origin == FillOrigin::Right)
+        box({size.x * (1.0f - amount), 0.0f}, size);
+      else
+        box({0.0f, 0.0f}, {size.x * amount, size.y});
+      return out;
     case FillMethod::Vertical:
-      if (fill.origin == FillOrigin::Top) return {box({0.0f, size.y * (1.0f - amount)}, size)};
-      return {box({0.0f, 0.0f}, {size.x, size.y * amount})};
+      if (fill.origin == FillOrigin::Top)
+        box({0.0f, size.y * (1.0f - amount)}, size);
+      else
+        box({0.0f, 0.0f}, {size.x, size.y * amount});
+      return out;
     case FillMethod::Radial: {
       // the sweep turns in the box's own 0-to-1 space and is stretched with
       // it, so the share shown is the amount whatever the box's shape; each
@@ -48,28 +62,47 @@ std::vector<std::vector<glm::vec2>> fillRegions(const FillSpec& fill, glm::vec2 
       const glm::vec2 centre(0.5f);
       constexpr float kReach = 3.0f;
       const float sweep = amount * 2.0f * kPi * (fill.clockwise ? -1.0f : 1.0f);
-      const int pieces = std::max(1, static_cast<int>(std::ceil(amount * 4.0f)));
+      const int pieces = std::clamp(static_cast<int>(std::ceil(amount * 4.0f)), 1, 4);
       const float start = startAngle(fill.origin);
-      std::vector<std::vector<glm::vec2>> wedges;
       for (int i = 0; i < pieces; ++i) {
         const float a0 = start + sweep * static_cast<float>(i) / static_cast<float>(pieces);
         const float a1 = start + sweep * static_cast<float>(i + 1) / static_cast<float>(pieces);
-        wedges.push_back({centre * size, (centre + kReach * glm::vec2(std::cos(a0), std::sin(a0))) * size,
-                          (centre + kReach * glm::vec2(std::cos(a1), std::sin(a1))) * size});
+        add({centre * size, (centre + kReach * glm::vec2(std::cos(a0), std::sin(a0))) * size,
+             (centre + kReach * glm::vec2(std::cos(a1), std::sin(a1))) * size});
       }
-      return wedges;
+      return out;
     }
     case FillMethod::None:
       break;
   }
-  return {box({0.0f, 0.0f}, size)};
+  box({0.0f, 0.0f}, size);
+  return out;
+}
+
+std::vector<std::vector<glm::vec2>> fillRegions(const FillSpec& fill, glm::vec2 size) {
+  const FillPieces pieces = fillPieces(fill, size);
+  std::vector<std::vector<glm::vec2>> regions;
+  for (int i = 0; i < pieces.count; ++i)
+    regions.emplace_back(pieces.pieces[i].corners.begin(), pieces.pieces[i].corners.begin() + pieces.pieces[i].count);
+  return regions;
 }
 
 Mesh applyFill(const Mesh& mesh, const FillSpec& fill, glm::vec2 size) {
   if (showsAll(fill)) return mesh;
   Mesh shown;
-  for (const std::vector<glm::vec2>& piece : fillRegions(fill, size)) shown.append(mesh.clippedTo(piece));
+  applyFillInto(mesh, fill, size, shown);
   return shown;
+}
+
+void applyFillInto(const Mesh& mesh, const FillSpec& fill, glm::vec2 size, Mesh& out) {
+  out.clear();
+  if (showsAll(fill)) {
+    out.append(mesh);
+    return;
+  }
+  const FillPieces pieces = fillPieces(fill, size);
+  for (int i = 0; i < pieces.count; ++i)
+    mesh.clipInto(std::span(pieces.pieces[i].corners.data(), static_cast<std::size_t>(pieces.pieces[i].count)), out);
 }
 
 }  // namespace engine

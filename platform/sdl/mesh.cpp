@@ -1,6 +1,7 @@
 #include "platform/sdl/mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -13,7 +14,7 @@ constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 float cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
 
 MeshVertex lerp(const MeshVertex& a, const MeshVertex& b, float t) {
-  return {a.position + (b.position - a.position) * t, a.color + (b.color - a.color) * t};
+  return {a.position + (b.position - a.position) * t, a.color + (b.color - a.color) * t, a.uv + (b.uv - a.uv) * t};
 }
 
 }  // namespace
@@ -66,8 +67,8 @@ void Mesh::roundedRect(glm::vec2 min, glm::vec2 max, float radius, const glm::ve
     return;
   }
   constexpr int kCornerSteps = 8;
-  std::vector<glm::vec2> outline;
-  outline.reserve(4 * (kCornerSteps + 1));
+  std::array<glm::vec2, 4 * (kCornerSteps + 1)> outline;
+  std::size_t count = 0;
   const glm::vec2 centres[4] = {{max.x - radius, min.y + radius},
                                 {max.x - radius, max.y - radius},
                                 {min.x + radius, max.y - radius},
@@ -76,7 +77,7 @@ void Mesh::roundedRect(glm::vec2 min, glm::vec2 max, float radius, const glm::ve
     const float start = -0.25f * kTau + 0.25f * kTau * static_cast<float>(corner);
     for (int step = 0; step <= kCornerSteps; ++step) {
       const float angle = start + 0.25f * kTau * static_cast<float>(step) / kCornerSteps;
-      outline.push_back(centres[corner] + radius * glm::vec2(std::cos(angle), std::sin(angle)));
+      outline[count++] = centres[corner] + radius * glm::vec2(std::cos(angle), std::sin(angle));
     }
   }
   starShape((min + max) * 0.5f, outline, color);
@@ -138,35 +139,50 @@ void Mesh::translate(glm::vec2 offset) {
   for (MeshVertex& v : vertices_) v.position += offset;
 }
 
+void Mesh::texturedRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color) {
+  // y goes up in the box and down in the texture
+  const MeshVertex a{min, color, {uvMin.x, uvMax.y}}, b{{max.x, min.y}, color, uvMax},
+      c{max, color, {uvMax.x, uvMin.y}}, d{{min.x, max.y}, color, uvMin};
+  triangle(a, b, c);
+  triangle(a, c, d);
+}
+
 Mesh Mesh::clippedTo(std::span<const glm::vec2> convex) const {
   Mesh out;
-  if (convex.size() < 3) return out;
+  clipInto(convex, out);
+  return out;
+}
+
+void Mesh::clipInto(std::span<const glm::vec2> convex, Mesh& out) const {
+  // a triangle cut by n edges has at most 3 + n corners
+  constexpr std::size_t kMostEdges = 8;
+  if (convex.size() < 3 || convex.size() > kMostEdges) return;
   float area = 0.0f;
   for (std::size_t i = 0; i < convex.size(); ++i) area += cross(convex[i], convex[(i + 1) % convex.size()]);
   const float turn = area < 0.0f ? -1.0f : 1.0f;
 
-  std::vector<MeshVertex> polygon, next;
+  std::array<MeshVertex, 3 + kMostEdges> polygon, next;
   for (std::size_t t = 0; t + 2 < vertices_.size(); t += 3) {
-    polygon.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(t),
-                   vertices_.begin() + static_cast<std::ptrdiff_t>(t + 3));
+    std::size_t corners = 3;
+    std::copy_n(vertices_.begin() + static_cast<std::ptrdiff_t>(t), 3, polygon.begin());
     // Sutherland-Hodgman: cut the triangle by each edge of the clip polygon
-    for (std::size_t e = 0; e < convex.size() && !polygon.empty(); ++e) {
+    for (std::size_t e = 0; e < convex.size() && corners > 0; ++e) {
       const glm::vec2 edgeStart = convex[e];
       const glm::vec2 edge = convex[(e + 1) % convex.size()] - edgeStart;
       auto side = [&](const MeshVertex& v) { return turn * cross(edge, v.position - edgeStart); };
-      next.clear();
-      for (std::size_t i = 0; i < polygon.size(); ++i) {
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < corners; ++i) {
         const MeshVertex& current = polygon[i];
-        const MeshVertex& following = polygon[(i + 1) % polygon.size()];
+        const MeshVertex& following = polygon[(i + 1) % corners];
         const float sc = side(current), sf = side(following);
-        if (sc >= 0.0f) next.push_back(current);
-        if ((sc >= 0.0f) != (sf >= 0.0f)) next.push_back(lerp(current, following, sc / (sc - sf)));
+        if (sc >= 0.0f) next[kept++] = current;
+        if ((sc >= 0.0f) != (sf >= 0.0f)) next[kept++] = lerp(current, following, sc / (sc - sf));
       }
       polygon.swap(next);
+      corners = kept;
     }
-    for (std::size_t i = 1; i + 1 < polygon.size(); ++i) out.triangle(polygon[0], polygon[i], polygon[i + 1]);
+    for (std::size_t i = 1; i + 1 < corners; ++i) out.triangle(polygon[0], polygon[i], polygon[i + 1]);
   }
-  return out;
 }
 
 }  // namespace engine

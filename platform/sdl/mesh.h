@@ -8,10 +8,12 @@
 namespace engine {
 
 /// A corner of a drawn triangle: a point in whatever space the mesh is
-/// built in, and a colour with channels 0 to 1.
+/// built in, a colour with channels 0 to 1, and where it falls on the
+/// picture texture it is drawn with (0 to 1 across and down; unused without one).
 struct MeshVertex {
   glm::vec2 position{0.0f};
   glm::vec4 color{1.0f};
+  glm::vec2 uv{0.0f};
 };
 
 /// Maps a mesh's own space onto another (a box onto window pixels, a scene
@@ -60,6 +62,9 @@ class Mesh {
   /// A straight band of the given width, its colour blending from a to b.
   void line(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& colorA, const glm::vec4& colorB);
   void line(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& color) { line(a, b, width, color, color); }
+  /// The box min-max showing the texture's area uvMin-uvMax (uv y down, so
+  /// uvMin is the texture's upper left), in one colour.
+  void texturedRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color);
 
   /// Multiplies the colours of the vertices from `first` on by the tint.
   void tint(const glm::vec4& tint, std::size_t first = 0);
@@ -70,6 +75,8 @@ class Mesh {
 
   /// Keeps only what lies inside the convex polygon (corners in either turn).
   Mesh clippedTo(std::span<const glm::vec2> convex) const;
+  /// The same, added to `out` (not this mesh); allocates nothing once out has room.
+  void clipInto(std::span<const glm::vec2> convex, Mesh& out) const;
 
  private:
   std::vector<MeshVertex> vertices_;

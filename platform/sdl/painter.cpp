@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -21,14 +22,129 @@ void Painter::fill(const SDL_Rect& area, const glm::vec4& color) {
   SDL_RenderFillRect(renderer_, &area);
 }
 
-void Painter::draw(const Mesh& mesh) {
+namespace {
+
+/// Two triangles (a, b, c) and (a, c, d) that make one upright box of one
+/// colour, its texture unturned on it (as Mesh::rect and Mesh::texturedRect
+/// build them, and as a mirror or the flip to window rows leaves them).
+struct Box {
+  SDL_FRect area;
+  // the texture's corners that go to the area's upper left and lower right
+  glm::vec2 uvFrom, uvTo;
+  glm::vec4 color;
+  // upright, but its texture lies across it (a quarter turn and a mirror):
+  // SDL copies such a box unturned, so it must go as triangles it cannot take for a box
+  bool across = false;
+};
+
+// window pixels: what moves a corner less than this does not show
+constexpr float kSame = 0.01f;
+bool same(float p, float q) { return std::abs(p - q) < kSame; }
+
+std::optional<Box> boxOf(const MeshVertex* t) {
+  const MeshVertex &a = t[0], &b = t[1], &c = t[2];
+  if (!(t[3].position == a.position && t[4].position == c.position && t[3].uv == a.uv && t[4].uv == c.uv))
+    return std::nullopt;
+  const MeshVertex& d = t[5];
+  const bool upright = (same(a.position.y, b.position.y) && same(b.position.x, c.position.x) &&
+                        same(c.position.y, d.position.y) && same(d.position.x, a.position.x)) ||
+                       (same(a.position.x, b.position.x) && same(b.position.y, c.position.y) &&
+                        same(c.position.x, d.position.x) && same(d.position.y, a.position.y));
+  if (!upright || a.color != b.color || a.color != c.color || a.color != d.color) return std::nullopt;
+  // the texture must lie on the box as the box does: u along x, v along y (or the reverse)
+  const auto along = [](const MeshVertex& p, const MeshVertex& q) {
+    return same(p.position.x, q.position.x) == (p.uv.x == q.uv.x) &&
+           same(p.position.y, q.position.y) == (p.uv.y == q.uv.y);
+  };
+  if (!along(a, b) || !along(b, c) || !along(c, d)) return Box{{0.0f, 0.0f, 0.0f, 0.0f}, {}, {}, a.color, true};
+  const glm::vec2 lo = glm::min(a.position, c.position), hi = glm::max(a.position, c.position);
+  // the uv at the upper left corner (smallest x and y) and at the lower right
+  glm::vec2 from = a.uv, to = c.uv;
+  for (const MeshVertex* v : {&a, &b, &c, &d}) {
+    if (same(v->position.x, lo.x) && same(v->position.y, lo.y)) from = v->uv;
+    if (same(v->position.x, hi.x) && same(v->position.y, hi.y)) to = v->uv;
+  }
+  return Box{{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, from, to, a.color};
+}
+
+}  // namespace
+
+void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
   if (mesh.empty()) return;
-  scratch_.clear();
-  scratch_.reserve(mesh.vertices().size());
-  for (const MeshVertex& v : mesh.vertices())
-    scratch_.push_back({{v.position.x, v.position.y}, toSdlColor(v.color), {0.0f, 0.0f}});
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
+  glm::vec2 textureSize(0.0f);
+  if (texture) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    textureSize = {static_cast<float>(w), static_cast<float>(h)};
+    // a texture keeps the colour and alpha set when it was last drawn whole
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  // Boxes go to SDL as copies and fills: its software renderer copies a
+  // texture many times faster than it draws it on triangles. The rest goes
+  // as triangles, in order.
+  scratch_.clear();
+  auto flush = [&] {
+    if (scratch_.empty()) return;
+    SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
+    scratch_.clear();
+  };
+  auto push = [this](const MeshVertex& v) {
+    // SDL refuses the whole mesh for a uv a rounding error past the edge
+    scratch_.push_back({{v.position.x, v.position.y},
+                        toSdlColor(v.color),
+                        {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)}});
+  };
+  const std::vector<MeshVertex>& vertices = mesh.vertices();
+  for (std::size_t t = 0; t + 2 < vertices.size();) {
+    if (t + 5 < vertices.size()) {
+      if (const std::optional<Box> box = boxOf(&vertices[t]); box && box->across) {
+        // four triangles about the middle
+        const MeshVertex* q = &vertices[t];
+        const MeshVertex corners[4] = {q[0], q[1], q[2], q[5]};
+        MeshVertex middle = corners[0];
+        middle.position = (corners[0].position + corners[2].position) * 0.5f;
+        middle.uv = (corners[0].uv + corners[2].uv) * 0.5f;
+        for (int i = 0; i < 4; ++i) {
+          push(middle);
+          push(corners[i]);
+          push(corners[(i + 1) % 4]);
+        }
+        t += 6;
+        continue;
+      } else if (box) {
+        flush();
+        t += 6;
+        if (box->area.w <= 0.0f || box->area.h <= 0.0f) continue;
+        const SDL_Color c = toSdlColor(box->color);
+        if (!texture) {
+          SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+          SDL_RenderFillRectF(renderer_, &box->area);
+          continue;
+        }
+        const glm::vec2 lo = glm::clamp(glm::min(box->uvFrom, box->uvTo), 0.0f, 1.0f) * textureSize;
+        const glm::vec2 hi = glm::clamp(glm::max(box->uvFrom, box->uvTo), 0.0f, 1.0f) * textureSize;
+        const SDL_Rect source{static_cast<int>(std::lround(lo.x)), static_cast<int>(std::lround(lo.y)),
+                              std::max(1, static_cast<int>(std::lround(hi.x - lo.x))),
+                              std::max(1, static_cast<int>(std::lround(hi.y - lo.y)))};
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        const int flip = (box->uvFrom.x > box->uvTo.x ? SDL_FLIP_HORIZONTAL : 0) |
+                         (box->uvFrom.y > box->uvTo.y ? SDL_FLIP_VERTICAL : 0);
+        if (flip == 0)
+          SDL_RenderCopyF(renderer_, texture, &source, &box->area);
+        else
+          SDL_RenderCopyExF(renderer_, texture, &source, &box->area, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        continue;
+      }
+    }
+    for (std::size_t corner = t; corner < t + 3; ++corner) push(vertices[corner]);
+    t += 3;
+  }
+  flush();
 }
 
 void Painter::draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4& tint) {

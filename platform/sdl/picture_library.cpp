@@ -1,85 +1,341 @@
 #include "platform/sdl/picture_library.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 #include "engine/core/log.h"
-#include "platform/sdl/pen.h"
-#include "platform/sdl/pictures.h"
+#include "platform/sdl/painter.h"
 
 namespace engine {
 
-PictureLibrary::PictureLibrary() {
-  entries_ = {
-      {"arrow_left", pictures::arrowLeft, true},
-      {"arrow_right", pictures::arrowRight, true},
-      {"beam", pictures::beam, false},
-      {"boss", pictures::boss, false},
-      {"button", pictures::button, false},
-      {"character", pictures::character, true},
-      {"chest", pictures::chest, true},
-      {"circle", pictures::circle, false},
-      {"coin", pictures::coin, true},
-      {"emerald", pictures::emerald, true},
-      // the gift's and the chest's pictures are named by the reward they give
-      {"emerald1", pictures::emeraldRed, true},
-      {"emerald2", pictures::emeraldPurple, true},
-      {"emerald3", pictures::emeraldGreen, true},
-      {"emerald4", pictures::emeraldBlue, true},
-      {"coins", pictures::coin, true},
-      {"enemy", pictures::enemy, true},
-      {"floor", pictures::floor, false},
-      {"gift", pictures::gift, true},
-      {"heart", pictures::heart, true},
-      {"heart_empty", pictures::heartEmpty, true},
-      {"home", pictures::home, true},
-      {"launcher", pictures::launcher, true},
-      {"missile", pictures::missile, true},
-      {"music_off", pictures::musicOff, true},
-      {"music_on", pictures::musicOn, true},
-      {"padlock", pictures::padlock, true},
-      {"panel", pictures::panel, false},
-      {"pause", pictures::pause, true},
-      {"platform", pictures::platform, false},
-      {"shop", pictures::shop, true},
-      {"sound_off", pictures::soundOff, true},
-      {"sound_on", pictures::soundOn, true},
-      {"square", pictures::square, false},
-      {"star", pictures::star, true},
-      {"star_empty", pictures::starEmpty, true},
-      {"tower", pictures::tower, false},
-      {"video", pictures::video, true},
-  };
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+namespace {
+
+// the rounded rect drawn for a picture that cannot be shown
+constexpr float kPlaceholderCorner = 0.15f;
+// a repeating picture so small on screen would be thousands of pieces
+constexpr float kSmallestTilePixels = 2.0f;
+constexpr int kMostTiles = 4096;
+// coverage this close to full shows as full
+constexpr Uint8 kAlmostOpaque = 250;
+
+/// Names come from scene code and item data: only a plain file name may
+/// become a path.
+bool isPlainName(std::string_view name) {
+  if (name.empty() || name.size() > 64 || name.front() == '.') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+  });
 }
 
-const PictureLibrary::Entry* PictureLibrary::find(std::string_view name) const {
-  auto at = std::lower_bound(entries_.begin(), entries_.end(), name,
-                             [](const Entry& entry, std::string_view key) { return entry.name < key; });
-  return at != entries_.end() && at->name == name ? &*at : nullptr;
+}  // namespace
+
+int rasterPixels(float pixels) {
+  const int wanted = std::max(1, static_cast<int>(std::lround(pixels)));
+  // steps of about 1/16 to 1/32 of the size: a box drawn 3 % smaller uses
+  // the same raster, slightly scaled
+  const int width = std::bit_width(static_cast<unsigned>(wanted));
+  const int step = width > 5 ? 1 << (width - 5) : 1;
+  return (wanted + step / 2) / step * step;
 }
+
+PictureLibrary::PictureLibrary(SDL_Renderer* renderer, std::filesystem::path folder, Uint32 opaqueFormat)
+    : renderer_(renderer), folder_(std::move(folder)), opaqueFormat_(opaqueFormat) {}
+
+PictureLibrary::~PictureLibrary() {
+  for (auto& [name, source] : sources_)
+    for (Raster& raster : source.rasters) {
+      if (raster.texture) SDL_DestroyTexture(raster.texture);
+      if (raster.silhouette) SDL_DestroyTexture(raster.silhouette);
+    }
+}
+
+PictureLibrary::Source& PictureLibrary::source(std::string_view name, Log* log) {
+  if (auto found = sources_.find(name); found != sources_.end()) return found->second;
+  Source made;
+  std::string why;
+  if (!isPlainName(name)) {
+    if (log) log->print("no picture named '", name, "': not a plain file name; drawn as a plain rounded rect");
+  } else {
+    const std::filesystem::path file = folder_ / (std::string(name) + ".svg");
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+      if (log) log->print("no picture named '", name, "': drawn as a plain rounded rect");
+    } else {
+      made.svg = SvgPicture::load(file, why);
+      if (!made.svg && log)
+        log->print("the picture '", name, "' cannot be used (", file.string(), ": ", why,
+                   "): drawn as a plain rounded rect");
+    }
+  }
+  made.rasters.reserve(16);
+  return sources_.emplace(std::string(name), std::move(made)).first->second;
+}
+
+namespace {
+
+std::uint32_t packedTint(const glm::vec4& tint) {
+  const SDL_Color c = toSdlColor(tint);
+  return (static_cast<std::uint32_t>(c.r) << 24) | (static_cast<std::uint32_t>(c.g) << 16) |
+         (static_cast<std::uint32_t>(c.b) << 8) | c.a;
+}
+
+}  // namespace
+
+SDL_Surface* PictureLibrary::rasterise(const SvgPicture& svg, glm::ivec2 pixels, bool nineSlice,
+                                       bool silhouette) const {
+  if (!nineSlice) return svg.rasterise(pixels, silhouette);
+  // the file as a square of the shorter side; its corners keep their size,
+  // its edges and middle are stretched over the box
+  const int side = std::max(1, std::min(pixels.x, pixels.y));
+  const float aspect = svg.size().x / svg.size().y;
+  SDL_Surface* square = svg.rasterise({side, std::max(1, static_cast<int>(std::lround(side / aspect)))}, silhouette);
+  if (!square) return nullptr;
+  SDL_Surface* box = SDL_CreateRGBSurfaceWithFormat(0, pixels.x, pixels.y, 32, square->format->format);
+  if (!box) {
+    SDL_FreeSurface(square);
+    return nullptr;
+  }
+  SDL_SetSurfaceBlendMode(square, SDL_BLENDMODE_NONE);
+  const int corner = std::min(static_cast<int>(std::lround(svg.slice() * static_cast<float>(side))),
+                              std::min({square->w, square->h, pixels.x, pixels.y}) / 2);
+  const int from[2][4] = {{0, corner, square->w - corner, square->w}, {0, corner, square->h - corner, square->h}};
+  const int to[2][4] = {{0, corner, pixels.x - corner, pixels.x}, {0, corner, pixels.y - corner, pixels.y}};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) {
+      SDL_Rect source{from[0][column], from[1][row], from[0][column + 1] - from[0][column],
+                      from[1][row + 1] - from[1][row]};
+      SDL_Rect target{to[0][column], to[1][row], to[0][column + 1] - to[0][column], to[1][row + 1] - to[1][row]};
+      if (source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0) continue;
+      SDL_BlitScaled(square, &source, box, &target);
+    }
+  SDL_FreeSurface(square);
+  return box;
+}
+
+SDL_Texture* PictureLibrary::texture(SDL_Surface* surface, std::uint32_t tint, bool mayBeOpaque) const {
+  const Uint8 r = tint >> 24, g = (tint >> 16) & 0xff, b = (tint >> 8) & 0xff, a = tint & 0xff;
+  // a picture tinted as it is drawn may be drawn see-through: it keeps its alpha
+  bool opaque = a == 255 && mayBeOpaque;
+  if (SDL_LockSurface(surface) == 0) {
+    const SDL_PixelFormat* format = surface->format;
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) {
+        Uint8 pr, pg, pb, pa;
+        SDL_GetRGBA(row[x], format, &pr, &pg, &pb, &pa);
+        pa = static_cast<Uint8>((pa * a + 127) / 255);
+        // the rasteriser leaves a trace of transparency on edges it covers
+        if (pa >= kAlmostOpaque) pa = 255;
+        opaque = opaque && pa == 255;
+        row[x] = SDL_MapRGBA(format, static_cast<Uint8>((pr * r + 127) / 255), static_cast<Uint8>((pg * g + 127) / 255),
+                             static_cast<Uint8>((pb * b + 127) / 255), pa);
+      }
+    }
+    SDL_UnlockSurface(surface);
+  }
+  SDL_Texture* made = nullptr;
+  if (opaque && opaqueFormat_ != 0) {
+    // no blending, and the very format of the window: a plain copy
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, opaqueFormat_, 0)) {
+      // made in that format by name: from a surface SDL would pick one with alpha
+      made = SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
+      if (made && SDL_UpdateTexture(made, nullptr, converted->pixels, converted->pitch) != 0) {
+        SDL_DestroyTexture(made);
+        made = nullptr;
+      }
+      SDL_FreeSurface(converted);
+    }
+    if (made) SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
+  }
+  if (!made) {
+    made = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (made) SDL_SetTextureBlendMode(made, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  }
+  return made;
+}
+
+PictureLibrary::Raster* PictureLibrary::raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint, bool nineSlice,
+                                               glm::vec4& vertexColor) {
+  const std::uint32_t packed = packedTint(tint);
+  vertexColor = glm::vec4(1.0f);
+  Raster* waiting = nullptr;
+  for (Raster& raster : source.rasters)
+    if (raster.pixels == pixels && raster.tint == packed && !raster.forTinting) {
+      if (raster.texture) {
+        raster.lastUsed = frame_;
+        return &raster;
+      }
+      waiting = &raster;
+    }
+  // A colour that changes from frame to frame (a flash, a fade) is not
+  // baked each time: the picture in white is tinted as it is drawn until
+  // the colour has held for a while.
+  if (!waiting) {
+    source.rasters.push_back({pixels, packed, false, nineSlice ? pixels : glm::ivec2(0), nullptr, nullptr, frame_});
+    waiting = &source.rasters.back();
+  }
+  if (waiting->lastUsed != frame_) {
+    waiting->lastUsed = frame_;
+    ++waiting->framesAsked;
+  }
+  const bool settled = waiting->framesAsked >= kSettleFrames || packed == 0xffffffffu;
+  if (settled) {
+    if (bake(source, *waiting, nineSlice)) return waiting;
+    return nullptr;
+  }
+  for (Raster& raster : source.rasters)
+    if (raster.pixels == pixels && raster.forTinting && raster.texture) {
+      raster.lastUsed = frame_;
+      vertexColor = tint;
+      return &raster;
+    }
+  source.rasters.push_back({pixels, 0xffffffffu, true, nineSlice ? pixels : glm::ivec2(0), nullptr, nullptr, frame_});
+  Raster& white = source.rasters.back();
+  if (!bake(source, white, nineSlice)) return nullptr;
+  vertexColor = tint;
+  return &white;
+}
+
+bool PictureLibrary::bake(Source& source, Raster& raster, bool nineSlice) {
+  SDL_Surface* surface = rasterise(*source.svg, raster.pixels, nineSlice, false);
+  if (!surface) return false;
+  raster.texture = texture(surface, raster.tint, !raster.forTinting);
+  SDL_FreeSurface(surface);
+  if (!raster.texture) return false;
+  ++made_;
+  raster.lastUsed = frame_;
+  return true;
+}
+
+SDL_Texture* PictureLibrary::silhouette(SDL_Texture* picture) {
+  if (!picture) return nullptr;
+  for (auto& [name, source] : sources_)
+    for (Raster& raster : source.rasters) {
+      if (!raster.texture || raster.texture != picture) continue;
+      if (!raster.silhouette) {
+        if (SDL_Surface* surface = rasterise(*source.svg, raster.pixels, raster.slicedFrom != glm::ivec2(0), true)) {
+          raster.silhouette = SDL_CreateTextureFromSurface(renderer_, surface);
+          SDL_FreeSurface(surface);
+          if (raster.silhouette) SDL_SetTextureBlendMode(raster.silhouette, SDL_BLENDMODE_BLEND);
+        }
+      }
+      return raster.silhouette;
+    }
+  return nullptr;
+}
+
+void PictureLibrary::placeholder(const PictureBox& box, const glm::vec4& tint, Mesh& out) const {
+  out.roundedRect({0.0f, 0.0f}, box.size, kPlaceholderCorner * std::min(box.size.x, box.size.y), tint);
+}
+
+SDL_Texture* PictureLibrary::draw(std::string_view name, const PictureBox& box, const glm::vec4& tint, Mesh& out,
+                                  Log* log) {
+  const glm::vec2 size = box.size;
+  if (!(size.x > 0.0f && size.y > 0.0f)) return nullptr;
+  Source& found = source(name, log);
+  if (!found.svg) {
+    placeholder(box, tint, out);
+    return nullptr;
+  }
+  const SvgPicture& svg = *found.svg;
+  const glm::vec2 ppu = glm::max(glm::abs(box.pixelsPerUnit), glm::vec2(1e-6f));
+  const glm::vec2 pixels = size * ppu;
+  const float aspect = svg.size().x / svg.size().y;
+  glm::vec4 white(1.0f);  // the colour of the triangles: the tint when it is not baked in
+  auto rasterOf = [&](glm::vec2 wanted, bool nineSlice = false) {
+    return raster(found, {rasterPixels(wanted.x), rasterPixels(wanted.y)}, tint, nineSlice, white);
+  };
+
+  switch (svg.fit()) {
+    case PictureFit::Keep: {
+      const glm::vec2 fitted = pixels.x > pixels.y * aspect ? glm::vec2(pixels.y * aspect, pixels.y)
+                                                            : glm::vec2(pixels.x, pixels.x / aspect);
+      Raster* drawn = rasterOf(fitted);
+      if (!drawn) break;
+      const glm::vec2 origin = (size - fitted / ppu) * 0.5f;
+      out.texturedRect(origin, origin + fitted / ppu, {0.0f, 0.0f}, {1.0f, 1.0f}, white);
+      return drawn->texture;
+    }
+    case PictureFit::Stretch: {
+      Raster* drawn = rasterOf(pixels);
+      if (!drawn) break;
+      out.texturedRect({0.0f, 0.0f}, size, {0.0f, 0.0f}, {1.0f, 1.0f}, white);
+      return drawn->texture;
+    }
+    case PictureFit::NineSlice: {
+      Raster* drawn = rasterOf(pixels, true);
+      if (!drawn) break;
+      out.texturedRect({0.0f, 0.0f}, size, {0.0f, 0.0f}, {1.0f, 1.0f}, white);
+      return drawn->texture;
+    }
+    case PictureFit::TileX:
+    case PictureFit::Tile: {
+      const glm::vec2 tilePixels =
+          svg.fit() == PictureFit::TileX ? glm::vec2(pixels.y * aspect, pixels.y) : svg.size() * box.patternScale;
+      if (tilePixels.x < kSmallestTilePixels || tilePixels.y < kSmallestTilePixels) {
+        Raster* drawn = rasterOf(pixels);
+        if (!drawn) break;
+        out.texturedRect({0.0f, 0.0f}, size, {0.0f, 0.0f}, {1.0f, 1.0f}, white);
+        return drawn->texture;
+      }
+      Raster* drawn = rasterOf(tilePixels);
+      if (!drawn) break;
+      // whole pixels per tile, so neighbours meet without a seam
+      const glm::vec2 tile = glm::vec2(drawn->pixels) / ppu;
+      const glm::vec2 from = glm::max(box.visibleMin, glm::vec2(0.0f));
+      const glm::vec2 to = glm::min(box.visibleMax, size);
+      if (from.x >= to.x || from.y >= to.y) return drawn->texture;
+      const int firstColumn = static_cast<int>(std::floor(from.x / tile.x));
+      const int firstRow = svg.fit() == PictureFit::TileX ? 0 : static_cast<int>(std::floor(from.y / tile.y));
+      int built = 0;
+      for (int row = firstRow; row * tile.y < to.y && built < kMostTiles; ++row) {
+        const float y0 = static_cast<float>(row) * tile.y, y1 = std::min(y0 + tile.y, size.y);
+        for (int column = firstColumn; column * tile.x < to.x && built < kMostTiles; ++column, ++built) {
+          const float x0 = static_cast<float>(column) * tile.x, x1 = std::min(x0 + tile.x, size.x);
+          // a tile cut by the box's top or right edge shows its lower left part
+          out.texturedRect({x0, y0}, {x1, y1}, {0.0f, 1.0f - (y1 - y0) / tile.y}, {(x1 - x0) / tile.x, 1.0f}, white);
+        }
+      }
+      return drawn->texture;
+    }
+  }
+  placeholder(box, tint, out);
+  return nullptr;
+}
+
+bool PictureLibrary::has(std::string_view name) { return source(name, nullptr).svg.has_value(); }
 
 std::vector<std::string> PictureLibrary::names() const {
   std::vector<std::string> all;
-  for (const Entry& entry : entries_) all.push_back(entry.name);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, error))
+    if (entry.path().extension() == ".svg") all.push_back(entry.path().stem().string());
+  std::sort(all.begin(), all.end());
   return all;
 }
 
-bool PictureLibrary::draw(std::string_view name, glm::vec2 size, const glm::vec4& tint, Mesh& out, Log* log,
-                          float pixelsPerUnit) {
-  const Entry* entry = find(name);
-  if (!entry && log && reportedUnknown_.insert(std::string(name)).second)
-    log->print("no picture named '", name, "': drawn as a plain rounded rect");
-  glm::vec2 origin(0.0f), scale = size;
-  if (entry && entry->keepsShape) {
-    const float side = std::min(size.x, size.y);
-    origin = (size - glm::vec2(side)) * 0.5f;
-    scale = glm::vec2(side);
+void PictureLibrary::endFrame() {
+  ++frame_;
+  for (auto& [name, source] : sources_) {
+    // a colour asked for but not yet baked is forgotten at once when it is not asked for again
+    auto stale = [this](const Raster& raster) { return frame_ - raster.lastUsed > (raster.texture ? kKeepFrames : 1); };
+    for (Raster& raster : source.rasters)
+      if (stale(raster)) {
+        if (raster.texture) SDL_DestroyTexture(raster.texture);
+        if (raster.silhouette) SDL_DestroyTexture(raster.silhouette);
+      }
+    std::erase_if(source.rasters, stale);
   }
-  const std::size_t first = out.vertices().size();
-  Pen pen(out, origin, scale, pixelsPerUnit);
-  (entry ? entry->drawing : pictures::unknown)(pen);
-  out.tint(tint, first);
-  return entry != nullptr;
+}
+
+std::size_t PictureLibrary::rasterCount() const {
+  std::size_t count = 0;
+  for (const auto& [name, source] : sources_)
+    count += static_cast<std::size_t>(std::count_if(source.rasters.begin(), source.rasters.end(),
+                                                    [](const Raster& raster) { return raster.texture != nullptr; }));
+  return count;
 }
 
 }  // namespace engine

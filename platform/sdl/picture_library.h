@@ -1,55 +1,125 @@
 #pragma once
 
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
 #include <glm/glm.hpp>
-#include <set>
+#include <limits>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/sdl/mesh.h"
+#include "platform/sdl/svg_picture.h"
 
 namespace engine {
 
 class Log;
-class Pen;
 
-/// The game's pictures, drawn as flat vector shapes: the game ships no
-/// picture files. Icons keep their shape (drawn in the largest centred
-/// square of the box); "button", "panel", "platform", "floor", "tower",
-/// "beam", "circle" and "square" stretch over the whole box.
+/// Where a picture goes: a box (0, 0)–size in some units, and how those
+/// units come out on the window.
+struct PictureBox {
+  glm::vec2 size{0.0f};
+  /// Window pixels per box unit, along the box's x and y.
+  glm::vec2 pixelsPerUnit{1.0f};
+  /// Window pixels per unit of a repeating picture's file (its pattern
+  /// keeps one size on screen whatever the box: 1 at a 960-pixel-high picture).
+  float patternScale = 1.0f;
+  /// The part of the box that can show on the window, in box units; tiles
+  /// outside it are not built.
+  glm::vec2 visibleMin{std::numeric_limits<float>::lowest()};
+  glm::vec2 visibleMax{std::numeric_limits<float>::max()};
+};
+
+/// The game's pictures: SVG files named <name>.svg in one folder, read
+/// when first asked for and rasterised once per pixel size and colour into
+/// a texture that is kept while it is drawn. The colour is baked in and an
+/// opaque raster is kept in the window's own format, so that SDL's
+/// software renderer copies it as it is instead of blending and tinting
+/// every pixel every frame. A file added to the folder is a new
+/// picture by its name. How a picture fills a box that is not its shape is
+/// its file's data-fit (see SvgPicture).
 ///
-/// Every picture is multiplied by the element's colour. Most have colours
-/// of their own and look as meant under white; "emerald", "button",
-/// "panel", "beam", "circle", "square" and the interface icons (arrows,
-/// sound, music, pause, home, shop, video) are drawn in greys so that the
-/// colour decides their hue.
+/// Every picture is multiplied by the element's colour: pictures drawn in
+/// greys take their hue from it.
+///
+/// A name with no file, or a file that cannot be read, draws a rounded
+/// rect in the colour instead and is reported in one log line (when a log
+/// is given), once per name; so is a name that is not a plain file name.
 class PictureLibrary {
  public:
-  PictureLibrary();
+  /// A raster not drawn during this many frames is freed.
+  static constexpr std::uint64_t kKeepFrames = 120;
 
-  /// Adds the picture's triangles in the box (0, 0)–size, y up, tinted.
-  /// An unknown name draws a rounded rect in the tint instead, writes one
-  /// log line the first time (when a log is given) and returns false.
-  /// pixelsPerUnit (box units to pixels of a 960-pixel-high picture; 0 when
-  /// not known) lets patterns such as bricks keep one size on screen
-  /// whatever the box.
-  bool draw(std::string_view name, glm::vec2 size, const glm::vec4& tint, Mesh& out, Log* log = nullptr,
-            float pixelsPerUnit = 0.0f);
-  bool has(std::string_view name) const { return find(name) != nullptr; }
-  /// Every picture name, sorted.
+  /// opaqueFormat: the pixel format the renderer draws into (opaque rasters
+  /// are kept in it); 0 keeps every raster with its alpha.
+  PictureLibrary(SDL_Renderer* renderer, std::filesystem::path folder, Uint32 opaqueFormat = 0);
+  ~PictureLibrary();
+  PictureLibrary(const PictureLibrary&) = delete;
+  PictureLibrary& operator=(const PictureLibrary&) = delete;
+
+  /// Adds the picture's triangles in the box, y up, with their places on
+  /// the returned texture. A tint asked for in kSettleFrames frames is
+  /// baked into it (the triangles are white); a changing one colours the
+  /// triangles over the picture in white. Returns nullptr when the
+  /// placeholder was drawn (untextured triangles in the tint).
+  SDL_Texture* draw(std::string_view name, const PictureBox& box, const glm::vec4& tint, Mesh& out, Log* log = nullptr);
+  /// The texture draw returned, in white with its alpha (for outlines).
+  SDL_Texture* silhouette(SDL_Texture* picture);
+  /// Whether the name has a picture that loads.
+  bool has(std::string_view name);
+  /// Every picture file's name in the folder, sorted.
   std::vector<std::string> names() const;
+  /// Frees the rasters not drawn lately; call once per drawn frame.
+  void endFrame();
+
+  const std::filesystem::path& folder() const { return folder_; }
+  /// Rasters made since the library was: one drawn again makes none.
+  std::uint64_t rastersMade() const { return made_; }
+  std::size_t rasterCount() const;
 
  private:
-  using Drawing = void (*)(Pen&);
-  struct Entry {
-    std::string name;
-    Drawing drawing;
-    bool keepsShape;
+  struct Raster {
+    glm::ivec2 pixels{0};
+    // the colour baked in, RGBA 8 bits each
+    std::uint32_t tint = 0;
+    // white, with its alpha kept, for colours that are not baked in
+    bool forTinting = false;
+    // nine-slice pictures are made at the box's size: the shorter side
+    glm::ivec2 slicedFrom{0};
+    SDL_Texture* texture = nullptr;
+    SDL_Texture* silhouette = nullptr;
+    std::uint64_t lastUsed = 0;
+    // frames the colour was asked for while not yet baked (texture empty)
+    int framesAsked = 0;
   };
-  const Entry* find(std::string_view name) const;
+  /// Frames a colour must be asked for before it is baked into a raster of its own.
+  static constexpr int kSettleFrames = 8;
+  struct Source {
+    std::optional<SvgPicture> svg;  // empty: it did not load
+    std::vector<Raster> rasters;
+  };
+  Source& source(std::string_view name, Log* log);
+  /// The raster to draw; vertexColor says what colour the triangles take.
+  Raster* raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint, bool nineSlice, glm::vec4& vertexColor);
+  bool bake(Source& source, Raster& raster, bool nineSlice);
+  SDL_Surface* rasterise(const SvgPicture& svg, glm::ivec2 pixels, bool nineSlice, bool silhouette) const;
+  SDL_Texture* texture(SDL_Surface* surface, std::uint32_t tint, bool mayBeOpaque) const;
+  void placeholder(const PictureBox& box, const glm::vec4& tint, Mesh& out) const;
 
-  std::vector<Entry> entries_;  // sorted by name
-  std::set<std::string, std::less<>> reportedUnknown_;
+  SDL_Renderer* renderer_;
+  std::filesystem::path folder_;
+  Uint32 opaqueFormat_;
+  std::map<std::string, Source, std::less<>> sources_;
+  std::uint64_t frame_ = 0;
+  std::uint64_t made_ = 0;
 };
+
+/// The raster size for a length in pixels: sizes close together share one,
+/// so a box that grows or shrinks a little makes no new raster.
+int rasterPixels(float pixels);
 
 }  // namespace engine

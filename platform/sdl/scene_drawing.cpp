@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -47,6 +48,20 @@ bool outside(const Affine& place, glm::vec2 size, const SDL_Rect& area) {
 
 float sign(float value) { return value < 0.0f ? -1.0f : 1.0f; }
 
+// A box turned less than this (a camera shake's sway) is drawn upright
+// about its own centre: the software renderer copies an upright picture,
+// but must draw a turned one triangle by triangle, many times slower. The
+// sway still moves every box along its arc.
+constexpr float kUprightWithin = 0.05f;  // tan of about 3 degrees
+
+Affine nearlyUpright(const Affine& place, glm::vec2 size) {
+  const glm::vec2 x = place.xAxis, y = place.yAxis;
+  if (std::abs(x.y) > kUprightWithin * std::abs(x.x) || std::abs(y.x) > kUprightWithin * std::abs(y.y)) return place;
+  const glm::vec2 centre = place.apply(size * 0.5f);
+  const glm::vec2 uprightX(sign(x.x) * glm::length(x), 0.0f), uprightY(0.0f, sign(y.y) * glm::length(y));
+  return {centre - uprightX * (0.5f * size.x) - uprightY * (0.5f * size.y), uprightX, uprightY};
+}
+
 }  // namespace
 
 glm::vec2 SceneDrawing::toWindow(const Camera& camera, const glm::vec3& scenePoint) const {
@@ -55,11 +70,6 @@ glm::vec2 SceneDrawing::toWindow(const Camera& camera, const glm::vec3& scenePoi
 
 float SceneDrawing::pixelsPerUnit(const Camera& camera) const {
   return camera.size() > 0.0f ? static_cast<float>(context_.letterbox.pictureSize().y) / (2.0f * camera.size()) : 0.0f;
-}
-
-float SceneDrawing::referencePixelsPerUnit(const Camera& camera) const {
-  constexpr float kReferenceHeight = 960.0f;
-  return camera.size() > 0.0f ? kReferenceHeight / (2.0f * camera.size()) : 0.0f;
 }
 
 void SceneDrawing::draw(World& world) {
@@ -101,14 +111,16 @@ void SceneDrawing::shape(const ShapeRenderer& shape, const Camera& camera) {
   const glm::vec3 up = rotation * glm::vec3(0.0f, sign(scale.y), 0.0f);
   const glm::vec3 corner = t.position() - right * (0.5f * size.x) - up * (0.5f * size.y);
   const glm::vec2 origin = toWindow(camera, corner);
-  const Affine toWindowSpace{origin, toWindow(camera, corner + right) - origin, toWindow(camera, corner + up) - origin};
+  const Affine toWindowSpace =
+      nearlyUpright({origin, toWindow(camera, corner + right) - origin, toWindow(camera, corner + up) - origin}, size);
   // off-screen boxes (the floors above the view) are not even built
   if (outside(toWindowSpace, size, context_.pictureArea())) return;
 
   mesh_.clear();
   const glm::vec4& color = shape.color();
+  SDL_Texture* texture = nullptr;
   if (!shape.picture().empty()) {
-    context_.pictures.draw(shape.picture(), size, color, mesh_, context_.log, referencePixelsPerUnit(camera));
+    texture = context_.pictures.draw(shape.picture(), pictureBox(toWindowSpace, size), color, mesh_, context_.log);
   } else {
     switch (shape.shape()) {
       case Shape::Rectangle:
@@ -127,11 +139,33 @@ void SceneDrawing::shape(const ShapeRenderer& shape, const Camera& camera) {
         break;
     }
   }
-  if (shape.fillAmount() < 1.0f)
-    mesh_ = applyFill(mesh_, {FillMethod::Horizontal, FillOrigin::Left, true, shape.fillAmount()}, size);
+  applyFillInto(mesh_, {FillMethod::Horizontal, FillOrigin::Left, true, shape.fillAmount()}, size, filled_);
+  filled_.transform(toWindowSpace);
+  context_.painter.draw(filled_, texture);
+}
 
-  mesh_.transform(toWindowSpace);
-  context_.painter.draw(mesh_);
+PictureBox SceneDrawing::pictureBox(const Affine& place, glm::vec2 size) const {
+  PictureBox box{.size = size,
+                 .pixelsPerUnit = {glm::length(place.xAxis), glm::length(place.yAxis)},
+                 .patternScale = context_.patternScale()};
+  // the window's picture area back in box units: what of a tall wall can show
+  const float det = place.xAxis.x * place.yAxis.y - place.xAxis.y * place.yAxis.x;
+  if (std::abs(det) > 1e-9f) {
+    const SDL_Rect area = context_.pictureArea();
+    const glm::vec2 lo(static_cast<float>(area.x), static_cast<float>(area.y));
+    const glm::vec2 hi = lo + glm::vec2(static_cast<float>(area.w), static_cast<float>(area.h));
+    const glm::vec2 corners[4] = {lo, {hi.x, lo.y}, {lo.x, hi.y}, hi};
+    box.visibleMin = glm::vec2(std::numeric_limits<float>::max());
+    box.visibleMax = glm::vec2(std::numeric_limits<float>::lowest());
+    for (glm::vec2 corner : corners) {
+      const glm::vec2 d = corner - place.origin;
+      const glm::vec2 local((d.x * place.yAxis.y - d.y * place.yAxis.x) / det,
+                            (place.xAxis.x * d.y - place.xAxis.y * d.x) / det);
+      box.visibleMin = glm::min(box.visibleMin, local);
+      box.visibleMax = glm::max(box.visibleMax, local);
+    }
+  }
+  return box;
 }
 
 void SceneDrawing::line(const LineRenderer& line, const Camera& camera) {

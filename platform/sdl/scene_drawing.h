@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sdl/draw_context.h"
+#include "platform/sdl/picture_library.h"
 
 namespace engine {
 
@@ -26,11 +27,12 @@ class SceneDrawing {
   void particles(const ParticleEffect& effect, const Camera& camera);
   glm::vec2 toWindow(const Camera& camera, const glm::vec3& scenePoint) const;
   float pixelsPerUnit(const Camera& camera) const;
-  /// Scene units to pixels of a 960-pixel-high picture, whatever the window.
-  float referencePixelsPerUnit(const Camera& camera) const;
+  /// A picture's box as the affine places it on the window.
+  PictureBox pictureBox(const Affine& place, glm::vec2 size) const;
 
   DrawContext& context_;
   Mesh mesh_;
+  Mesh filled_;
 };
 
 }  // namespace engine

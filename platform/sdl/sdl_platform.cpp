@@ -64,7 +64,7 @@ struct SdlPlatform::Impl {
   bool vsynced = false;
 
   std::optional<Painter> painter;
-  PictureLibrary pictures;
+  std::unique_ptr<PictureLibrary> pictures;
   std::unique_ptr<TextCache> texts;
   // kept from frame to frame, so their scratch meshes keep their room
   std::optional<DrawContext> context;
@@ -103,6 +103,7 @@ SdlPlatform::Impl::~Impl() {
   scene.reset();
   context.reset();
   texts.reset();
+  pictures.reset();
   painter.reset();
   if (renderer) SDL_DestroyRenderer(renderer);
   if (surface) SDL_FreeSurface(surface);
@@ -158,9 +159,15 @@ void SdlPlatform::Impl::makeDrawing() {
   scene.reset();
   context.reset();
   texts.reset();
+  pictures.reset();
   painter.emplace(renderer);
   texts = std::make_unique<TextCache>(renderer, FontFiles{options.regularFont, options.boldFont});
-  context.emplace(DrawContext{*painter, pictures, *texts, letterbox, nullptr});
+  // opaque pictures are kept in the format the renderer draws into
+  const Uint32 drawnFormat = surface ? surface->format->format : SDL_GetWindowPixelFormat(window);
+  pictures = std::make_unique<PictureLibrary>(
+      renderer, options.picturesFolder.empty() ? std::string(LIFTSIEGE_PICTURES_DIR) : options.picturesFolder,
+      drawnFormat == SDL_PIXELFORMAT_UNKNOWN ? 0 : drawnFormat);
+  context.emplace(DrawContext{*painter, *pictures, *texts, letterbox, nullptr});
   scene.emplace(*context);
   ui.emplace(*context);
 }
@@ -290,6 +297,7 @@ void SdlPlatform::Impl::draw(World& world) {
   card.draw(*context, Services::of(world).rewardedVideo());
   SDL_RenderSetClipRect(renderer, nullptr);
   texts->endFrame();
+  pictures->endFrame();
   if (!pendingScreenshot.empty()) {
     screenshotError.clear();
     if (saveScreenshot(renderer, pendingScreenshot, screenshotError))
@@ -317,6 +325,8 @@ bool SdlPlatform::ready() const { return impl_->renderer != nullptr; }
 const std::string& SdlPlatform::error() const { return impl_->error; }
 const Letterbox& SdlPlatform::letterbox() const { return impl_->letterbox; }
 TextCache& SdlPlatform::texts() { return *impl_->texts; }
+PictureLibrary& SdlPlatform::pictures() { return *impl_->pictures; }
+std::uint64_t SdlPlatform::textTexturesMade() const { return impl_->texts ? impl_->texts->texturesMade() : 0; }
 SoundDevice& SdlPlatform::sound() { return *impl_->sound; }
 Haptics& SdlPlatform::haptics() { return *impl_->haptics; }
 PadFeed* SdlPlatform::pads() { return impl_->pads.get(); }
@@ -336,6 +346,7 @@ void SdlPlatform::resize(glm::ivec2 windowSize) {
     impl.scene.reset();
     impl.context.reset();
     impl.texts.reset();
+    impl.pictures.reset();
     SDL_DestroyRenderer(impl.renderer);
     SDL_FreeSurface(impl.surface);
     impl.surface = SDL_CreateRGBSurfaceWithFormat(0, windowSize.x, windowSize.y, 32, kSurfaceFormat);

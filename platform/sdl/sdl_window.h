@@ -54,6 +54,8 @@ struct WindowOptions {
   bool offscreen = false;
   std::string regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  /// The folder of the picture files (<name>.svg); empty: the build tree's copy.
+  std::string picturesFolder;
 };
 
 /// Runs the world (its first scene already loaded) in an upright window
@@ -68,6 +70,7 @@ class Haptics;
 class Letterbox;
 class PadFeed;
 class TextCache;
+class PictureLibrary;
 
 /// The window, its drawing, sound, input (game pads too) and haptics, for runWindowed and
 /// for tests that step frames themselves. One at a time per process.
@@ -100,6 +103,9 @@ class SdlPlatform : public FrameDrawer {
   // The parts below exist only while ready().
   const Letterbox& letterbox() const;
   TextCache& texts();
+  PictureLibrary& pictures();
+  /// Lines of text made into textures so far (a line shown again makes none).
+  std::uint64_t textTexturesMade() const;
   SoundDevice& sound();
   Haptics& haptics();
   /// The game pads; nullptr when drawing offscreen.

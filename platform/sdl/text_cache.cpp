@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "platform/sdl/painter.h"
@@ -18,6 +19,7 @@ std::uint32_t packed(const SDL_Color& c) {
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, FontFiles files) : renderer_(renderer), files_(std::move(files)) {
+  spare_.reserve(kSpareEntries);
   // TTF_Init counts its callers: each successful one is matched by the TTF_Quit below
   ttfReady_ = TTF_Init() == 0;
 }
@@ -57,36 +59,49 @@ int TextCache::lineHeight(int pixelSize, bool bold) {
   return f ? TTF_FontLineSkip(f) : pixelSize;
 }
 
-int TextCache::lineWidth(const std::string& text, int pixelSize, bool bold) {
+int TextCache::lineWidth(std::string_view text, int pixelSize, bool bold) {
   if (text.empty() || pixelSize <= 0) return 0;
   TTF_Font* f = font(std::clamp(pixelSize, kSmallestFont, kLargestFont), bold);
   int width = 0;
   int height = 0;
-  if (!f || TTF_SizeUTF8(f, text.c_str(), &width, &height) != 0) return 0;
+  if (!f) return 0;
+  terminated_.assign(text);
+  if (TTF_SizeUTF8(f, terminated_.c_str(), &width, &height) != 0) return 0;
   return width;
 }
 
-const TextTexture* TextCache::line(const std::string& text, int pixelSize, bool bold, const glm::vec4& color) {
+const TextTexture* TextCache::line(std::string_view text, int pixelSize, bool bold, const glm::vec4& color) {
   if (text.empty() || pixelSize <= 0) return nullptr;
   pixelSize = std::clamp(pixelSize, kSmallestFont, kLargestFont);
   SDL_Color sdl = toSdlColor(color);
-  Key key{text, pixelSize, bold, packed(sdl)};
-  if (auto found = entries_.find(key); found != entries_.end()) {
+  if (auto found = entries_.find(std::make_tuple(text, pixelSize, bold, packed(sdl))); found != entries_.end()) {
     found->second.lastUsed = frame_;
     return &found->second.texture;
   }
   TTF_Font* f = font(pixelSize, bold);
   if (!f) return nullptr;
   sdl.a = 255;
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), sdl);
+  terminated_.assign(text);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(f, terminated_.c_str(), sdl);
   if (!surface) return nullptr;
   TextTexture made{SDL_CreateTextureFromSurface(renderer_, surface), {surface->w, surface->h}};
   SDL_FreeSurface(surface);
   if (!made.texture) return nullptr;
   SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
   ++made_;
-  auto [at, inserted] = entries_.emplace(std::move(key), Entry{made, frame_});
-  return &at->second.texture;
+  if (spare_.empty()) {
+    auto [at, inserted] = entries_.emplace(Key{std::string(text), pixelSize, bold, packed(sdl)}, Entry{made, frame_});
+    return &at->second.texture;
+  }
+  // the entry of a line gone is reused, its text's room with it
+  Entries::node_type entry = std::move(spare_.back());
+  spare_.pop_back();
+  std::get<0>(entry.key()).assign(text);
+  std::get<1>(entry.key()) = pixelSize;
+  std::get<2>(entry.key()) = bold;
+  std::get<3>(entry.key()) = packed(sdl);
+  entry.mapped() = Entry{made, frame_};
+  return &entries_.insert(std::move(entry)).position->second.texture;
 }
 
 void TextCache::endFrame() {
@@ -94,7 +109,12 @@ void TextCache::endFrame() {
   for (auto at = entries_.begin(); at != entries_.end();) {
     if (frame_ - at->second.lastUsed > kKeepFrames) {
       SDL_DestroyTexture(at->second.texture.texture);
-      at = entries_.erase(at);
+      const auto next = std::next(at);
+      if (spare_.size() < kSpareEntries)
+        spare_.push_back(entries_.extract(at));
+      else
+        entries_.erase(at);
+      at = next;
     } else {
       ++at;
     }

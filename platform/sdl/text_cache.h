@@ -7,8 +7,10 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -47,11 +49,11 @@ class TextCache {
   void setLog(Log* log) { log_ = log; }
 
   /// nullptr for an empty line or when the font is missing.
-  const TextTexture* line(const std::string& text, int pixelSize, bool bold, const glm::vec4& color);
+  const TextTexture* line(std::string_view text, int pixelSize, bool bold, const glm::vec4& color);
   /// The font's line height in pixels (the pixel size when the font is missing).
   int lineHeight(int pixelSize, bool bold);
   /// The width in pixels the line takes when drawn; 0 for an empty line or a missing font.
-  int lineWidth(const std::string& text, int pixelSize, bool bold);
+  int lineWidth(std::string_view text, int pixelSize, bool bold);
   /// Frees what was not used lately; call once per drawn frame.
   void endFrame();
 
@@ -74,7 +76,15 @@ class TextCache {
   bool ttfReady_ = false;
   bool missingReported_[2] = {false, false};
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;  // nullptr: that file does not open
-  std::map<Key, Entry> entries_;
+  // found by a view of the line, so a line already made costs no copy
+  using Entries = std::map<Key, Entry, std::less<>>;
+  Entries entries_;
+  // entries of lines no longer shown, kept for the next new lines: a
+  // counter that changes every second makes no allocation once it has run a while
+  static constexpr std::size_t kSpareEntries = 64;
+  std::vector<Entries::node_type> spare_;
+  // the line as SDL_ttf wants it, ended by a zero; keeps its room
+  std::string terminated_;
   std::uint64_t frame_ = 0;
   std::uint64_t made_ = 0;
 };

@@ -17,9 +17,9 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "platform/sdl/colours.h"
 #include "platform/sdl/fill_region.h"
 #include "platform/sdl/painter.h"
-#include "platform/sdl/pen.h"
 #include "platform/sdl/picture_library.h"
 #include "platform/sdl/text_cache.h"
 
@@ -116,18 +116,21 @@ void UiDrawing::element(const UiElement& element) {
     overlays_.push_back({element.object->ref(), element.screenRect});
 }
 
-void UiDrawing::outlined(const Mesh& windowMesh, const Outline* outline, float scale) {
+void UiDrawing::outlined(const Mesh& windowMesh, SDL_Texture* texture, const Outline* outline, float scale) {
   if (outline && outline->effectColor().a > 0.0f) {
+    // a picture's outline is its shape in white, tinted: its own colours would darken the rim
+    SDL_Texture* shape = texture ? context_.pictures.silhouette(texture) : nullptr;
     const glm::vec2 d = glm::abs(outline->effectDistance()) * scale;
     for (const glm::vec2 offset :
          {glm::vec2(d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, d.y), glm::vec2(-d.x, -d.y)}) {
-      scratch_ = windowMesh;
+      scratch_.clear();
+      scratch_.append(windowMesh);
       scratch_.silhouette(outline->effectColor());
       scratch_.translate(offset);
-      context_.painter.draw(scratch_);
+      context_.painter.draw(scratch_, shape);
     }
   }
-  context_.painter.draw(windowMesh);
+  context_.painter.draw(windowMesh, texture);
 }
 
 void UiDrawing::image(const Image& image, const UiElement& element) {
@@ -140,14 +143,18 @@ void UiDrawing::image(const Image& image, const UiElement& element) {
   if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
   if (color.a <= 0.0f && !element.outline) return;
   mesh_.clear();
-  if (image.picture().empty())
+  SDL_Texture* texture = nullptr;
+  if (image.picture().empty()) {
     mesh_.rect({0.0f, 0.0f}, rect.size, color);
-  else
-    context_.pictures.draw(image.picture(), rect.size, color, mesh_, context_.log);
-  mesh_ =
-      applyFill(mesh_, {image.fillMethod(), image.fillOrigin(), image.fillClockwise(), image.fillAmount()}, rect.size);
-  mesh_.transform({context_.letterbox.toWindow(rect.position), {1.0f, 0.0f}, {0.0f, -1.0f}});
-  outlined(mesh_, element.outline, canvasScale(element));
+  } else {
+    // screen pixels are window pixels
+    const PictureBox box{.size = rect.size, .pixelsPerUnit = glm::vec2(1.0f), .patternScale = context_.patternScale()};
+    texture = context_.pictures.draw(image.picture(), box, color, mesh_, context_.log);
+  }
+  applyFillInto(mesh_, {image.fillMethod(), image.fillOrigin(), image.fillClockwise(), image.fillAmount()}, rect.size,
+                filled_);
+  filled_.transform({context_.letterbox.toWindow(rect.position), {1.0f, 0.0f}, {0.0f, -1.0f}});
+  outlined(filled_, texture, element.outline, canvasScale(element));
 }
 
 void UiDrawing::text(const Text& text, const UiElement& element) {
@@ -161,17 +168,18 @@ void UiDrawing::text(const Text& text, const UiElement& element) {
   if (pixels <= 0 || text.text().empty() || color.a <= 0.0f || stretch.x <= 0.0f || stretch.y <= 0.0f) return;
   TextCache& texts = context_.texts;
 
-  std::vector<std::string> lines;
+  std::vector<std::string_view>& lines = lines_;
+  lines.clear();
   std::string_view rest = text.text();
   for (std::size_t cut; (cut = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(cut + 1))
-    lines.emplace_back(rest.substr(0, cut));
-  lines.emplace_back(rest);
+    lines.push_back(rest.substr(0, cut));
+  lines.push_back(rest);
 
   if (text.shrinkToFit()) {
     const int least = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.minFontSize()) * scale)));
     pixels = fittedPixelSize(pixels, least, element.screenRect.size / stretch, [&](int size) {
       int widest = 0;
-      for (const std::string& line : lines) widest = std::max(widest, texts.lineWidth(line, size, text.bold()));
+      for (std::string_view line : lines) widest = std::max(widest, texts.lineWidth(line, size, text.bold()));
       const float height = static_cast<float>(texts.lineHeight(size, text.bold()));
       return glm::vec2(static_cast<float>(widest),
                        height * text.lineSpacing() * static_cast<float>(lines.size() - 1) + height);
@@ -189,7 +197,7 @@ void UiDrawing::text(const Text& text, const UiElement& element) {
 
   const Outline* outline = element.outline;
   const glm::vec2 d = outline ? glm::abs(outline->effectDistance()) * scale : glm::vec2(0.0f);
-  for (const std::string& line : lines) {
+  for (std::string_view line : lines) {
     if (const TextTexture* drawn = texts.line(line, pixels, text.bold(), color)) {
       const glm::vec2 size = glm::vec2(drawn->size) * stretch;
       float x = topLeft.x;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/life.h"
@@ -50,12 +51,15 @@ class UiDrawing {
   void toggleLook(const Toggle& toggle, const RectF& rect);
   void sliderLook(const Slider& slider, const RectF& rect);
   void focusFrame(const FocusNavigator& focus);
-  void outlined(const Mesh& windowMesh, const Outline* outline, float scale);
+  void outlined(const Mesh& windowMesh, SDL_Texture* texture, const Outline* outline, float scale);
 
   DrawContext& context_;
   Mesh mesh_;
+  Mesh filled_;
   Mesh scratch_;
   std::vector<Overlay> overlays_;
+  // the lines of the text being drawn, kept for their room
+  std::vector<std::string_view> lines_;
 };
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 
 #include "engine/services/rewarded_video.h"
 #include "engine/ui/canvas.h"
+#include "platform/sdl/colours.h"
 #include "platform/sdl/painter.h"
-#include "platform/sdl/pen.h"
 #include "platform/sdl/picture_library.h"
 #include "platform/sdl/text_cache.h"
 
@@ -70,9 +70,14 @@ void VideoCard::draw(DrawContext& context, const RewardedVideo& video) {
   const glm::vec2 centre = kScreen.size * 0.5f;
   const float turn = 6.2831853f * progress;
   mesh_.arc(centre, 150.0f, 126.0f, 1.5708f - turn, 1.5708f, rgb(0x43a0f5), 40);
-  context.pictures.draw("video", {kScreen.size.x, kScreen.size.y}, grey(1.0f, 0.18f), mesh_);
   mesh_.transform(layout.boxToWindow(kScreen));
   context.painter.draw(mesh_);
+  mesh_.clear();
+  const float scale = layout.mapping.scale;
+  SDL_Texture* sign = context.pictures.draw("video", {.size = kScreen.size, .pixelsPerUnit = glm::vec2(scale)},
+                                            grey(1.0f, 0.18f), mesh_);
+  mesh_.transform(layout.boxToWindow(kScreen));
+  context.painter.draw(mesh_, sign);
 
   mesh_.clear();
   mesh_.roundedRect({0.0f, 0.0f}, kBar.size, kBar.size.y * 0.5f, grey(0.25f));
@@ -83,9 +88,10 @@ void VideoCard::draw(DrawContext& context, const RewardedVideo& video) {
 
   const bool live = video.canSkip();
   mesh_.clear();
-  context.pictures.draw("button", kSkip.size, live ? grey(1.0f) : grey(0.45f, 0.6f), mesh_);
+  SDL_Texture* key = context.pictures.draw("button", {.size = kSkip.size, .pixelsPerUnit = glm::vec2(scale)},
+                                           live ? grey(1.0f) : grey(0.45f, 0.6f), mesh_);
   mesh_.transform(layout.boxToWindow(kSkip));
-  context.painter.draw(mesh_);
+  context.painter.draw(mesh_, key);
   text(context, layout, "Skip", 64.0f, true, kSkip, live ? rgb(0x101217) : grey(0.2f, 0.8f));
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/outline.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/audio/shop_audio_manager.h"
 #include "game/items/bar_manager.h"
 #include "game/items/database_manager.h"
 #include "game/items/eq_slot_props.h"
@@ -22,7 +23,6 @@
 #include "game/items/item_props.h"
 #include "game/items/rarity_manager.h"
 #include "game/items/shop_manager.h"
-#include "game/audio/shop_audio_manager.h"
 #include "game/menus/go_play.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
@@ -229,9 +229,11 @@ void buildEquipment(engine::World& world, engine::Object& canvas) {
         world, name + "Slot", &slots, UiRectDef::centered(glm::vec2(kEquipmentSlotSide), centre - kScreenCentre));
     slot.addComponent<engine::Image>(engine::ImageDef{.color = kSlotColour, .raycastTarget = false});
     slot.addComponent<game::EqSlotProps>().GearType = gear;
-    addText(world, &slot, name + "SlotLabel",
-            UiRectDef::centered({kEquipmentStep, kSlotLabelHeight}, {0, -kSlotLabelDrop}),
-            {.text = name, .fontSize = kSlotLabelFont, .color = palette::kText});
+    // the caption under the slot hangs from the row, not from the slot it would stick out of
+    addText(
+        world, &slots, name + "SlotLabel",
+        UiRectDef::centered({kEquipmentStep, kSlotLabelHeight}, centre - kScreenCentre - glm::vec2(0, kSlotLabelDrop)),
+        {.text = name, .fontSize = kSlotLabelFont, .color = palette::kText});
   }
   root.addComponent<game::EquipmentManager>();
 }

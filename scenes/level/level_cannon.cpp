@@ -75,14 +75,16 @@ CannonObjects buildCannon(engine::World& world) {
   launcherTrigger.addComponent<game::EnemyManager>();
 
   const char* characterNames[3] = {"SoldierBoy", "Cyborg", "ChanLee"};
-  const glm::vec4 characterColours[3] = {rgb(90, 140, 90), rgb(140, 150, 190), rgb(210, 120, 70)};
+  // the same figures the character shop sells, so the one chosen there is the one seen here
+  const char* characterPictures[3] = {"soldierBoy", "cyborg", "chanLee"};
   for (int i = 0; i < 3; ++i)
     cannon.characters[i] = &makeBlock(world, {.name = characterNames[i],
                                               .position = {-0.6f, 0.35f, 0},
                                               .size = {0.35f, 0.7f},
-                                              .color = characterColours[i],
-                                              .picture = "character",
-                                              .drawOrder = 7,
+                                              .color = glm::vec4(1.0f),
+                                              .picture = characterPictures[i],
+                                              // in front of the swinging barrel, which would hide them half the time
+                                              .drawOrder = 9,
                                               .parent = &platform});
 
   engine::Object& turret = world.createObject("Turret");

@@ -3,9 +3,11 @@
 #include "engine/anim/animator.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/outline.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "scenes/common/palette.h"
+#include "scenes/level/level_screen.h"
 
 namespace scenes::level {
 
@@ -17,9 +19,21 @@ constexpr glm::vec2 kFloorBadgeOffset{40, -40};
 // Narrower than the screen by more than the banner's pop (1.1): the longest
 // names shrink to this width and stay whole at the peak of the pop.
 constexpr glm::vec2 kBannerSize{960, 140};
-constexpr float kBannerDropFromTop = 260;
+/// Just under the HUD band, over the floors still to come: the floor in play
+/// stays in sight while a name shows.
+constexpr float kBannerDropFromTop = kHudBandHeight + 30;
 constexpr glm::vec2 kRingSize{170, 170};
 constexpr float kRingLift = 70;
+/// The disc's name, in its middle, readable over every laser colour.
+constexpr int kRingLabelFont = 46;
+/// The empty disc under the fill, dim enough that a full disc stands out.
+constexpr glm::vec4 kRingTrack = rgb(44, 48, 78);
+constexpr glm::vec4 kRingLabelShadow = rgb(0, 0, 0, 220);
+/// Both bands: darker than the sky, so the tower's top and foot read against them.
+constexpr glm::vec4 kBandColor = rgb(16, 18, 36);
+/// A thin line where a band meets the tower.
+constexpr float kBandEdge = 6;
+constexpr glm::vec4 kBandEdgeColor = rgb(74, 62, 88);
 
 engine::AnimatorDef pulse(const char* trigger) {
   engine::AnimatorDef def;
@@ -43,6 +57,23 @@ engine::AnimatorDef banner() {
   return def;
 }
 
+void buildBand(engine::World& world, engine::Object& canvas, const char* name, const engine::UiRectDef& rect,
+               const engine::UiRectDef& edge) {
+  engine::Object& band = engine::createUiObject(world, name, &canvas, rect);
+  band.addComponent<engine::Image>(engine::ImageDef{.color = kBandColor, .raycastTarget = false});
+  engine::Object& line = engine::createUiObject(world, "Edge", &band, edge);
+  line.addComponent<engine::Image>(engine::ImageDef{.color = kBandEdgeColor, .raycastTarget = false});
+}
+
+/// The two opaque bands, first on the canvas so everything else draws over them.
+void buildBands(engine::World& world, engine::Object& canvas) {
+  const float height = engine::kReferenceResolution.y;
+  buildBand(world, canvas, "HudBand", engine::UiRectDef::fill(0, kHudBandBottom, 0, 0),
+            engine::UiRectDef::fill(0, 0, 0, kHudBandHeight - kBandEdge));
+  buildBand(world, canvas, "FiringDeck", engine::UiRectDef::fill(0, 0, 0, height - kFiringDeckTop),
+            engine::UiRectDef::fill(0, kFiringDeckHeight - kBandEdge, 0, 0));
+}
+
 }  // namespace
 
 HudObjects buildLevelHud(engine::World& world) {
@@ -50,6 +81,7 @@ HudObjects buildLevelHud(engine::World& world) {
   engine::Object& canvas = world.createObject("LevelCanvas");
   canvas.addComponent<engine::Canvas>();
   hud.canvas = &canvas;
+  buildBands(world, canvas);
 
   engine::Object& badge = engine::createUiObject(world, "FloorBadge", &canvas,
                                                  engine::UiRectDef::pinned({0, 1}, kFloorBadgeSize, kFloorBadgeOffset));
@@ -68,6 +100,10 @@ HudObjects buildLevelHud(engine::World& world) {
   streak.addComponent<engine::Animator>(banner());
   hud.killStreakText = &streak;
 
+  // An empty disc under the fill, so the button shows while it refills.
+  engine::Object& track = engine::createUiObject(world, "FireReadyTrack", &canvas,
+                                                 engine::UiRectDef::pinned({0.5f, 0}, kRingSize, {0, kRingLift}));
+  track.addComponent<engine::Image>(engine::ImageDef{.picture = "circle", .color = kRingTrack, .raycastTarget = false});
   engine::Object& ring = engine::createUiObject(world, "FireReady", &canvas,
                                                 engine::UiRectDef::pinned({0.5f, 0}, kRingSize, {0, kRingLift}));
   ring.setTag("outline");
@@ -78,6 +114,12 @@ HudObjects buildLevelHud(engine::World& world) {
                                                     .fillAmount = 0.0f,
                                                     .raycastTarget = false});
   hud.outline = &ring;
+  engine::Object& ringLabel =
+      engine::createUiObject(world, "FireReadyLabel", &ring, engine::UiRectDef::fill(12, 0, 12, 0));
+  ringLabel.addComponent<engine::Text>(engine::TextDef{
+      .text = "FIRE", .fontSize = kRingLabelFont, .color = palette::kText, .bold = true, .shrinkToFit = true});
+  ringLabel.addComponent<engine::Outline>(
+      engine::OutlineDef{.effectColor = kRingLabelShadow, .effectDistance = {3, -3}});
   return hud;
 }
 

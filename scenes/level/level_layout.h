@@ -2,6 +2,7 @@
 
 #include "game/run/level_catalogue.h"
 #include "game/run/move_upwards.h"
+#include "scenes/level/level_screen.h"
 
 namespace scenes::level {
 
@@ -62,9 +63,24 @@ inline constexpr float kBarrelLength = 0.8f;
 inline constexpr float kSwingAmplitude = 105.0f;
 inline constexpr float kSwingPeriod = 3.0f;
 
-/// Camera: half the view's height; 9:16 makes the width a bit over the tower's.
+/// Camera: half the view's height; 9:16 makes the width a bit over the
+/// tower's. No smaller: the top floors' queues of enemies reach 6.1 from the
+/// middle and the boss 5.15, and the player has to see them all.
 inline constexpr float kCameraSize = 11.4f;
-inline constexpr float kCameraStartHeight = 1.0f;
+/// Reference pixels of the screen per scene unit.
+inline constexpr float kPixelsPerUnit = engine::kReferenceResolution.y / (2.0f * kCameraSize);
+/// Most climb steps leave the camera this high over the slab of the floor
+/// they reach (0.98 to 1.6 up to step 25, 0.68 to 0.85 after it, where the
+/// climb lowers the camera more than the platform); the start matches them.
+inline constexpr float kCameraRiseOverFloor = 1.3f;
+inline constexpr float kCameraStartHeight = kCameraRiseOverFloor;
+/// The view looks this far above the camera's place, so the floor the
+/// platform stands on shows just over the firing deck (kCurrentFloorOnScreen)
+/// and the tower above it fills the screen up to the HUD band, rather than the
+/// ground or the cleared floors filling the lower half. The climb still moves
+/// the camera itself, by the floors' heights.
+inline constexpr glm::vec2 kCameraViewOffset{
+    0.0f, (engine::kReferenceResolution.y / 2.0f - kCurrentFloorOnScreen) / kPixelsPerUnit - kCameraRiseOverFloor};
 
 /// The "Player" the enemies measure their distance to: on the base, in the
 /// middle. The range limits grow with the floors' heights, so the distance

@@ -13,6 +13,7 @@
 #include "game/enemies/player_health.h"
 #include "game/weapons/shoot.h"
 #include "scenes/common/palette.h"
+#include "scenes/level/next_heart_spot.h"
 
 namespace scenes::level {
 
@@ -26,7 +27,15 @@ constexpr glm::vec2 kHeartSize{96, 96};
 constexpr float kHeartGap = 8;
 constexpr glm::vec2 kHeartsOffset{-40, -50};
 constexpr glm::vec2 kLiveCountSize{200, 70};
-constexpr glm::vec2 kLoseLifeSize{200, 90};
+/// The "-n" of a hit shows under the first two hearts, left of the heart
+/// count, and sinks a little as it fades: all of it inside the HUD band.
+constexpr glm::vec2 kLoseLifeSize{180, 80};
+constexpr glm::vec2 kLoseLifeCentre{kLoseLifeSize.x / 2, -kLoseLifeSize.y / 2 - 6};
+constexpr float kLoseLifeSink = 50;
+/// A lost heart shrinks away in its own slot, turning as it goes: at its
+/// largest it is exactly the slot, so it never covers the hearts beside it.
+constexpr float kBrokenHeartSeconds = 0.6f;
+constexpr float kBrokenHeartTurn = -35;
 constexpr glm::vec2 kButtonSize{560, 130};
 constexpr glm::vec2 kPanelSize{860, 700};
 
@@ -37,8 +46,9 @@ engine::AnimatorDef floatingDamage() {
   // Invisible until a hit: the "-n" rises from the hearts and fades.
   engine::AnimatorDef def;
   def.state("Idle").clip(engine::ClipDef{}.alpha({{0, 0.0f}}));
-  def.state("Float").clip(
-      engine::ClipDef{}.alpha({{0, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}}).position({{0, {0, 0, 0}}, {1.0f, {0, -90, 0}}}));
+  def.state("Float").clip(engine::ClipDef{}
+                              .alpha({{0, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}})
+                              .position({{0, {0, 0, 0}}, {1.0f, {0, -kLoseLifeSink, 0}}}));
   def.transition("Idle", "Float").onTrigger("lifePoint");
   def.transitionFromAny("Float").onTrigger("lifePoint");
   def.transition("Float", "Idle").onClipEnd();
@@ -79,16 +89,18 @@ void registerBrokenHeart(engine::World& world) {
   world.templates().add(
       kBrokenHeartPath,
       engine::Template{"VFX_BROKEN_HEART", [](engine::World&, engine::Object& root) {
-                         root.addComponent<engine::UiRect>(engine::UiRectDef::centered({150, 150}));
+                         root.addComponent<engine::UiRect>(engine::UiRectDef::centered(kHeartSize));
                          root.addComponent<engine::Image>(
                              engine::ImageDef{.picture = "heart", .color = kHeartRed, .raycastTarget = false});
-                         // The copy is never removed: it bursts, fades and hides for good.
+                         // The copy is never removed: it flashes, shrinks away and hides for good.
                          engine::AnimatorDef burst;
-                         burst.state("Burst").clip(engine::ClipDef{}
-                                                       .scale({{0, {0.6f, 0.6f, 1}}, {0.5f, {1.6f, 1.6f, 1}}})
-                                                       .alpha({{0, 1.0f}, {0.5f, 0.0f}})
-                                                       .shown({{0, true}, {0.5f, false}})
-                                                       .stepped());
+                         burst.state("Burst").clip(
+                             engine::ClipDef{}
+                                 .scale({{0, {1, 1, 1}}, {kBrokenHeartSeconds, {0.2f, 0.2f, 1}}})
+                                 .rotationZ({{0, 0.0f}, {kBrokenHeartSeconds, kBrokenHeartTurn}})
+                                 .color({{0, {1, 1, 1, 1}}, {0.15f, kHeartRed}, {kBrokenHeartSeconds, kHeartRed}})
+                                 .alpha({{0, 1.0f}, {kBrokenHeartSeconds, 0.0f}})
+                                 .shown({{0, true}, {kBrokenHeartSeconds, false}}));
                          root.addComponent<engine::Animator>(burst);
                          root.addComponent<engine::AudioSource>(
                              engine::AudioSourceDef{.clip = "brokenheart", .playOnAwake = true});
@@ -140,10 +152,22 @@ PlayerUiObjects buildLevelPlayerUi(engine::World& world, engine::Object& canvas)
   ui.liveCount->getComponent<engine::Text>()->setAlignment(engine::HorizontalAlign::Right,
                                                            engine::VerticalAlign::Middle);
 
-  ui.brokenHeartSpot = &engine::createUiObject(world, "BrokenHeartSpot", &row, engine::UiRectDef::fill());
-  engine::Object& damage = engine::createUiObject(world, "LoseLifePoint", &row,
-                                                  engine::UiRectDef::pinned({0.5f, 0}, kLoseLifeSize, {0, -40}));
-  damage.addComponent<engine::Text>(engine::TextDef{.text = "", .fontSize = 72, .color = kHeartRed, .bold = true});
+  engine::Object& spot =
+      engine::createUiObject(world, "BrokenHeartSpot", &row, engine::UiRectDef::centered(kHeartSize));
+  auto& follow = spot.addComponent<NextHeartSpot>();
+  for (std::size_t i = 0; i < ui.hearts.size(); ++i) follow.hearts[i] = ui.hearts[i]->ref();
+  ui.brokenHeartSpot = &spot;
+  // The floating text's clip moves it from its holder's middle, so the holder says where it shows.
+  engine::Object& damageSpot = engine::createUiObject(world, "LoseLifeSpot", &row,
+                                                      {.anchorMin = {0, 0},
+                                                       .anchorMax = {0, 0},
+                                                       .pivot = {0.5f, 0.5f},
+                                                       .anchoredPosition = kLoseLifeCentre,
+                                                       .sizeDelta = kLoseLifeSize});
+  engine::Object& damage =
+      engine::createUiObject(world, "LoseLifePoint", &damageSpot, engine::UiRectDef::centered(kLoseLifeSize));
+  damage.addComponent<engine::Text>(engine::TextDef{
+      .text = "", .fontSize = 72, .color = kHeartRed, .bold = true, .shrinkToFit = true, .minFontSize = 30});
   damage.addComponent<engine::Animator>(floatingDamage());
   ui.loseLifePoint = &damage;
 

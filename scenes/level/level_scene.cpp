@@ -30,6 +30,7 @@
 #include "scenes/level/level_floors.h"
 #include "scenes/level/level_hud.h"
 #include "scenes/level/level_layout.h"
+#include "scenes/level/level_over_look.h"
 #include "scenes/level/level_pause.h"
 #include "scenes/level/level_player_ui.h"
 #include "scenes/level/level_score_hud.h"
@@ -267,7 +268,8 @@ engine::Object& buildCamera(engine::World& world) {
   engine::Object& camera = world.createObject("Main Camera");
   camera.setTag("MainCamera");
   camera.transform().setPosition({0, kCameraStartHeight, -10});
-  camera.addComponent<engine::Camera>(engine::CameraDef{.size = kCameraSize, .background = palette::kSky});
+  camera.addComponent<engine::Camera>(
+      engine::CameraDef{.size = kCameraSize, .background = palette::kSky, .viewOffset = kCameraViewOffset});
   camera.addComponent<engine::CameraShaker>();
   return camera;
 }
@@ -333,6 +335,14 @@ void buildLevel(engine::World& world, int level) {
                             .fader = fader.refAs<game::GoPlay>()});
   buildLevelPause(world, *hud.canvas, fader.refAs<game::GoPlay>(),
                   cannon.canon->getComponent<game::Shoot>()->refAs<game::Shoot>());
+  // The game-over screen dims everything on the canvas, the score badge and
+  // the pause button built after it included: it moves to the canvas's end.
+  playerUi.gameOverScreen->setParent(nullptr);
+  playerUi.gameOverScreen->setParent(hud.canvas);
+  auto& over = world.createObject("LevelOverLook").addComponent<LevelOverLook>();
+  over.pauseButton = world.find("PauseButton")->ref();
+  over.gameOverScreen = playerUi.gameOverScreen->ref();
+  over.hudBand = world.find("HudBand")->ref();
 
   auto& climb = cannon.platform->addComponent<game::MoveUpwards>();
   climb.turrent = cannon.turret->ref();

@@ -7,11 +7,12 @@
 #include "engine/ui/ui_rect.h"
 #include "game/results/in_game_challanges.h"
 #include "game/results/manager.h"
-#include "game/results/score_pop_up_txt.h"
 #include "game/results/platform_appearance.h"
+#include "game/results/score_pop_up_txt.h"
 #include "game/weapons/streak_masterr.h"
 #include "scenes/common/palette.h"
 #include "scenes/effects/effect_templates.h"
+#include "scenes/level/level_layout.h"
 
 namespace scenes::level {
 
@@ -44,9 +45,10 @@ constexpr glm::vec2 kChallangeNumberSize{110, 100};
 constexpr float kChallangeLabelLeft = 140;  // clear of the number
 constexpr float kChallangeSeconds = 3.0f;
 // Where the banner's fireworks burst, just over its two ends, relative to the
-// camera (which climbs with the platform): 1 scene unit is 1920 / 22.8 px.
-constexpr glm::vec3 kFireworkLeft{-3.0f, -6.2f, 10.0f};
-constexpr glm::vec3 kFireworkRight{4.7f, -6.2f, 10.0f};
+// middle of the camera's view (which climbs with the platform): 1 scene unit
+// is 1920 / 22.8 px.
+constexpr glm::vec3 kFireworkLeft{-3.0f, kCameraViewOffset.y - 6.2f, 10.0f};
+constexpr glm::vec3 kFireworkRight{4.7f, kCameraViewOffset.y - 6.2f, 10.0f};
 
 constexpr glm::vec4 kCalm = rgb(120, 200, 255);
 constexpr glm::vec4 kStage1 = rgb(90, 220, 110);
@@ -112,7 +114,10 @@ void buildStreakMeter(engine::World& world, engine::Object& canvas) {
   // the glows first: they are drawn behind the track
   addGlow(world, meter, "GlowWarm", kWarmGlow, kWarmPulseSeconds);
   addGlow(world, meter, "GlowHot", kHotGlow, kHotPulseSeconds);
-  meter.addComponent<engine::Image>(engine::ImageDef{.color = kTrack, .raycastTarget = false});
+  // The track is a child, so the numbers beside the meter are not texts
+  // hanging off a drawn box.
+  engine::Object& track = engine::createUiObject(world, "Track", &meter, engine::UiRectDef::fill());
+  track.addComponent<engine::Image>(engine::ImageDef{.color = kTrack, .raycastTarget = false});
   engine::Object& fill = engine::createUiObject(world, "Fill", &meter, engine::UiRectDef::fill(4, 4, 4, 4));
   auto& fillImage = fill.addComponent<engine::Image>(engine::ImageDef{
       .color = kCalm, .fillMethod = engine::FillMethod::Horizontal, .fillAmount = 0.0f, .raycastTarget = false});

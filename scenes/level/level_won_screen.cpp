@@ -16,6 +16,7 @@
 #include "game/results/win_level.h"
 #include "game/weapons/shoot.h"
 #include "scenes/common/palette.h"
+#include "scenes/level/level_layout.h"
 
 namespace scenes::level {
 
@@ -47,7 +48,8 @@ constexpr float kStarsDrop = 200;
 constexpr glm::vec4 kUnearnedStar = rgb(70, 70, 84);
 constexpr float kStarPopScale = 1.35f;
 
-constexpr glm::vec4 kWonPanelColour = rgb(24, 26, 50, 235);
+/// Opaque: the fire button and the streak meter must not show through it.
+constexpr glm::vec4 kWonPanelColour = rgb(24, 26, 50);
 
 // The rows of the won panel, by their distance down from its top edge: the
 // title, the stars, the score, the coins; the cards sit a little below the
@@ -96,9 +98,9 @@ constexpr int kLeaveFont = 64;
 constexpr float kScoreTextInset = 24;
 
 /// The fireworks burst over the panel, high on either side of the view
-/// (camera-local scene units; the view is 22.8 units high).
-constexpr glm::vec3 kFireworksLeft{-3.2f, 8.2f, 10.0f};
-constexpr glm::vec3 kFireworksRight{3.2f, 8.6f, 10.0f};
+/// (camera-local scene units from the middle of the view, which is 22.8 units high).
+constexpr glm::vec3 kFireworksLeft{-3.2f, kCameraViewOffset.y + 8.2f, 10.0f};
+constexpr glm::vec3 kFireworksRight{3.2f, kCameraViewOffset.y + 8.6f, 10.0f};
 constexpr glm::vec4 kFireworksGold = rgb(255, 214, 90);
 constexpr glm::vec4 kFireworksPink = rgb(255, 110, 170);
 /// Each start is one burst of sparks that fly out, fall and shrink; the

@@ -16,6 +16,7 @@
 #include "scenes/build_index.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
+#include "scenes/level_select/level_select_board.h"
 #include "scenes/level_select/level_select_sound.h"
 #include "scenes/menus/placeholder_scenes.h"
 
@@ -153,6 +154,7 @@ void buildLevelSelect(engine::World& world) {
   addMenuButton(world, canvas, "ResetButton", "Reset progress", {540, 120}, {520, 120}, [managerRef] {
     if (managerRef) managerRef->executeBeforeReset();
   }).onClick.add(playSound(&game::LevelAudioManager::PLAY_SOUND_Other));
+  addChallangesButton(world, canvas, sound);
 
   engine::Object& overlay = engine::createUiObject(world, "DarkenOverlay", &canvas, engine::UiRectDef::fill());
   engine::Object& dim = engine::createUiObject(world, "Dim", &overlay, engine::UiRectDef::fill());
@@ -180,6 +182,8 @@ void buildLevelSelect(engine::World& world) {
   panel.setActive(false);
   auto& dialogAnimator = dialog.addComponent<engine::Animator>(resetDialog());
   levelManager.anime_ResetGame = dialogAnimator.refAs<engine::Animator>();
+
+  buildChallangesBoard(world, canvas, sound);
 }
 
 }  // namespace scenes

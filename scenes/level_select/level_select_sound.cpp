@@ -13,6 +13,8 @@ constexpr float kMusicVolume = 0.6f;
 
 engine::Ref<game::LevelAudioManager> buildLevelSelectSound(engine::World& world) {
   engine::Object& object = world.createObject("LevelSelectSound");
+  // the challenge board finds its sounds by this tag
+  object.setTag("BGMusic");
   object.addComponent<engine::AudioSource>(
       engine::AudioSourceDef{.volume = kMusicVolume, .loop = true, .group = engine::MixerGroup::Music});
   auto& sound = object.addComponent<game::LevelAudioManager>();

@@ -6,37 +6,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
-#include "game/audio/shop_audio_manager.h"
-#include "game/menus/go_play.h"
-#include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
-#include "scenes/menus/shop_sound.h"
 
 namespace scenes {
 
 namespace {
 
-constexpr glm::vec2 kBackButton{260, 120};
-// The back button sits in the upper-left corner on every menu screen.
-constexpr glm::vec2 kBackCentre{170, 1800};
+/// How far below the top of the screen a menu's title sits.
 constexpr float kTitleDrop = 300;
-
-engine::Ref<game::GoPlay> fader(engine::World& world) { return buildFadePanel(world).refAs<game::GoPlay>(); }
-
-void addBackButton(engine::World& world, engine::Object& canvas, std::function<void()> onClick) {
-  addMenuButton(world, canvas, "BackButton", "Back", kBackCentre, kBackButton, std::move(onClick));
-}
-
-void buildShopLike(engine::World& world, const std::string& titleName, const std::string& title,
-                   const std::string& subtitle) {
-  engine::Object& canvas = buildMenuCanvas(world, titleName, title, subtitle);
-  engine::Ref<game::GoPlay> goPlay = fader(world);
-  buildShopSound(world);
-  addBackButton(world, canvas, [goPlay] {
-    game::ShopAudioManager::playClickSound_other = true;
-    if (goPlay) goPlay->ReturnToMenu();
-  });
-}
 
 }  // namespace
 
@@ -74,18 +51,5 @@ engine::Button& addMenuButton(engine::World& world, engine::Object& parent, cons
       engine::TextDef{.text = label, .fontSize = 52, .color = palette::kText, .bold = true, .shrinkToFit = true});
   return button;
 }
-
-void buildLaserShop(engine::World& world) {
-  buildShopLike(world, "LaserShopTitle", "Laser Shop", "Colour boosts for emeralds");
-}
-
-void buildWeaponShop(engine::World& world) {
-  buildShopLike(world, "WeaponShopTitle", "Weapon Shop", "Launchers and upgrades");
-}
-
-void buildCharacterShop(engine::World& world) {
-  buildShopLike(world, "CharacterShopTitle", "Character Shop", "Soldiers for the tower");
-}
-
 
 }  // namespace scenes

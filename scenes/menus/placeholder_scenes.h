@@ -20,9 +20,4 @@ engine::Button& addMenuButton(engine::World& world, engine::Object& parent, cons
                               const std::string& label, glm::vec2 centre, glm::vec2 size,
                               std::function<void()> onClick);
 
-/// Build indexes 24 to 26: a shop screen with its title and a way back to the main menu.
-void buildLaserShop(engine::World& world);
-void buildWeaponShop(engine::World& world);
-void buildCharacterShop(engine::World& world);
-
 }  // namespace scenes

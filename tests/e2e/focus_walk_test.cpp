@@ -28,8 +28,8 @@ bool missed(const std::string& log, const std::string& name) {
 
 // Keys only, no pointer: down the main column to Shop, Enter opens the shop
 // panel (the focus moves onto it), up to Lasers, Enter leads into the laser
-// shop; there the first key shows the focus on Back and Enter goes back to
-// the main menu. The title clicks prove each scene.
+// shop; the focus follows into the shop and rests on Back, the control
+// nearest its place, so Enter goes back to the main menu. The title clicks prove each scene.
 TEST(FocusWalk, ByKeysFromTheMainMenuIntoTheLaserShopAndBack) {
   TempDir dir;
   e2e::writeFile(dir / "script.txt",
@@ -42,7 +42,6 @@ TEST(FocusWalk, ByKeysFromTheMainMenuIntoTheLaserShopAndBack) {
                  "at 2.6 key up\n"      // Lasers
                  "at 2.8 key return\n"  // into the laser shop
                  "at 4.4 click LaserShopTitle\n"
-                 "at 4.6 key down\n"    // the focus shows again, on Back
                  "at 4.8 key return\n"  // back to the main menu
                  "at 6.6 click MainMenuTitle\n");
   const std::string log = (dir / "log.txt").string();

@@ -71,6 +71,7 @@ e2e::RunResult* InstalledGame::installResult_ = nullptr;
 TEST_F(InstalledGame, LaysOutTheStandardTree) {
   for (const char* file :
        {"bin/liftsiege", "share/liftsiege/sounds/clips.json", "share/liftsiege/sounds/laserSound.ogg",
+        "share/liftsiege/pictures/heart.svg", "share/liftsiege/pictures/tower.svg",
         "share/applications/liftsiege.desktop", "share/icons/hicolor/scalable/apps/liftsiege.svg"})
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix() / file)) << file;
   EXPECT_NE(readFile(prefix() / "share/applications/liftsiege.desktop").find("Exec=liftsiege"), std::string::npos);
@@ -82,6 +83,15 @@ TEST_F(InstalledGame, FindsItsSoundsFromAnotherFolder) {
   EXPECT_EQ(run.errors, "");
   EXPECT_NE(run.log.find("12   limit"), std::string::npos) << "the level ran";
   EXPECT_EQ(run.log.find(kNoShotSound), std::string::npos);
+}
+
+TEST_F(InstalledGame, DrawsItsPicturesFromItsOwnFolder) {
+  // a picture of the level: every picture it draws is one of the installed files
+  Run run = play({"--screenshot", (scratch_ / "level.png").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(std::filesystem::is_regular_file(scratch_ / "level.png"));
+  EXPECT_EQ(run.log.find("no picture named"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("cannot be used"), std::string::npos) << run.log;
 }
 
 TEST_F(InstalledGame, AnAssetFolderWithoutSoundsIsOneClearLine) {

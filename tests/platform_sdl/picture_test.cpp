@@ -1,78 +1,287 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "engine/core/log.h"
+#include "platform/sdl/painter.h"
 #include "platform/sdl/picture_library.h"
+#include "sdl_test_env.h"
 
 namespace {
 
 using engine::Mesh;
+using engine::PictureBox;
 using engine::PictureLibrary;
 
-// Every picture the game's scenes ask for by name.
+// Every picture the game's scenes and item data ask for by name, and the
+// ones agreed for the shops.
 const char* const kNeeded[] = {
-    "heart",    "heart_empty", "star",     "star_empty", "padlock", "coin",   "emerald",    "chest",
-    "gift",     "button",      "panel",    "launcher",   "enemy",   "boss",   "character",  "platform",
-    "floor",    "tower",       "missile",  "beam",       "circle",  "square", "arrow_left", "arrow_right",
-    "sound_on", "sound_off",   "music_on", "music_off",  "pause",   "home",   "shop",       "video"};
+    "heart",          "heart_empty",    "star",          "star_empty", "padlock",     "coin",       "coins",
+    "emerald",        "emerald1",       "emerald2",      "emerald3",   "emerald4",    "emeraldRed", "emeraldGreen",
+    "emeraldBlue",    "emeraldPurple",  "chest",         "gift",       "button",      "panel",      "launcher",
+    "launcherAtomic", "launcherTriple", "launcherSonic", "cannon",     "enemy",       "boss",       "character",
+    "soldierBoy",     "cyborg",         "chanLee",       "platform",   "floor",       "tower",      "missile",
+    "beam",           "circle",         "square",        "arrow_left", "arrow_right", "sound_on",   "sound_off",
+    "music_on",       "music_off",      "pause",         "home",       "shop",        "video"};
 
-TEST(PictureLibrary, HasEveryPictureTheScenesName) {
-  const PictureLibrary library;
+/// A software renderer on a surface of its own, as the offscreen game draws.
+class PictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    log_.setEchoToStderr(false);
+    log_.setCapture(true);
+  }
+  void TearDown() override {
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+  PictureLibrary shipped() { return PictureLibrary(renderer_, LIFTSIEGE_SHIPPED_PICTURES); }
+  /// A folder of its own with the given files.
+  std::filesystem::path folderWith(std::initializer_list<std::pair<const char*, const char*>> files) {
+    folder_ = sdl_test::tempFolder("pictures");
+    for (const auto& [name, text] : files) std::ofstream(folder_ / name) << text;
+    return folder_;
+  }
+  glm::ivec4 pixel(int x, int y) const {
+    const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + 4 * x;
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  engine::Log log_;
+  std::filesystem::path folder_;
+};
+
+// red above blue, in a file twice as wide as high
+constexpr const char* kRedOverBlue =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"><rect width="20" height="5" fill="#ff0000"/>)"
+    R"(<rect y="5" width="20" height="5" fill="#0000ff"/></svg>)";
+
+// blue, with a red upper left quarter
+constexpr const char* kRedCorner =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#0000ff"/>)"
+    R"(<rect width="5" height="5" fill="#ff0000"/></svg>)";
+
+TEST_F(PictureTest, HasEveryPictureTheGameNames) {
+  PictureLibrary library = shipped();
   for (const char* name : kNeeded) EXPECT_TRUE(library.has(name)) << name;
 }
 
-TEST(PictureLibrary, EveryPictureDrawsInsideItsBoxWhateverItsShape) {
-  PictureLibrary library;
-  for (const std::string& name : library.names()) {
+TEST_F(PictureTest, EveryPictureDrawsInsideItsBoxWhateverItsShape) {
+  PictureLibrary library = shipped();
+  const std::vector<std::string> names = library.names();
+  ASSERT_GE(names.size(), std::size(kNeeded));
+  for (const std::string& name : names) {
     for (glm::vec2 size : {glm::vec2(100.0f, 100.0f), glm::vec2(400.0f, 60.0f), glm::vec2(30.0f, 500.0f)}) {
       Mesh mesh;
-      EXPECT_TRUE(library.draw(name, size, glm::vec4(1.0f), mesh)) << name;
+      EXPECT_NE(library.draw(name, {.size = size}, glm::vec4(1.0f), mesh, &log_), nullptr) << name;
       ASSERT_FALSE(mesh.empty()) << name;
       for (const auto& v : mesh.vertices()) {
         ASSERT_GE(v.position.x, -1e-3f) << name;
         ASSERT_GE(v.position.y, -1e-3f) << name;
         ASSERT_LE(v.position.x, size.x + 1e-3f) << name << " " << size.x;
         ASSERT_LE(v.position.y, size.y + 1e-3f) << name << " " << size.y;
+        ASSERT_TRUE(v.uv.x >= -1e-4f && v.uv.x <= 1.0001f && v.uv.y >= -1e-4f && v.uv.y <= 1.0001f) << name;
       }
+    }
+  }
+  EXPECT_TRUE(log_.captured().empty()) << log_.captured().front();
+}
+
+TEST_F(PictureTest, IconsKeepTheirShapeAndStretchyPicturesFillTheBox) {
+  PictureLibrary library = shipped();
+  struct Case {
+    const char* name;
+    float lowestX, highestX;
+  };
+  // a 300 x 100 box: a square icon sits in its middle third
+  for (Case c : {Case{"heart", 100.0f, 200.0f}, Case{"panel", 0.0f, 300.0f}, Case{"square", 0.0f, 300.0f},
+                 Case{"button", 0.0f, 300.0f}, Case{"floor", 0.0f, 300.0f}}) {
+    Mesh mesh;
+    library.draw(c.name, {.size = {300.0f, 100.0f}}, glm::vec4(1.0f), mesh);
+    float lo = 1e9f, hi = -1e9f;
+    for (const auto& v : mesh.vertices()) {
+      lo = std::min(lo, v.position.x);
+      hi = std::max(hi, v.position.x);
+    }
+    EXPECT_NEAR(lo, c.lowestX, 1e-3f) << c.name;
+    EXPECT_NEAR(hi, c.highestX, 1e-3f) << c.name;
+  }
+}
+
+TEST_F(PictureTest, TheColourTintsThePictureAndIsBakedInOnceItHolds) {
+  PictureLibrary library = shipped();
+  engine::Painter painter(renderer_);
+  const glm::vec4 halfRed{1.0f, 0.0f, 0.0f, 0.5f};
+  auto drawn = [&](const glm::vec4& tint, Mesh& square) {
+    SDL_Texture* texture = library.draw("square", {.size = {10.0f, 10.0f}}, tint, square);
+    painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+    painter.draw(square, texture);
+    library.endFrame();
+    return texture;
+  };
+  Mesh first;
+  SDL_Texture* fresh = drawn(halfRed, first);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NEAR(pixel(5, 5).r, 128, 2) << "half of the red over black";
+  EXPECT_EQ(pixel(5, 5).g, 0);
+  EXPECT_EQ(first.vertices()[0].color, halfRed) << "a new colour tints the picture in white";
+  Mesh green;
+  EXPECT_EQ(drawn({0.0f, 1.0f, 0.0f, 1.0f}, green), fresh) << "so does another: one raster for both";
+
+  SDL_Texture* held = fresh;
+  for (int frame = 0; frame < 10; ++frame) {
+    Mesh square;
+    held = drawn(halfRed, square);
+    if (frame == 9) {
+      EXPECT_EQ(square.vertices()[0].color, glm::vec4(1.0f)) << "the colour is in the raster";
+    }
+  }
+  EXPECT_NE(held, fresh) << "a colour held for a while gets a raster of its own";
+  EXPECT_NEAR(pixel(5, 5).r, 128, 2);
+  EXPECT_EQ(pixel(5, 5).b, 0);
+}
+
+TEST_F(PictureTest, APictureIsDrawnUprightWithItsOwnColours) {
+  PictureLibrary library(renderer_, folderWith({{"flag.svg", kRedOverBlue}, {"corner.svg", kRedCorner}}));
+  Mesh mesh;
+  // a 200 x 100 box at the window's top, y up as the game's screen is
+  SDL_Texture* texture = library.draw("flag", {.size = {200.0f, 100.0f}}, glm::vec4(1.0f), mesh, &log_);
+  ASSERT_NE(texture, nullptr);
+  mesh.transform({{0.0f, 100.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}});
+  engine::Painter painter(renderer_);
+  painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+  painter.draw(mesh, texture);
+  EXPECT_EQ(pixel(100, 20), glm::ivec4(255, 0, 0, 255)) << "the file's top is the box's top";
+  EXPECT_EQ(pixel(100, 80), glm::ivec4(0, 0, 255, 255));
+  EXPECT_EQ(pixel(100, 150), glm::ivec4(0, 0, 0, 255)) << "nothing outside the box";
+
+  // a mirrored object shows its picture mirrored, however it reaches the window
+  struct Case {
+    const char* how;
+    engine::Affine place;  // the 100 x 100 box onto the window
+    glm::ivec2 red;        // where the file's upper left quarter lands
+  };
+  for (Case c : {Case{"upright", {{0.0f, 100.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}}, {25, 25}},
+                 Case{"mirrored left to right", {{100.0f, 100.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}}, {75, 25}},
+                 Case{"upside down", {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}}, {25, 75}},
+                 Case{"a quarter turn, mirrored", {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}}, {75, 25}},
+                 Case{"a quarter turn", {{0.0f, 100.0f}, {0.0f, -1.0f}, {1.0f, 0.0f}}, {75, 75}}}) {
+    Mesh corner;
+    SDL_Texture* drawn = library.draw("corner", {.size = {100.0f, 100.0f}}, glm::vec4(1.0f), corner);
+    corner.transform(c.place);
+    painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+    painter.draw(corner, drawn);
+    for (glm::ivec2 at : {glm::ivec2(25, 25), glm::ivec2(75, 25), glm::ivec2(25, 75), glm::ivec2(75, 75)}) {
+      const glm::ivec4 expected = at == c.red ? glm::ivec4(255, 0, 0, 255) : glm::ivec4(0, 0, 255, 255);
+      EXPECT_EQ(pixel(at.x, at.y), expected) << c.how << " at " << at.x << "," << at.y;
     }
   }
 }
 
-TEST(PictureLibrary, IconsKeepTheirShapeInAStretchedBox) {
-  PictureLibrary library;
-  Mesh heart;
-  library.draw("heart", {300.0f, 100.0f}, glm::vec4(1.0f), heart);
-  for (const auto& v : heart.vertices()) {
-    EXPECT_GE(v.position.x, 100.0f - 1e-3f);
-    EXPECT_LE(v.position.x, 200.0f + 1e-3f);
+TEST_F(PictureTest, EachSizeIsRasterisedOnceAndFreedWhenNoLongerDrawn) {
+  PictureLibrary library(renderer_, folderWith({{"flag.svg", kRedOverBlue}}));
+  auto drawAt = [&](float width) {
+    Mesh mesh;
+    return library.draw("flag", {.size = {width, width / 2.0f}}, glm::vec4(1.0f), mesh);
+  };
+  SDL_Texture* first = drawAt(120.0f);
+  for (int frame = 0; frame < 10; ++frame) {
+    EXPECT_EQ(drawAt(120.0f), first);
+    library.endFrame();
   }
-  Mesh panel;
-  library.draw("panel", {300.0f, 100.0f}, glm::vec4(1.0f), panel);
-  float widest = 0.0f;
-  for (const auto& v : panel.vertices()) widest = std::max(widest, v.position.x);
-  EXPECT_NEAR(widest, 300.0f, 1e-3f) << "a panel stretches";
+  EXPECT_EQ(library.rastersMade(), 1u);
+  EXPECT_EQ(drawAt(119.0f), first) << "a box a pixel smaller shares the raster";
+  EXPECT_NE(drawAt(240.0f), first);
+  EXPECT_EQ(library.rastersMade(), 2u);
+  for (std::uint64_t frame = 0; frame <= PictureLibrary::kKeepFrames; ++frame) {
+    drawAt(240.0f);
+    library.endFrame();
+  }
+  EXPECT_EQ(library.rasterCount(), 1u) << "the size no longer drawn is freed";
 }
 
-TEST(PictureLibrary, TheColourTintsThePicture) {
-  PictureLibrary library;
-  Mesh square;
-  library.draw("square", {10.0f, 10.0f}, {1.0f, 0.0f, 0.0f, 0.5f}, square);
-  for (const auto& v : square.vertices()) EXPECT_EQ(v.color, glm::vec4(1.0f, 0.0f, 0.0f, 0.5f));
+TEST_F(PictureTest, AFileDroppedInLaterIsUsableByItsName) {
+  PictureLibrary library(renderer_, folderWith({}));
+  EXPECT_FALSE(library.has("late"));
+  std::ofstream(folder_ / "newcomer.svg") << kRedOverBlue;
+  EXPECT_TRUE(library.has("newcomer"));
+  EXPECT_EQ(library.names(), std::vector<std::string>{"newcomer"});
 }
 
-TEST(PictureLibrary, AnUnknownNameDrawsARoundedRectAndIsReportedOnce) {
-  PictureLibrary library;
-  engine::Log log;
-  log.setEchoToStderr(false);
-  log.setCapture(true);
-  Mesh first, second;
-  EXPECT_FALSE(library.draw("dragon", {50.0f, 20.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, first, &log));
-  EXPECT_FALSE(library.draw("dragon", {50.0f, 20.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, second, &log));
-  ASSERT_EQ(log.captured().size(), 1u);
-  EXPECT_NE(log.captured()[0].find("dragon"), std::string::npos);
-  ASSERT_FALSE(first.empty());
-  for (const auto& v : first.vertices()) EXPECT_EQ(v.color, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+TEST_F(PictureTest, APictureThatCannotBeShownIsAPlaceholderAndOneLine) {
+  PictureLibrary library(renderer_,
+                         folderWith({{"broken.svg", "<svg viewBox=\"0 0 10"},
+                                     {"notsvg.svg", "\x89PNG\r\n\x1a\n binary"},
+                                     {"sizeless.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>"},
+                                     {"oddfit.svg", "<svg viewBox=\"0 0 10 10\" data-fit=\"wobble\"><rect/></svg>"}}));
+  struct Case {
+    const char* name;
+    const char* saying;
+  };
+  for (Case c : {Case{"dragon", "no picture named 'dragon': drawn as a plain rounded rect"},
+                 Case{"broken", "the picture 'broken' cannot be used"}, Case{"notsvg", "no <svg> element"},
+                 Case{"sizeless", "no viewBox"}, Case{"oddfit", "wobble"},
+                 Case{"../pictures/broken", "not a plain file name"}}) {
+    log_.clearCaptured();
+    for (int frame = 0; frame < 3; ++frame) {
+      Mesh mesh;
+      EXPECT_EQ(library.draw(c.name, {.size = {50.0f, 20.0f}}, {0.0f, 0.0f, 1.0f, 1.0f}, mesh, &log_), nullptr)
+          << c.name;
+      ASSERT_FALSE(mesh.empty()) << c.name << ": the placeholder shows";
+      for (const auto& v : mesh.vertices()) EXPECT_EQ(v.color, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) << c.name;
+    }
+    ASSERT_EQ(log_.captured().size(), 1u) << c.name;
+    EXPECT_NE(log_.captured()[0].find(c.saying), std::string::npos) << log_.captured()[0];
+  }
+}
+
+TEST_F(PictureTest, NineSliceCornersKeepTheirSizeAndTilesOnlyCoverWhatShows) {
+  // white, with a red upper left corner of a quarter of the side
+  PictureLibrary library(
+      renderer_,
+      folderWith({{"frame.svg", R"(<svg viewBox="0 0 100 100" data-fit="nine-slice" data-slice="25"><rect width="100" )"
+                                R"(height="100" fill="#fff"/><rect width="25" height="25" fill="#f00"/></svg>)"},
+                  {"bricks.svg", R"(<svg viewBox="0 0 10 10" data-fit="tile"><rect width="10" height="10"/></svg>)"}}));
+  Mesh frame;
+  // 200 x 40 at the window's top: the corner is a quarter of 40 on each side
+  SDL_Texture* texture = library.draw("frame", {.size = {200.0f, 40.0f}}, glm::vec4(1.0f), frame);
+  ASSERT_NE(texture, nullptr);
+  frame.transform({{0.0f, 40.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}});
+  engine::Painter painter(renderer_);
+  painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+  painter.draw(frame, texture);
+  EXPECT_EQ(pixel(5, 5), glm::ivec4(255, 0, 0, 255)) << "the corner";
+  EXPECT_EQ(pixel(15, 5), glm::ivec4(255, 255, 255, 255)) << "the corner is not stretched along the box";
+  EXPECT_EQ(pixel(5, 15), glm::ivec4(255, 255, 255, 255));
+  EXPECT_EQ(pixel(195, 5), glm::ivec4(255, 255, 255, 255)) << "the other corners are the file's";
+  EXPECT_EQ(pixel(100, 20), glm::ivec4(255, 255, 255, 255)) << "the middle stretches";
+
+  // a wall 20 x 1000 of 10-unit bricks of which only y 100 to 130 shows
+  Mesh wall;
+  PictureBox box{.size = {20.0f, 1000.0f}, .visibleMin = {-50.0f, 100.0f}, .visibleMax = {70.0f, 130.0f}};
+  ASSERT_NE(library.draw("bricks", box, glm::vec4(1.0f), wall), nullptr);
+  EXPECT_EQ(wall.triangleCount(), 2u * 2u * 3u) << "two columns of three rows";
+  for (const auto& v : wall.vertices()) {
+    EXPECT_GE(v.position.y, 100.0f - 1e-3f);
+    EXPECT_LE(v.position.y, 130.0f + 1e-3f);
+  }
+}
+
+TEST(RasterPixels, CloseSizesShareARasterAndSmallOnesAreExact) {
+  struct Case {
+    float pixels;
+    int raster;
+  };
+  for (Case c : {Case{0.2f, 1}, Case{7.0f, 7}, Case{31.0f, 31}, Case{33.0f, 34}, Case{100.0f, 100}, Case{101.0f, 100},
+                 Case{1000.0f, 992}, Case{1010.0f, 1024}})
+    EXPECT_EQ(engine::rasterPixels(c.pixels), c.raster) << c.pixels;
 }
 
 }  // namespace

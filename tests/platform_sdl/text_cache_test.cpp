@@ -78,6 +78,26 @@ TEST_F(TextCacheTest, LinesNotUsedLatelyAreFreed) {
   EXPECT_EQ(cache.texturesMade(), 3u) << "a freed line is made again when it comes back";
 }
 
+TEST_F(TextCacheTest, AFreedLinesEntryServesTheNextNewLine) {
+  TextCache cache(renderer_, FontFiles{});
+  const engine::TextTexture* gone = cache.line("old", 30, false, kWhite);
+  ASSERT_NE(gone, nullptr);
+  const int oldWidth = gone->size.x;
+  for (std::uint64_t frame = 0; frame <= TextCache::kKeepFrames; ++frame) cache.endFrame();
+  ASSERT_EQ(cache.textureCount(), 0u);
+  // the new line takes the freed entry: found by its own text, not the old one's
+  const engine::TextTexture* longer = cache.line("a much longer line than that", 30, true, kRed);
+  ASSERT_NE(longer, nullptr);
+  EXPECT_GT(longer->size.x, 3 * oldWidth);
+  EXPECT_EQ(cache.line("a much longer line than that", 30, true, kRed), longer);
+  EXPECT_EQ(cache.texturesMade(), 2u);
+  const engine::TextTexture* back = cache.line("old", 30, false, kWhite);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->size.x, oldWidth);
+  EXPECT_EQ(cache.texturesMade(), 3u) << "the old line is made anew";
+  EXPECT_EQ(cache.textureCount(), 2u);
+}
+
 TEST_F(TextCacheTest, AMissingFontIsReportedOnceByFileAndDrawsNothing) {
   TextCache cache(renderer_, FontFiles{"/no/such/Regular.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
   cache.setLog(&log_);

@@ -54,18 +54,42 @@ TEST(Camera, MapsTheViewOntoTheScreenWithYFromTheBottom) {
 TEST(Camera, ScreenToSceneAndBackComesHome) {
   for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1080, 1920)}) {
     for (float turn : {0.0f, 12.0f, -30.0f}) {
-      SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y << " turned " << turn);
-      auto world = quietWorld(screen);
-      Camera& camera = addCamera(*world, {0.4f, 27.5f, -10.0f}, 6.0f);
-      camera.object().transform().setEulerAngles({0.0f, 0.0f, turn});
-      for (glm::vec2 pixel : {glm::vec2(0, 0), glm::vec2(screen) * 0.5f, glm::vec2(screen), glm::vec2(37, 901),
-                              glm::vec2(screen.x - 3, 12)}) {
-        const glm::vec3 scene = camera.screenToWorld(pixel, 2.0f);
-        EXPECT_NEAR(scene.z, 2.0f, 1e-4f);
-        expectNear(camera.worldToScreen(scene), pixel, 2e-3f);
+      for (glm::vec2 offset : {glm::vec2(0.0f), glm::vec2(-1.5f, 4.6f)}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y << " turned " << turn << " offset " << offset.x
+                                        << "," << offset.y);
+        auto world = quietWorld(screen);
+        Camera& camera = addCamera(*world, {0.4f, 27.5f, -10.0f}, 6.0f);
+        camera.object().transform().setEulerAngles({0.0f, 0.0f, turn});
+        camera.setViewOffset(offset);
+        for (glm::vec2 pixel : {glm::vec2(0, 0), glm::vec2(screen) * 0.5f, glm::vec2(screen), glm::vec2(37, 901),
+                                glm::vec2(screen.x - 3, 12)}) {
+          const glm::vec3 scene = camera.screenToWorld(pixel, 2.0f);
+          EXPECT_NEAR(scene.z, 2.0f, 1e-4f);
+          expectNear(camera.worldToScreen(scene), pixel, 2e-3f);
+        }
       }
     }
   }
+}
+
+TEST(Camera, AViewOffsetShiftsThePictureAlongTheCamerasOwnAxes) {
+  auto world = quietWorld({1080, 1920});
+  Camera& camera = addCamera(*world, {1.0f, 3.0f, -10.0f});
+  camera.setViewOffset({0.0f, 4.0f});
+  // the middle of the screen shows the point 4 above the camera, the camera's
+  // own place sits 4 / 5 of half the screen lower
+  expectNear(camera.worldToScreen({1.0f, 7.0f, 0.0f}), {540.0f, 960.0f}, 1e-3f);
+  expectNear(camera.worldToScreen({1.0f, 3.0f, 0.0f}), {540.0f, 960.0f - 4.0f / 5.0f * 960.0f}, 1e-3f);
+  const glm::vec3 middle = camera.screenToWorld({540.0f, 960.0f});
+  EXPECT_NEAR(middle.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(middle.y, 7.0f, 1e-5f);
+
+  // turned a quarter to the left, the camera's up is the scene's -x
+  camera.object().transform().setEulerAngles({0.0f, 0.0f, 90.0f});
+  expectNear(camera.worldToScreen({-3.0f, 3.0f, 0.0f}), {540.0f, 960.0f}, 1e-3f);
+
+  // the offset moves the picture, never the object
+  EXPECT_EQ(camera.object().transform().position(), glm::vec3(1.0f, 3.0f, -10.0f));
 }
 
 TEST(Camera, FollowsItsObject) {

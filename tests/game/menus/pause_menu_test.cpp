@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
+#include "game/enemies/player_health.h"
+#include "game/run/move_upwards.h"
 #include "game/weapons/shoot.h"
 #include "menu_world.h"
 
@@ -72,6 +74,31 @@ TEST_F(Pause, EscapeAndPPressThePauseButton) {
     EXPECT_EQ(timeScale(), 0.0f);
     tap(key);
     EXPECT_FALSE(PauseMenu::GameIsPaused);
+    EXPECT_EQ(timeScale(), 1.0f);
+  }
+}
+
+TEST_F(Pause, OnceTheLevelIsWonOrLostNeitherATapNorAKeyPausesAndTheCannonStaysOff) {
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    start(kLevel1);
+    if (won) {
+      for (int kill = 0; kill < 12; ++kill) {  // Level1's kill limit
+        game::MoveUpwards::killConfirmed = true;
+        frames(1);
+      }
+    } else {
+      game::PlayerHealth::instance->playerHealth = 0;
+    }
+    seconds(3.0f);  // the won sequence or the game over has switched the cannon off
+    ASSERT_FALSE(firing());
+    EXPECT_FALSE(object("PauseButton").activeSelf());
+    // the won screen's fireworks burst where the HUD band stands
+    EXPECT_EQ(object("HudBand").activeSelf(), !won);
+    for (engine::Key key : {engine::Key::Escape, engine::Key::P, engine::Key::Escape}) tap(key);
+    click("PauseButton");
+    EXPECT_FALSE(PauseMenu::GameIsPaused);
+    EXPECT_FALSE(firing()) << "a resume would have switched it back on";
     EXPECT_EQ(timeScale(), 1.0f);
   }
 }

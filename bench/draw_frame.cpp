@@ -1,0 +1,162 @@
+// The busiest second of "Level21" as the bot plays it, drawn offscreen by
+// SDL's software renderer at the default window size and at full size: the
+// milliseconds a frame's drawing takes and the heap allocations it makes,
+// beside the game logic of the very same frames. The frames before that
+// second are drawn too (untimed), so every picture and text is already
+// made: what is measured is steady play.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/game_session.h"
+#include "app/level_bot.h"
+#include "bench/heap_counter.h"
+#include "engine/core/module.h"
+#include "engine/core/world.h"
+#include "engine/services/saved_state.h"
+#include "game/run/move_upwards.h"
+#include "game/state/shared_run_flags.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kFramesPerSecond = 60;
+constexpr int kFrameLimit = 60 * 600;  // far more than the win takes
+// drawn before the measured second, so that the caches hold what it shows
+// and have begun to free and reuse (texts and pictures are kept 120 frames)
+constexpr int kWarmFrames = 300;
+
+using Clock = std::chrono::steady_clock;
+
+struct Session {
+  std::unique_ptr<app::GameSession> session;
+  std::unique_ptr<app::LevelBot> bot;
+};
+
+Session startLevel21() {
+  engine::SavedState::OpenInMemory();
+  game::resetSharedRunFlags();
+  app::AppOptions options;
+  options.headless = true;
+  options.quiet = true;
+  options.scene = "Level21";
+  Session run{std::make_unique<app::GameSession>(options), std::make_unique<app::LevelBot>(app::BotOrder::Any)};
+  std::string whyNot;
+  run.session->start(whyNot);
+  return run;
+}
+
+/// The second of the bot's game in which the most objects are made
+/// (shots, beams, effects, pop-ups), the most alive deciding between equals:
+/// where the most is drawn and changes. Found once, by a run without drawing.
+int busiestSecond() {
+  static const int second = [] {
+    Session run = startLevel21();
+    engine::World& world = run.session->world();
+    std::pair<std::uint64_t, std::size_t> best{0, 0}, now{0, 0};
+    int bestSecond = 0;
+    for (int frame = 0; frame < kFrameLimit && !game::MoveUpwards::levelCompleted; ++frame) {
+      run.bot->beforeFrame(world);
+      const std::uint64_t before = world.objectsCreated();
+      world.step(kStep);
+      now.first += world.objectsCreated() - before;
+      now.second += world.objectCount();
+      if ((frame + 1) % kFramesPerSecond == 0) {
+        // the scene's own objects are made in its first frame: not play
+        if (frame >= kFramesPerSecond && now > best) {
+          best = now;
+          bestSecond = frame / kFramesPerSecond;
+        }
+        now = {0, 0};
+      }
+    }
+    return bestSecond;
+  }();
+  return second;
+}
+
+/// Draws through the window backend and times only that.
+class TimedDrawer : public engine::FrameDrawer {
+ public:
+  explicit TimedDrawer(engine::SdlPlatform& platform) : platform_(platform) {}
+  void drawFrame(engine::World& world) override {
+    const std::uint64_t allocationsBefore = heapAllocationCount();
+    const Clock::time_point start = Clock::now();
+    platform_.drawFrame(world);
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    allocations += heapAllocationCount() - allocationsBefore;
+  }
+  double seconds = 0.0;
+  std::uint64_t allocations = 0;
+
+ private:
+  engine::SdlPlatform& platform_;
+};
+
+void BM_DrawBusiestSecondOfLevel21(benchmark::State& state) {
+  engine::WindowOptions window;
+  window.size = {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  window.offscreen = true;
+  window.vsync = false;
+  engine::SdlPlatform platform(window);
+  if (!platform.ready()) {
+    state.SkipWithError(platform.error().c_str());
+    return;
+  }
+  const int first = busiestSecond() * kFramesPerSecond;
+  double drawSeconds = 0.0, logicSeconds = 0.0;
+  std::uint64_t drawAllocations = 0, logicAllocations = 0, frames = 0, textsMade = 0;
+  for (auto _ : state) {
+    Session run = startLevel21();
+    engine::World& world = run.session->world();
+    TimedDrawer drawer(platform);
+    for (int frame = 0; frame < first; ++frame) {
+      run.bot->beforeFrame(world);
+      world.step(kStep, frame >= first - kWarmFrames ? &drawer : nullptr);
+    }
+    drawer.seconds = 0.0;
+    drawer.allocations = 0;
+    const std::uint64_t textsBefore = platform.textTexturesMade();
+    double stepSeconds = 0.0;
+    std::uint64_t stepAllocations = 0;
+    for (int frame = 0; frame < kFramesPerSecond; ++frame) {
+      run.bot->beforeFrame(world);
+      const std::uint64_t allocationsBefore = heapAllocationCount();
+      const Clock::time_point start = Clock::now();
+      world.step(kStep, &drawer);
+      stepSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+      stepAllocations += heapAllocationCount() - allocationsBefore;
+    }
+    state.SetIterationTime(drawer.seconds / kFramesPerSecond);
+    drawSeconds += drawer.seconds;
+    logicSeconds += stepSeconds - drawer.seconds;
+    drawAllocations += drawer.allocations;
+    logicAllocations += stepAllocations - drawer.allocations;
+    frames += kFramesPerSecond;
+    textsMade += platform.textTexturesMade() - textsBefore;
+  }
+  const double perFrame = frames ? 1.0 / static_cast<double>(frames) : 0.0;
+  state.counters["draw_ms"] = drawSeconds * 1000.0 * perFrame;
+  state.counters["logic_ms"] = logicSeconds * 1000.0 * perFrame;
+  state.counters["draw_allocs"] = static_cast<double>(drawAllocations) * perFrame;
+  state.counters["logic_allocs"] = static_cast<double>(logicAllocations) * perFrame;
+  // a line of text not shown before is one texture, and an entry to keep it by
+  state.counters["new_texts"] = static_cast<double>(textsMade) * perFrame;
+  state.counters["second"] = busiestSecond();
+}
+
+// the time shown is the drawing of one frame; draw_ms says the same, logic_ms
+// is the game's own step of those frames
+BENCHMARK(BM_DrawBusiestSecondOfLevel21)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace

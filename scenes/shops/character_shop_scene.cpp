@@ -1,0 +1,180 @@
+#include <string>
+
+#include "game/shop/character_shop.h"
+#include "game/shop/manager_for_shop.h"
+#include "game/shop/weapon_shop.h"
+#include "scenes/common/palette.h"
+#include "scenes/shops/shop_layout.h"
+#include "scenes/shops/shop_scenes.h"
+
+namespace scenes {
+
+namespace {
+
+using game::CharacterShop;
+using TextField = engine::Ref<engine::Text> CharacterShop::*;
+using ButtonField = engine::Ref<engine::Button> CharacterShop::*;
+
+// ----- the two purses under the title: coins and red emeralds -----
+constexpr glm::vec2 kCoinPurseCorner{120, 1410};
+constexpr glm::vec2 kRedPurseCorner{580, 1410};
+constexpr glm::vec2 kPurseSize{380, 100};  // each half of the row: a picture and up to seven digits
+
+// ----- one card per character, top to bottom in character-index order -----
+constexpr glm::vec2 kCardSize{1000, 384};    // three cards fill the screen under the purses
+constexpr float kFirstCardTop = 540;         // the first card's top edge below the top of the screen
+constexpr float kCardPitch = 404;            // a narrow gap between cards
+constexpr glm::vec2 kToggleCorner{24, 142};  // the choice at the card's left edge, where a thumb finds it
+constexpr glm::vec2 kToggleSize{100, 100};
+constexpr glm::vec2 kPictureCorner{144, 62};  // a large picture: the item is what the card sells
+constexpr glm::vec2 kPictureSize{260, 260};
+constexpr glm::vec2 kPadlockSize{170, 170};  // over the middle of the picture while not owned
+constexpr float kInfoLeft = 430;             // name, level and rating in a column beside the picture
+constexpr glm::vec2 kNameCorner{kInfoLeft, 298};
+constexpr glm::vec2 kNameSize{546, 64};
+constexpr glm::vec2 kLevelCorner{kInfoLeft, 228};
+constexpr glm::vec2 kLevelSize{300, 54};
+constexpr glm::vec2 kPowerLabelCorner{kInfoLeft, 166};
+constexpr glm::vec2 kPowerLabelSize{150, 50};
+constexpr glm::vec2 kPowerCorner{kInfoLeft + 156, 166};
+constexpr glm::vec2 kPowerSize{190, 50};
+/// Buy and upgrade share one spot: the shop shows one of them at a time.
+constexpr glm::vec2 kDealCorner{650, 26};  // lower right, under the rating
+constexpr glm::vec2 kDealSize{326, 128};
+constexpr int kNameFont = 52;  // the texts shrink to fit their boxes below these sizes
+constexpr int kLevelFont = 44;
+constexpr int kLabelFont = 34;
+constexpr glm::vec4 kDimText = rgb(180, 184, 210);  // labels, quieter than the values
+
+// What it costs to own Cyborg and ChanLee, in red emeralds.
+constexpr int kCyborgPrice = 500;
+constexpr int kChanPrice = 2500;
+
+struct CharacterCard {
+  const char* key;    // object names: "<key>Toggle", "Buy<key>Button", "Upgrade<key>Button"
+  const char* label;  // the card's name
+  const char* picture;
+  TextField levelTxt;
+  TextField powerTxt;
+  TextField upgradePriceTxt;
+  // what the texts show before the shop's first frame
+  int CharacterShop::*power;
+  int CharacterShop::*upgradePrice;
+  const char* upgradeCurrency;  // SoldierBoy is upgraded with coins, the others with red emeralds
+  engine::Ref<engine::Toggle> CharacterShop::*toggle;
+  engine::Ref<engine::Image> CharacterShop::*checkMark;
+  engine::Ref<engine::Image> CharacterShop::*padlock;  // none for SoldierBoy, owned from the start
+  void (CharacterShop::*buy)(int);
+  int buyPrice;
+  ButtonField buyButton;
+  void (CharacterShop::*upgrade)();
+  ButtonField upgradeButton;  // none for SoldierBoy, whose upgrade always shows
+};
+
+const CharacterCard kCards[] = {
+    {"Soldier", "SOLDIER BOY", "soldierBoy", &CharacterShop::levelOfSoldierTxt, &CharacterShop::powerOfSoldierTxt,
+     &CharacterShop::upgradePriceSoldierTxt, &CharacterShop::powerOfCharacterSoldierBoy,
+     &CharacterShop::upgradePriceCoins_Soldier, "coin", &CharacterShop::soldierToggle, &CharacterShop::checkMarkSoldier,
+     nullptr, nullptr, 0, nullptr, &CharacterShop::UpgradeCharacterSoldierBoy, nullptr},
+    {"Cyborg", "CYBORG", "cyborg", &CharacterShop::levelOfCyborgTxt, &CharacterShop::powerOfCyborgTxt,
+     &CharacterShop::upgradePriceCyborgTxt, &CharacterShop::powerOfCharacterCyborg,
+     &CharacterShop::upgradePriceEmeraldRed_Cyborg, "emeraldRed", &CharacterShop::cyborgToggle,
+     &CharacterShop::checkMarkCyborg, &CharacterShop::lockImgCyborg, &CharacterShop::BuyCharacter_Cyborg, kCyborgPrice,
+     &CharacterShop::buy_Cyborg, &CharacterShop::UpgradeCharacterCyborg, &CharacterShop::upgrade_cyborg},
+    {"Chan", "CHAN LEE", "chanLee", &CharacterShop::levelOfChanTxt, &CharacterShop::powerOfChanTxt,
+     &CharacterShop::upgradePriceChanTxt, &CharacterShop::powerOfCharacterChan,
+     &CharacterShop::upgradePriceEmeraldRed_Chan, "emeraldRed", &CharacterShop::chanToggle,
+     &CharacterShop::checkMarkChan, &CharacterShop::lockImgChan, &CharacterShop::BuyCharacter_Chan, kChanPrice,
+     &CharacterShop::buy_Chan, &CharacterShop::UpgradeCharacterChan, &CharacterShop::upgrade_chan},
+};
+
+std::string priceText(int amount) { return "x " + std::to_string(amount); }
+
+}  // namespace
+
+void buildCharacterShop(engine::World& world) {
+  shop::ShopScreen screen = shop::buildShopScreen(world, "CharacterShopTitle", "Character Shop");
+  engine::Object& canvas = *screen.canvas;
+
+  auto& characterShop = world.createObject("CharacterShop").addComponent<CharacterShop>();
+  const engine::Ref<CharacterShop> shopRef = characterShop.refAs<CharacterShop>();
+  // Fresh keepers of both purses, loaded from the store, back every
+  // purchase here; they also keep the two counters at the top up to date.
+  auto& manager = world.createObject("ManagerForShop").addComponent<game::ManagerForShop>();
+  manager.fader = screen.fader;
+  const engine::Ref<game::ManagerForShop> managerRef = manager.refAs<game::ManagerForShop>();
+  auto& weaponShop = world.createObject("WeaponShop").addComponent<game::WeaponShop>();
+
+  shop::addBackButton(world, canvas, [managerRef] {
+    if (managerRef) managerRef->BackToMenu();
+  });
+  weaponShop.coinCount =
+      shop::addCounter(world, canvas, "CoinCount", "coin", glm::vec4(1.0f), kCoinPurseCorner, kPurseSize)
+          .object()
+          .ref();
+  manager.redTxt =
+      shop::addCounter(world, canvas, "EmeraldRedCount", "emeraldRed", glm::vec4(1.0f), kRedPurseCorner, kPurseSize)
+          .refAs<engine::Text>();
+
+  engine::ToggleGroup& toggleGroup = shop::addToggleGroup(world, canvas, "CharacterToggles");
+  for (int index = 0; index < 3; ++index) {
+    const CharacterCard& card = kCards[index];
+    const std::string key = card.key;
+    engine::Object& panel = shop::addCard(world, canvas, key + "CharacterCard",
+                                          kFirstCardTop + kCardPitch * static_cast<float>(index), kCardSize);
+    shop::SelectToggle toggle =
+        shop::addSelectToggle(world, panel, key + "Toggle", kToggleCorner, kToggleSize, toggleGroup, [shopRef, index] {
+          // the shop turns the toggle of the character in use on each frame;
+          // only a click on another character is a choice
+          if (shopRef && shopRef->currentCharacterIndex != index) shopRef->ChangeCharacterSkin(index);
+        });
+    characterShop.*card.toggle = toggle.toggle->refAs<engine::Toggle>();
+    // the shop fades the check mark in and out as well; the toggle hides it while off
+    characterShop.*card.checkMark = toggle.checkMark->refAs<engine::Image>();
+    shop::addPicture(world, panel, key + "Picture", card.picture, kPictureCorner, kPictureSize);
+    if (card.padlock)
+      characterShop.*card.padlock =
+          shop::addPadlock(world, panel, key + "Padlock", kPictureCorner + kPictureSize * 0.5f, kPadlockSize)
+              .getComponent<engine::Image>()
+              ->refAs<engine::Image>();
+
+    shop::addText(
+        world, panel, key + "Name", card.label,
+        {.lowerLeft = kNameCorner, .size = kNameSize, .fontSize = kNameFont, .color = palette::kText, .bold = true});
+    characterShop.*card.levelTxt =
+        shop::addText(world, panel, key + "Level", "lvl 1",
+                      {.lowerLeft = kLevelCorner, .size = kLevelSize, .fontSize = kLevelFont, .color = palette::kText})
+            .refAs<engine::Text>();
+    shop::addText(world, panel, key + "PowerLabel", "Power",
+                  {.lowerLeft = kPowerLabelCorner, .size = kPowerLabelSize, .fontSize = kLabelFont, .color = kDimText});
+    characterShop.*card.powerTxt = shop::addText(world, panel, key + "Power", std::to_string(characterShop.*card.power),
+                                                 {.lowerLeft = kPowerCorner,
+                                                  .size = kPowerSize,
+                                                  .fontSize = kLevelFont,
+                                                  .color = palette::kAccent,
+                                                  .bold = true})
+                                       .refAs<engine::Text>();
+
+    if (card.buy) {
+      const auto buy = card.buy;
+      shop::PriceButton buyButton =
+          shop::addPriceButton(world, panel, "Buy" + key + "Button", "BUY", "emeraldRed", glm::vec4(1.0f),
+                               priceText(card.buyPrice), kDealCorner, kDealSize, [shopRef, buy, index] {
+                                 if (shopRef) (shopRef.get()->*buy)(index);
+                               });
+      characterShop.*card.buyButton = buyButton.button->refAs<engine::Button>();
+    }
+    const auto upgrade = card.upgrade;
+    shop::PriceButton upgradeButton =
+        shop::addPriceButton(world, panel, "Upgrade" + key + "Button", "UPGRADE", card.upgradeCurrency, glm::vec4(1.0f),
+                             priceText(characterShop.*card.upgradePrice), kDealCorner, kDealSize, [shopRef, upgrade] {
+                               if (shopRef) (shopRef.get()->*upgrade)();
+                             });
+    characterShop.*card.upgradePriceTxt = upgradeButton.price->refAs<engine::Text>();
+    if (card.upgradeButton) characterShop.*card.upgradeButton = upgradeButton.button->refAs<engine::Button>();
+    // a character still for sale shows the buy button; the shop swaps them once bought
+    if (card.buy) upgradeButton.button->object().setActive(false);
+  }
+}
+
+}  // namespace scenes

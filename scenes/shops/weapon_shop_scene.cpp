@@ -1,0 +1,166 @@
+#include <string>
+#include <vector>
+
+#include "game/shop/manager_for_shop.h"
+#include "game/shop/weapon_shop.h"
+#include "scenes/common/palette.h"
+#include "scenes/shops/shop_layout.h"
+#include "scenes/shops/shop_scenes.h"
+
+namespace scenes {
+
+namespace {
+
+using game::WeaponShop;
+using TextField = engine::Ref<engine::Text> WeaponShop::*;
+using ButtonField = engine::Ref<engine::Button> WeaponShop::*;
+
+// ----- the coin purse under the title -----
+constexpr glm::vec2 kPurseCorner{390, 1410};  // centred under the title
+constexpr glm::vec2 kPurseSize{340, 100};     // a coin and up to seven digits
+
+// ----- one card per launcher, top to bottom in weapon-index order -----
+constexpr glm::vec2 kCardSize{1000, 384};    // three cards fill the screen under the purses
+constexpr float kFirstCardTop = 540;         // the first card's top edge below the top of the screen
+constexpr float kCardPitch = 404;            // a narrow gap between cards
+constexpr glm::vec2 kToggleCorner{24, 142};  // the choice at the card's left edge, where a thumb finds it
+constexpr glm::vec2 kToggleSize{100, 100};
+constexpr glm::vec2 kPictureCorner{144, 62};  // a large picture: the item is what the card sells
+constexpr glm::vec2 kPictureSize{260, 260};
+constexpr glm::vec2 kPadlockSize{170, 170};  // over the middle of the picture while not owned
+constexpr float kInfoLeft = 430;             // name, level and rating in a column beside the picture
+constexpr glm::vec2 kNameCorner{kInfoLeft, 298};
+constexpr glm::vec2 kNameSize{546, 64};
+constexpr glm::vec2 kLevelCorner{kInfoLeft, 228};
+constexpr glm::vec2 kLevelSize{300, 54};
+constexpr glm::vec2 kDamageLabelCorner{kInfoLeft, 166};
+constexpr glm::vec2 kDamageLabelSize{170, 50};
+constexpr glm::vec2 kDamageCorner{kInfoLeft + 176, 166};
+constexpr glm::vec2 kDamageSize{190, 50};
+/// Buy and upgrade share one spot: the shop shows one of them at a time.
+constexpr glm::vec2 kDealCorner{650, 26};  // lower right, under the rating
+constexpr glm::vec2 kDealSize{326, 128};
+constexpr int kNameFont = 52;  // the texts shrink to fit their boxes below these sizes
+constexpr int kLevelFont = 44;
+constexpr int kLabelFont = 34;
+constexpr glm::vec4 kDimText = rgb(180, 184, 210);  // labels, quieter than the values
+
+// What the shop charges for an upgrade, in coins, shown on the upgrade buttons.
+constexpr int kAtomicUpgradePrice = 1500;
+constexpr int kTripleUpgradePrice = 25000;
+constexpr int kSonicUpgradePrice = 100000;
+
+struct LauncherCard {
+  const char* key;    // object names: "<key>Toggle", "Buy<key>Button", "Upgrade<key>Button"
+  const char* label;  // the card's name
+  const char* picture;
+  TextField levelTxt;
+  TextField damageTxt;
+  int WeaponShop::*damage;       // what the damage text shows before the shop's first frame
+  void (WeaponShop::*buy)(int);  // none for the atomic launcher, owned from the start
+  int WeaponShop::*buyPrice;
+  ButtonField buyButton;
+  void (WeaponShop::*upgrade)();
+  int upgradePrice;
+  ButtonField upgradeButton;  // none for the atomic launcher, whose upgrade always shows
+};
+
+const LauncherCard kCards[] = {
+    {"Atomic", "ATOMIC", "launcherAtomic", &WeaponShop::atomicLevelTxt, &WeaponShop::atomicDamageTxt,
+     &WeaponShop::atomicMissileDamage, nullptr, nullptr, nullptr, &WeaponShop::UpgradeAtomicMissile,
+     kAtomicUpgradePrice, nullptr},
+    {"Triple", "TRIPLE THREAD", "launcherTriple", &WeaponShop::tripleLevelTxt, &WeaponShop::tripleDamageTxt,
+     &WeaponShop::tripleThreadMissileDamage, &WeaponShop::BuyTripleWeapon, &WeaponShop::tripleThreadPrice,
+     &WeaponShop::buy_tripleMissile, &WeaponShop::UpgradeTripleThreadMissile, kTripleUpgradePrice,
+     &WeaponShop::upgrade_tripleMissile},
+    {"Sonic", "SUPERSONIC", "launcherSonic", &WeaponShop::sonicLevelTxt, &WeaponShop::sonicDamageTxt,
+     &WeaponShop::superSonicMissileDamage, &WeaponShop::BuySonicWeapon, &WeaponShop::superSonicPrice,
+     &WeaponShop::buy_sonicMissile, &WeaponShop::UpgradeSuperSonicMissile, kSonicUpgradePrice,
+     &WeaponShop::upgrade_sonicMissile},
+};
+
+std::string priceText(int coins) { return "x " + std::to_string(coins); }
+
+}  // namespace
+
+void buildWeaponShop(engine::World& world) {
+  shop::ShopScreen screen = shop::buildShopScreen(world, "WeaponShopTitle", "Weapon Shop");
+  engine::Object& canvas = *screen.canvas;
+
+  auto& weaponShop = world.createObject("WeaponShop").addComponent<WeaponShop>();
+  weaponShop.fader = screen.fader;
+  const engine::Ref<WeaponShop> shopRef = weaponShop.refAs<WeaponShop>();
+  // Every shop scene holds a fresh keeper of each purse, loaded from the
+  // store, so whichever shop is visited, its purchases spend what is saved.
+  world.createObject("ManagerForShop").addComponent<game::ManagerForShop>();
+
+  shop::addBackButton(world, canvas, [shopRef] {
+    if (shopRef) shopRef->BackToMenu();
+  });
+  weaponShop.coinCount =
+      shop::addCounter(world, canvas, "CoinCount", "coin", glm::vec4(1.0f), kPurseCorner, kPurseSize).object().ref();
+
+  std::vector<engine::Ref<engine::Toggle>> toggles;
+  std::vector<engine::Ref<engine::Image>> padlocks;
+  engine::ToggleGroup& toggleGroup = shop::addToggleGroup(world, canvas, "LauncherToggles");
+  for (int index = 0; index < 3; ++index) {
+    const LauncherCard& card = kCards[index];
+    const std::string key = card.key;
+    engine::Object& panel = shop::addCard(world, canvas, key + "LauncherCard",
+                                          kFirstCardTop + kCardPitch * static_cast<float>(index), kCardSize);
+    shop::SelectToggle toggle =
+        shop::addSelectToggle(world, panel, key + "Toggle", kToggleCorner, kToggleSize, toggleGroup, [shopRef, index] {
+          // the shop turns the toggle of the launcher in use on each frame;
+          // only a click on another launcher is a choice
+          if (shopRef && shopRef->currentWeaponIndex != index) shopRef->ChangeWeaponSkin(index);
+        });
+    toggles.push_back(toggle.toggle->refAs<engine::Toggle>());
+    shop::addPicture(world, panel, key + "Picture", card.picture, kPictureCorner, kPictureSize);
+    if (card.buy)
+      padlocks.push_back(
+          shop::addPadlock(world, panel, key + "Padlock", kPictureCorner + kPictureSize * 0.5f, kPadlockSize)
+              .getComponent<engine::Image>()
+              ->refAs<engine::Image>());
+
+    shop::addText(
+        world, panel, key + "Name", card.label,
+        {.lowerLeft = kNameCorner, .size = kNameSize, .fontSize = kNameFont, .color = palette::kText, .bold = true});
+    weaponShop.*card.levelTxt =
+        shop::addText(world, panel, key + "Level", "lvl 1",
+                      {.lowerLeft = kLevelCorner, .size = kLevelSize, .fontSize = kLevelFont, .color = palette::kText})
+            .refAs<engine::Text>();
+    shop::addText(
+        world, panel, key + "DamageLabel", "Damage",
+        {.lowerLeft = kDamageLabelCorner, .size = kDamageLabelSize, .fontSize = kLabelFont, .color = kDimText});
+    weaponShop.*card.damageTxt = shop::addText(world, panel, key + "Damage", std::to_string(weaponShop.*card.damage),
+                                               {.lowerLeft = kDamageCorner,
+                                                .size = kDamageSize,
+                                                .fontSize = kLevelFont,
+                                                .color = palette::kAccent,
+                                                .bold = true})
+                                     .refAs<engine::Text>();
+
+    if (card.buy) {
+      const auto buy = card.buy;
+      shop::PriceButton buyButton =
+          shop::addPriceButton(world, panel, "Buy" + key + "Button", "BUY", "coin", glm::vec4(1.0f),
+                               priceText(weaponShop.*card.buyPrice), kDealCorner, kDealSize, [shopRef, buy, index] {
+                                 if (shopRef) (shopRef.get()->*buy)(index);
+                               });
+      weaponShop.*card.buyButton = buyButton.button->refAs<engine::Button>();
+    }
+    const auto upgrade = card.upgrade;
+    shop::PriceButton upgradeButton =
+        shop::addPriceButton(world, panel, "Upgrade" + key + "Button", "UPGRADE", "coin", glm::vec4(1.0f),
+                             priceText(card.upgradePrice), kDealCorner, kDealSize, [shopRef, upgrade] {
+                               if (shopRef) (shopRef.get()->*upgrade)();
+                             });
+    if (card.upgradeButton) weaponShop.*card.upgradeButton = upgradeButton.button->refAs<engine::Button>();
+    // a launcher still for sale shows its buy button; the shop swaps them once it is bought
+    if (card.buy) upgradeButton.button->object().setActive(false);
+  }
+  weaponShop.toggles = toggles;
+  weaponShop.lockImages = padlocks;
+}
+
+}  // namespace scenes
