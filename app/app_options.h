@@ -40,6 +40,10 @@ struct AppOptions {
   bool soak = false;
   /// Empty: the soak's report goes to stderr only.
   std::string soakReport;
+  /// Write the run's input down here (--record); empty: no recording.
+  std::string recordFile;
+  /// Play this recording back (--replay); empty: play live.
+  std::string replayFile;
 };
 
 /// Frames a headless run lasts when neither --frames nor --seconds is given.

@@ -131,6 +131,16 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   auto* screenshotOption =
       cli.add_option("--screenshot", options.screenshotFile, "Write a PNG of the last frame (needs --frames)");
 
+  auto* recordOption =
+      cli.add_option("--record", options.recordFile, "Write the run's input, steps and start to this file");
+  auto* replayOption =
+      cli.add_option("--replay", options.replayFile, "Play back a run written by --record")->check(CLI::ExistingFile);
+  // the recording says how the run starts and what drives it
+  for (CLI::Option* given :
+       {cli.get_option("--input"), botFlag, botChainFlag, botOrderOption, sceneOption, seedOption, framesOption,
+        secondsOption, stepOption, cli.get_option("--ads"), screenshotOption, recordOption})
+    replayOption->excludes(given);
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -146,7 +156,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   // An empty name would silently mean the default (the first scene, the
   // per-user folder) or a file that cannot be made.
   for (const CLI::Option* option :
-       {sceneOption, dataDirOption, assetsOption, logOption, dumpOption, screenshotOption, soakReportOption}) {
+       {sceneOption, dataDirOption, assetsOption, logOption, dumpOption, screenshotOption, soakReportOption,
+        recordOption}) {
     if (option->count() > 0 && option->as<std::string>().empty()) {
       std::fprintf(stderr, "liftsiege: %s: expected a name, not an empty text\n", option->get_name().c_str());
       return kExitBadArgument;

@@ -10,6 +10,7 @@
 
 #include "app/app_options.h"
 #include "app/game_session.h"
+#include "app/run_recording.h"
 #include "engine/core/log.h"
 #include "engine/services/data_dir.h"
 #include "engine/services/instance_lock.h"
@@ -41,6 +42,7 @@ constexpr int kExitBadArgument = 2;
 constexpr int kExitDataFolderUnusable = 3;
 constexpr int kExitNotSaved = 4;
 constexpr int kExitOutputNotWritten = 5;
+constexpr int kExitReplayRefused = 6;
 
 // Keys for a one-line message: control bytes escaped, a long list cut short.
 std::string listOfKeys(const std::vector<std::string>& keys) {
@@ -108,7 +110,8 @@ bool refuseOutputs(const AppOptions& options, const std::filesystem::path& dataD
   const std::pair<const char*, const std::string*> outputs[] = {{"--log", &options.logFile},
                                                                 {"--dump-store", &options.dumpStoreFile},
                                                                 {"--screenshot", &options.screenshotFile},
-                                                                {"--soak-report", &options.soakReport}};
+                                                                {"--soak-report", &options.soakReport},
+                                                                {"--record", &options.recordFile}};
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     const auto& [option, path] = outputs[i];
     if (path->empty()) continue;
@@ -119,6 +122,11 @@ bool refuseOutputs(const AppOptions& options, const std::filesystem::path& dataD
     }
     if (!options.inputFile.empty() && sameFile(*path, options.inputFile)) {
       std::fprintf(stderr, "liftsiege: %s: '%s' is the input script; choose another file\n", option, path->c_str());
+      return true;
+    }
+    if (!options.replayFile.empty() && sameFile(*path, options.replayFile)) {
+      std::fprintf(stderr, "liftsiege: %s: '%s' is the recording played back; choose another file\n", option,
+                   path->c_str());
       return true;
     }
     for (std::size_t j = 0; j < i; ++j) {
@@ -132,9 +140,45 @@ bool refuseOutputs(const AppOptions& options, const std::filesystem::path& dataD
   return false;
 }
 
+// Reads the recording and checks that this game can play it; one line on
+// stderr when it cannot.
+bool loadPlayableReplay(const std::string& path, engine::Replay& replay) {
+  if (auto error = engine::loadReplay(path, replay)) {
+    std::string where;
+    if (error->line > 0) where = ':' + std::to_string(error->line);
+    std::fprintf(stderr, "liftsiege: --replay: %s%s: %s; nothing was played\n", path.c_str(), where.c_str(),
+                 error->reason.c_str());
+    return false;
+  }
+  if (replay.header.gameVersion != gameVersion()) {
+    std::fprintf(stderr,
+                 "liftsiege: --replay: %s was recorded by version %s of the game, and this is %s; it may not play "
+                 "the same here, so nothing was played\n",
+                 path.c_str(), replay.header.gameVersion.c_str(), gameVersion().c_str());
+    return false;
+  }
+  if (!scenes::makeSceneTable().byName(replay.header.scene)) {
+    std::fprintf(stderr,
+                 "liftsiege: --replay: %s starts in a scene this game does not have ('%s'); nothing was played\n",
+                 path.c_str(), replay.header.scene.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The options of the run a recording holds, with this run's own outputs and folders.
+AppOptions replayOptions(AppOptions options, const engine::Replay& replay) {
+  options.seed = replay.header.seed;
+  options.scene = replay.header.scene;
+  options.ads = replay.header.ads;
+  if (replay.header.fixedStep) options.step = *replay.header.fixedStep;
+  options.frames = replay.frames;
+  return options;
+}
+
 }  // namespace
 
-int runApp(const AppOptions& options) {
+int runApp(const AppOptions& givenOptions) {
   // Past a file-size limit (ulimit -f) a write should fail and be reported
   // like a full disk, not kill the game with the run unsaved.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -142,8 +186,13 @@ int runApp(const AppOptions& options) {
   // the echo to a closed pipe just fails.
   std::signal(SIGPIPE, SIG_IGN);
   std::filesystem::path dataDir =
-      options.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(options.dataDir);
-  if (refuseOutputs(options, dataDir)) return kExitBadArgument;
+      givenOptions.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(givenOptions.dataDir);
+  if (refuseOutputs(givenOptions, dataDir)) return kExitBadArgument;
+  // a recording that cannot be played is refused before the data folder is touched
+  engine::Replay replay;
+  const bool replaying = !givenOptions.replayFile.empty();
+  if (replaying && !loadPlayableReplay(givenOptions.replayFile, replay)) return kExitReplayRefused;
+  const AppOptions options = replaying ? replayOptions(givenOptions, replay) : givenOptions;
   std::string whyNot;
   if (!engine::ensureDataDir(dataDir, whyNot)) {
     std::fprintf(stderr, "liftsiege: %s\n", whyNot.c_str());
@@ -163,11 +212,24 @@ int runApp(const AppOptions& options) {
     return kExitDataFolderUnusable;
   }
   if (!report.message.empty()) std::fprintf(stderr, "liftsiege: %s\n", report.message.c_str());
+  // The recorded run started from its own saved progress: the replay starts
+  // from the same, in an empty store, and never over a player's progress.
+  if (replaying && !storeHolds(replay.header.store)) {
+    if (!engine::SavedState::Entries().empty()) {
+      std::fprintf(stderr,
+                   "liftsiege: --replay: the data folder %s holds saved progress other than the recorded run started "
+                   "from; replay into an empty data folder (--data-dir)\n",
+                   dataDir.c_str());
+      engine::SavedState::Close();
+      return kExitDataFolderUnusable;
+    }
+    restoreStore(replay.header.store);
+  }
 
   installSignalHandlers();
   int exitCode = 0;
   {
-    GameSession session(options);
+    GameSession session(options, replaying ? &replay : nullptr);
     if (!session.start(whyNot)) {
       std::fprintf(stderr, "liftsiege: %s\n", whyNot.c_str());
       exitCode = kExitBadArgument;

@@ -28,9 +28,14 @@ constexpr int kFirstScene = 0;
 /// cues. Measured on the busiest stretch of Level21 (tests/e2e/mix_test.cpp).
 constexpr float kMasterGain = 0.45f;
 
+// An output file could not be written whole (as the app's other outputs).
+constexpr int kExitOutputNotWritten = 5;
+
 }  // namespace
 
-GameSession::GameSession(const AppOptions& options) : options_(options), scenes_(scenes::makeSceneTable()) {
+GameSession::GameSession(const AppOptions& options, const engine::Replay* replay)
+    : options_(options), scenes_(scenes::makeSceneTable()) {
+  if (replay) replayer_ = std::make_unique<RunReplayer>(*replay);
   engine::World::Options worldOptions;
   worldOptions.seed = options.seed;
   worldOptions.echoLog = options.echoLog && !options.quiet;
@@ -49,8 +54,9 @@ GameSession::GameSession(const AppOptions& options) : options_(options), scenes_
   // A headless run keeps the stand-in clock, which follows game time, so it
   // repeats exactly; a window shows the real local time.
   if (!options.headless) services.setClock(std::make_unique<engine::SystemClock>());
-  // a window hands links to the desktop's opener; a headless run only records them
-  if (!options.headless) services.links().setLauncher(engine::makeSystemLauncher());
+  // a window hands links to the desktop's opener; a headless run, and a
+  // replay, only record them
+  if (!options.headless && !replayer_) services.links().setLauncher(engine::makeSystemLauncher());
 }
 
 GameSession::~GameSession() { world_->log().flush(); }
@@ -96,15 +102,45 @@ bool GameSession::start(std::string& whyNot) {
     }
     bot_ = std::make_unique<LevelBot>(order, options_.botChain);
   }
+  if (!options_.recordFile.empty()) {
+    recorder_ = std::make_unique<RunRecorder>();
+    if (!recorder_->open(options_.recordFile)) {
+      whyNot = "--record: cannot write '" + options_.recordFile + "'";
+      return false;
+    }
+    recorder_->attach(*world_, recordingHeader(buildIndex));
+  }
+  if (replayer_) replayer_->attach(*world_);
   world_->loadSceneNow(buildIndex);
   return true;
+}
+
+engine::ReplayHeader GameSession::recordingHeader(int buildIndex) const {
+  engine::ReplayHeader header;
+  header.gameVersion = gameVersion();
+  header.seed = options_.seed;
+  header.scene = scenes_.byIndex(buildIndex)->name;
+  header.ads = options_.ads;
+  // a headless run and a screenshot take fixed steps; a window in real time measures them
+  const bool fixed = options_.headless || !options_.screenshotFile.empty();
+  if (fixed) header.fixedStep = options_.step;
+  header.deviceClock = !options_.headless;
+  if (bot_) header.bot = (options_.botChain ? "chain " : "") + options_.botOrder;
+  // the run starts from the saved progress as it is now: a replay starts
+  // from the same, whatever its own data folder holds
+  header.store = recordStore();
+  return header;
 }
 
 int GameSession::run(const std::atomic<bool>* stop) {
   if (options_.soak) return runSoak(*world_, options_, stop);
   // a headless run that asks for a picture draws, into memory
-  if (options_.headless && options_.screenshotFile.empty()) return runHeadless(stop);
-  return runWindow(stop);
+  int exitCode = options_.headless && options_.screenshotFile.empty() ? runHeadless(stop) : runWindow(stop);
+  if (recorder_ && !recorder_->finish()) {
+    std::fprintf(stderr, "liftsiege: --record: writing '%s' failed\n", options_.recordFile.c_str());
+    exitCode = exitCode ? exitCode : kExitOutputNotWritten;
+  }
+  return exitCode;
 }
 
 int GameSession::runWindow(const std::atomic<bool>* stop) {
@@ -127,8 +163,18 @@ int GameSession::runWindow(const std::atomic<bool>* stop) {
   window.beforeFrame = [this, &player](engine::World& world, std::uint64_t frame, double step) {
     if (!player.feed(frame, step, world.input())) return false;
     if (bot_) bot_->beforeFrame(world);
+    if (replayer_) replayer_->beforeFrame(world, frame);
+    if (recorder_) recorder_->beforeFrame(world, step);
     return true;
   };
+  if (replayer_) {
+    // the recorded steps and input, and nothing from the window's own
+    window.fixedStep = 0.0;
+    window.stepOf = [this](std::uint64_t frame) { return replayer_->stepOf(frame); };
+    window.windowInput = false;
+    window.frames = replayer_->frames();
+    if (window.frames == 0) return 0;
+  }
   return engine::runWindowed(*world_, window, stop);
 }
 
@@ -141,20 +187,28 @@ int GameSession::runHeadless(const std::atomic<bool>* stop) {
     run.frames = static_cast<std::uint64_t>(std::llround(*options_.seconds / options_.step));
   else
     run.frames = kDefaultHeadlessFrames;
-  engine::HeadlessRunner::BeforeFrame beforeFrame;
-  if (bot_)
-    beforeFrame = [this](engine::World& world, std::uint64_t) {
-      bot_->beforeFrame(world);
-      // the bot's run is over a little after the level is won (a new scene,
-      // say the next level, starts the count again); a chained run goes on
-      // until the last level is won
-      const bool won = options_.botChain ? bot_->wonTheLastLevel() : game::MoveUpwards::levelCompleted;
-      framesSinceWin_ = won ? framesSinceWin_ + 1 : 0;
-      // with a script, the script (or --frames, --seconds) says when the run ends
-      if (framesSinceWin_ > kBotFramesAfterWin && options_.inputFile.empty()) world.requestQuit();
-    };
+  if (replayer_) {
+    run.frames = replayer_->frames();
+    run.stepOf = [this](std::uint64_t frame) { return replayer_->stepOf(frame); };
+  }
+  engine::HeadlessRunner::BeforeFrame beforeFrame = [this, &run](engine::World& world, std::uint64_t frame) {
+    if (bot_) botBeforeFrame(world);
+    if (replayer_) replayer_->beforeFrame(world, frame);
+    if (recorder_) recorder_->beforeFrame(world, run.step);
+  };
   engine::HeadlessRunner::run(*world_, script_, run, stop, beforeFrame);
   return 0;
+}
+
+void GameSession::botBeforeFrame(engine::World& world) {
+  bot_->beforeFrame(world);
+  // the bot's run is over a little after the level is won (a new scene,
+  // say the next level, starts the count again); a chained run goes on
+  // until the last level is won
+  const bool won = options_.botChain ? bot_->wonTheLastLevel() : game::MoveUpwards::levelCompleted;
+  framesSinceWin_ = won ? framesSinceWin_ + 1 : 0;
+  // with a script, the script (or --frames, --seconds) says when the run ends
+  if (framesSinceWin_ > kBotFramesAfterWin && options_.inputFile.empty()) world.requestQuit();
 }
 
 }  // namespace app

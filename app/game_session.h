@@ -6,6 +6,7 @@
 
 #include "app/app_options.h"
 #include "app/level_bot.h"
+#include "app/run_recording.h"
 #include "engine/core/scene_table.h"
 #include "engine/core/world.h"
 #include "platform/headless/input_script.h"
@@ -16,7 +17,8 @@ namespace app {
 /// options name and driven headless or in a window. Tests drive it too.
 class GameSession {
  public:
-  explicit GameSession(const AppOptions& options);
+  /// With a replay, the run plays it back (the options then come from it).
+  explicit GameSession(const AppOptions& options, const engine::Replay* replay = nullptr);
   ~GameSession();
 
   /// Loads the input script and the first scene. Returns false with the
@@ -32,12 +34,18 @@ class GameSession {
   bool resolveScene(const std::string& text, int& buildIndex, std::string& whyNot) const;
   int runHeadless(const std::atomic<bool>* stop);
   int runWindow(const std::atomic<bool>* stop);
+  /// The bot's play of a headless frame, and the end of its run after the win.
+  void botBeforeFrame(engine::World& world);
+  /// The header of the recording this run makes.
+  engine::ReplayHeader recordingHeader(int buildIndex) const;
 
   AppOptions options_;
   engine::SceneTable scenes_;
   std::unique_ptr<engine::World> world_;
   engine::InputScript script_;
   std::unique_ptr<LevelBot> bot_;
+  std::unique_ptr<RunRecorder> recorder_;
+  std::unique_ptr<RunReplayer> replayer_;
   /// Frames a bot's run goes on after the win, so the won state is in the log.
   static constexpr int kBotFramesAfterWin = 120;
   int framesSinceWin_ = 0;

@@ -9,7 +9,7 @@ namespace app {
 
 /// The exit code of a soak whose run went through but whose checks failed:
 /// a scene never reached, memory that kept growing, a game that quit early.
-inline constexpr int kExitSoakFailed = 6;
+inline constexpr int kExitSoakFailed = 7;
 
 /// Plays the game at random from the intro for the run's frames, drawn into
 /// memory, on a store prepared so every level can be chosen. Writes its

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "engine/core/component.h"
 
 namespace engine {
+
+struct InputEvent;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -106,22 +109,22 @@ class Input {
   int padCount() const { return padCount_; }
 
   // --- feed side: backends and scripts ---
-  void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
-  void pressKey(Key key) { keys_[index(key)].pendingDown = true; }
-  void releaseKey(Key key) { keys_[index(key)].pendingUp = true; }
-  void pressMouse(MouseButton b) { mouse_[index(b)].pendingDown = true; }
-  void releaseMouse(MouseButton b) { mouse_[index(b)].pendingUp = true; }
+  void setScreenSize(glm::ivec2 size);
+  void pressKey(Key key);
+  void releaseKey(Key key);
+  void pressMouse(MouseButton b);
+  void releaseMouse(MouseButton b);
   void moveMouse(glm::vec2 position);
-  void addMouseMotion(glm::vec2 delta) { pendingMouseDelta_ += delta; }
+  void addMouseMotion(glm::vec2 delta);
   void touchDown(int fingerId, glm::vec2 position);
   void touchMove(int fingerId, glm::vec2 position);
   void touchUp(int fingerId);
   void click(std::string objectName, PointerButton button = PointerButton::Primary);
-  void pressPadButton(PadButton b) { pad_[index(b)].pendingDown = true; }
-  void releasePadButton(PadButton b) { pad_[index(b)].pendingUp = true; }
+  void pressPadButton(PadButton b);
+  void releasePadButton(PadButton b);
   /// Seen at once (the stick's position, not an event); kept within -1 to 1.
   void setPadAxis(PadAxis axis, float value);
-  void setPadCount(int count) { padCount_ = count < 0 ? 0 : count; }
+  void setPadCount(int count);
 
   /// Consumed by the user interface at step 1 of the frame.
   std::vector<NamedClick>& namedClicks() { return namedClicks_; }
@@ -129,6 +132,11 @@ class Input {
 
   /// Makes the events fed since the last frame this frame's state.
   void beginFrame();
+
+  /// Hears every call of the feed side from now on, before it takes effect
+  /// (a recording of the run writes them down); empty: nobody listens. A
+  /// screen size that does not change is not heard.
+  void setListener(std::function<void(const InputEvent&)> listener) { listener_ = std::move(listener); }
 
  private:
   struct ButtonState {
@@ -168,6 +176,7 @@ class Input {
   glm::ivec2 screenSize_{1080, 1920};
   std::vector<NamedClick> namedClicks_;
   std::vector<NamedClick> pendingNamedClicks_;
+  std::function<void(const InputEvent&)> listener_;
 };
 
 }  // namespace engine

@@ -45,6 +45,7 @@ bool RewardedVideo::canSkip() const {
 
 bool RewardedVideo::skip() {
   if (!canSkip()) return false;
+  ++skipCount_;
   close(AdResult::Skipped);
   return true;
 }

@@ -72,6 +72,8 @@ class RewardedVideo {
 
   /// show() calls so far, whatever came of them.
   std::uint64_t showCount() const { return showCount_; }
+  /// skip() calls that closed a video (the viewer's, not the Skip mode's).
+  std::uint64_t skipCount() const { return skipCount_; }
 
  private:
   struct Showing {
@@ -92,6 +94,7 @@ class RewardedVideo {
   std::optional<Showing> showing_;
   std::vector<Due> due_;
   std::uint64_t showCount_ = 0;
+  std::uint64_t skipCount_ = 0;
 };
 
 }  // namespace engine

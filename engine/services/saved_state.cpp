@@ -709,4 +709,28 @@ nlohmann::json SavedState::Dump() noexcept {
   }
 }
 
+std::vector<StoredValue> SavedState::Entries() noexcept {
+  try {
+    std::vector<StoredValue> out;
+    for (const auto& [key, value] : state().values) {
+      StoredValue entry;
+      entry.key = key;
+      if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        entry.kind = StoredValue::Kind::Int;
+        entry.intValue = *i;
+      } else if (const auto* f = std::get_if<float>(&value)) {
+        entry.kind = StoredValue::Kind::Float;
+        entry.floatValue = *f;
+      } else {
+        entry.kind = StoredValue::Kind::String;
+        entry.stringValue = std::get<std::string>(value);
+      }
+      out.push_back(std::move(entry));
+    }
+    return out;
+  } catch (...) {
+    return {};
+  }
+}
+
 }  // namespace engine

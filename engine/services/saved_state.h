@@ -36,6 +36,17 @@ struct OpenReport {
   std::string message;
 };
 
+/// One key of the store with its value, exactly as held (Dump's JSON cannot
+/// hold every float or byte).
+struct StoredValue {
+  enum class Kind { Int, Float, String };
+  std::string key;
+  Kind kind = Kind::Int;
+  int intValue = 0;
+  float floatValue = 0.0f;
+  std::string stringValue;
+};
+
 class SavedState {
  public:
   SavedState() = delete;
@@ -88,6 +99,8 @@ class SavedState {
   /// such numbers); bytes of a string that are not UTF-8 dump as U+FFFD.
   /// A value that is not on disk (see UnsavedKeys) has "unsaved": true.
   static nlohmann::json Dump() noexcept;
+  /// Every key with its value, sorted by key.
+  static std::vector<StoredValue> Entries() noexcept;
 };
 
 }  // namespace engine

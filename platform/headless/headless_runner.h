@@ -14,6 +14,9 @@ struct HeadlessRunOptions {
   double step = 1.0 / 60.0;
   /// Frames to run.
   std::uint64_t frames = 600;
+  /// The step of each frame (1 is the first) in place of the fixed one: a
+  /// replay of a window's run takes the steps it measured. May be empty.
+  std::function<double(std::uint64_t frame)> stepOf;
 };
 
 /// Runs a world without a window: fixed steps, scripted input, nothing

@@ -82,6 +82,18 @@ std::string lowercase(std::string_view s) {
 
 }  // namespace
 
+std::string_view keyName(Key key) {
+  for (const KeyName& candidate : kKeyNames)
+    if (candidate.key == key) return candidate.name;
+  return "?";
+}
+
+std::optional<Key> keyNamed(std::string_view name) {
+  for (const KeyName& candidate : kKeyNames)
+    if (candidate.name == name) return candidate.key;
+  return std::nullopt;
+}
+
 std::optional<ScriptError> InputScript::parse(std::string_view text, InputScript& out) {
   out.events_.clear();
   // editors on some systems start a UTF-8 file with a byte-order mark
@@ -129,13 +141,9 @@ std::optional<ScriptError> InputScript::parse(std::string_view text, InputScript
       return true;
     };
     auto readKey = [&](Key& key) -> bool {
-      std::string name = lowercase(nextWord(rest));
-      for (const KeyName& candidate : kKeyNames)
-        if (candidate.name == name) {
-          key = candidate.key;
-          return true;
-        }
-      return false;
+      const auto named = keyNamed(lowercase(nextWord(rest)));
+      if (named) key = *named;
+      return named.has_value();
     };
     const char* keyList = "space, r, u, escape, return, left, right, up, down, 0-9";
 

@@ -17,6 +17,11 @@ constexpr std::uint64_t kLongestRunFrames = 10'000'000;
 constexpr double kLongestStep = 1.0;
 constexpr double kShortestStep = 1e-4;
 
+/// The name of a key in scripts and replay files ("space", "escape", "7").
+std::string_view keyName(Key key);
+/// The key of a name, as keyName gives it (lower case).
+std::optional<Key> keyNamed(std::string_view name);
+
 /// One scripted input event, at a frame or at a time of the run.
 struct ScriptEvent {
   enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Click, MouseMove, Quit };

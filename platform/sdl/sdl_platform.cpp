@@ -182,7 +182,8 @@ void SdlPlatform::Impl::refreshLetterbox(World* world) {
   // every frame: a window moved to a screen of another density keeps its size in points
   letterbox = Letterbox(pixels);
   feed.setLetterbox(letterbox, glm::vec2(letterbox.windowSize()) / glm::vec2(glm::max(points, glm::ivec2(1))));
-  if (world) world->input().setScreenSize(letterbox.pictureSize());
+  // a replay keeps the recorded screen, whatever this window's size
+  if (world && options.windowInput) world->input().setScreenSize(letterbox.pictureSize());
 }
 
 void SdlPlatform::Impl::goneToBackground() {
@@ -241,7 +242,7 @@ void SdlPlatform::Impl::pumpEvents(World& world) {
   cardWasShowing = video.showing();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (cardTakes(event, video)) continue;
+    if (options.windowInput && cardTakes(event, video)) continue;
     switch (event.type) {
       case SDL_QUIT:
         quit = true;
@@ -269,6 +270,7 @@ void SdlPlatform::Impl::pumpEvents(World& world) {
         }
         break;
       default:
+        if (!options.windowInput) break;
         if (pads && pads->handle(event, world.input())) break;
         feed.handle(event, world.input());
         break;
@@ -392,7 +394,9 @@ int SdlPlatform::run(World& world, const std::atomic<bool>* stop) {
   for (std::uint64_t done = 0;;) {
     if (stop && stop->load()) break;
     const std::uint64_t startedAt = SDL_GetPerformanceCounter();
-    const double dt = options.fixedStep > 0.0 ? options.fixedStep : impl.clock.step(startedAt, frequency);
+    const double dt = options.stepOf            ? options.stepOf(done + 1)
+                      : options.fixedStep > 0.0 ? options.fixedStep
+                                                : impl.clock.step(startedAt, frequency);
     const bool last = options.frames > 0 && done + 1 >= options.frames;
     const bool shoot = !options.screenshotFile.empty() && (last || options.frames == 0);
     if (shoot) screenshotNextFrame(options.screenshotFile);

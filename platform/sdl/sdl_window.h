@@ -30,6 +30,13 @@ struct WindowOptions {
   /// Seconds per frame in place of the measured step; 0 measures. A
   /// screenshot run wants one, so that its picture repeats.
   double fixedStep = 0.0;
+  /// The step of each frame (1 is the first) in place of the fixed or the
+  /// measured one: a replay takes the recorded steps. May be empty.
+  std::function<double(std::uint64_t frame)> stepOf;
+  /// False: the window's mouse, touch, keys, pads and size never reach the
+  /// game (a replay feeds the recorded input and screen); closing the window
+  /// still ends the run.
+  bool windowInput = true;
   /// Longest measured step, seconds.
   double maxStep = 1.0 / 20.0;
   /// Build index of the main menu, where Escape held for escapeHoldSeconds quits.

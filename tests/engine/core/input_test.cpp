@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "engine/core/input_event.h"
 #include "tests/engine/core/probe.h"
 
 namespace core_test {
@@ -219,6 +222,90 @@ TEST(NamedClicks, ReachTheNamedActiveObjectsSwitchedOnComponents) {
   record.clear();
   world->step(0.1f);
   EXPECT_FALSE(has(record, "A.click"));
+}
+
+}  // namespace
+}  // namespace core_test
+
+namespace core_test {
+namespace {
+
+// What one frame of an Input shows, side by side with another's.
+std::string frameState(const engine::Input& input) {
+  std::string out;
+  for (int i = 0; i < input.touchCount(); ++i) {
+    const engine::Touch& t = input.touch(i);
+    out += "touch " + std::to_string(t.fingerId) + " " + std::to_string(static_cast<int>(t.phase)) + " " +
+           std::to_string(t.position.x) + "," + std::to_string(t.position.y) + " d" +
+           std::to_string(t.deltaPosition.x) + "\n";
+  }
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+    const auto key = static_cast<Key>(k);
+    out += input.keyDown(key) ? "v" : input.key(key) ? "=" : input.keyUp(key) ? "^" : ".";
+  }
+  for (auto b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle})
+    out += input.mouseButtonDown(b) ? "v" : input.mouseButton(b) ? "=" : input.mouseButtonUp(b) ? "^" : ".";
+  out += " mouse " + std::to_string(input.mousePosition().x) + "," + std::to_string(input.mousePosition().y) + " d" +
+         std::to_string(input.mouseDelta().x) + "," + std::to_string(input.mouseDelta().y);
+  for (int b = 0; b < static_cast<int>(engine::PadButton::Count); ++b) {
+    const auto button = static_cast<engine::PadButton>(b);
+    out += input.padButtonDown(button) ? "v" : input.padButton(button) ? "=" : input.padButtonUp(button) ? "^" : ".";
+  }
+  for (int a = 0; a < static_cast<int>(engine::PadAxis::Count); ++a)
+    out += " " + std::to_string(input.padAxis(static_cast<engine::PadAxis>(a)));
+  out += " pads " + std::to_string(input.padCount());
+  out += " screen " + std::to_string(input.screenSize().x) + "x" + std::to_string(input.screenSize().y) + "\n";
+  return out;
+}
+
+TEST(InputListener, HearsEveryFeedSoThatFeedingItAgainGivesTheSameFrames) {
+  Input live, again;
+  std::vector<engine::InputEvent> heard;
+  live.setListener([&](const engine::InputEvent& event) { heard.push_back(event); });
+  const std::vector<std::function<void(Input&)>> frames = {
+      [](Input& in) {
+        in.setScreenSize({540, 960});
+        in.moveMouse({10, 20});
+        in.pressMouse(MouseButton::Left);
+        in.touchDown(0, {10, 20});
+        in.pressKey(Key::Space);
+        in.setPadCount(1);
+        in.pressPadButton(engine::PadButton::South);
+        in.setPadAxis(engine::PadAxis::LeftX, 0.5f);
+      },
+      [](Input& in) {
+        in.setScreenSize({540, 960});  // unchanged: nothing to hear
+        in.addMouseMotion({3, -4});
+        in.touchMove(0, {13, 16});
+        in.touchDown(1, {100, 200});
+        in.releaseKey(Key::Space);
+        in.click("Play", engine::PointerButton::Secondary);
+      },
+      [](Input& in) {
+        in.releaseMouse(MouseButton::Left);
+        in.touchUp(0);
+        in.touchUp(1);
+        in.pressMouse(MouseButton::Right);
+        in.releasePadButton(engine::PadButton::South);
+        in.setPadAxis(engine::PadAxis::LeftY, -3.0f);  // past the stick's end
+      },
+      [](Input&) {},
+  };
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    heard.clear();
+    frames[i](live);
+    for (const engine::InputEvent& event : heard) engine::feedInput(again, event);
+    live.beginFrame();
+    again.beginFrame();
+    EXPECT_EQ(frameState(again), frameState(live)) << "frame " << i + 1;
+    EXPECT_EQ(again.namedClicks().size(), live.namedClicks().size());
+    if (i == 1) {
+      EXPECT_EQ(heard.size(), 5u) << "the unchanged screen size is not heard";
+      ASSERT_EQ(again.namedClicks().size(), 1u);
+      EXPECT_EQ(again.namedClicks()[0].objectName, "Play");
+      EXPECT_EQ(again.namedClicks()[0].button, engine::PointerButton::Secondary);
+    }
+  }
 }
 
 }  // namespace
