@@ -24,8 +24,9 @@ namespace {
 // is the first thing a returning player sees; the chest waits at the foot.
 constexpr glm::vec2 kGiftButtonCentre{890, 1810};
 constexpr glm::vec2 kGiftButtonSize{300, 110};
-constexpr glm::vec2 kGiftTimerCentre{890, 1722};
-constexpr glm::vec2 kGiftTimerSize{380, 70};
+// The countdown under the gift keeps a margin from the screen's edge.
+constexpr glm::vec2 kGiftTimerCentre{875, 1722};
+constexpr glm::vec2 kGiftTimerSize{330, 70};
 constexpr glm::vec2 kGiftBoxCentre{690, 1810};
 constexpr glm::vec2 kGiftBoxSize{100, 100};
 constexpr glm::vec2 kChestButtonCentre{890, 130};

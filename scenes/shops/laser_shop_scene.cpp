@@ -121,8 +121,7 @@ const ColourCard kCards[] = {
      &ManagerForShop::purpleXpBoostTxt, &ManagerForShop::purplePriceTxt, &ManagerForShop::purplePrice,
      &ManagerForShop::Buy_purpleLaser, &ManagerForShop::buyPurple, &ManagerForShop::upgrade_PurpleLaser,
      &ManagerForShop::upgradePurple, nullptr, nullptr, nullptr, nullptr},
-    // no golden gem picture of its own: the plain gem, tinted
-    {"Golden", "GOLDEN", "emerald", rgb(255, 205, 60), &ManagerForShop::goldTxt, &ManagerForShop::goldenLaserTxt,
+    {"Golden", "GOLDEN", "emeraldGold", glm::vec4(1.0f), &ManagerForShop::goldTxt, &ManagerForShop::goldenLaserTxt,
      &ManagerForShop::goldenXpBoostTxt, &ManagerForShop::goldenPriceTxt, &ManagerForShop::goldenPrice,
      &ManagerForShop::Buy_goldenLaser, &ManagerForShop::buyGolden, &ManagerForShop::upgrade_GoldenLaser,
      &ManagerForShop::upgradeGolden, nullptr, nullptr, nullptr, nullptr},

@@ -17,13 +17,13 @@ using engine::PictureLibrary;
 // Every picture the game's scenes and item data ask for by name, and the
 // ones agreed for the shops.
 const char* const kNeeded[] = {
-    "heart",          "heart_empty",    "star",          "star_empty", "padlock",     "coin",       "coins",
-    "emerald",        "emerald1",       "emerald2",      "emerald3",   "emerald4",    "emeraldRed", "emeraldGreen",
-    "emeraldBlue",    "emeraldPurple",  "chest",         "gift",       "button",      "panel",      "launcher",
-    "launcherAtomic", "launcherTriple", "launcherSonic", "cannon",     "enemy",       "boss",       "character",
-    "soldierBoy",     "cyborg",         "chanLee",       "platform",   "floor",       "tower",      "missile",
-    "beam",           "circle",         "square",        "arrow_left", "arrow_right", "sound_on",   "sound_off",
-    "music_on",       "music_off",      "pause",         "home",       "shop",        "video"};
+    "heart",       "heart_empty",    "star",           "star_empty",    "padlock",    "coin",        "coins",
+    "emerald",     "emerald1",       "emerald2",       "emerald3",      "emerald4",   "emeraldRed",  "emeraldGreen",
+    "emeraldBlue", "emeraldPurple",  "emeraldGold",    "chest",         "gift",       "button",      "panel",
+    "launcher",    "launcherAtomic", "launcherTriple", "launcherSonic", "cannon",     "enemy",       "boss",
+    "character",   "soldierBoy",     "cyborg",         "chanLee",       "platform",   "floor",       "tower",
+    "missile",     "beam",           "circle",         "square",        "arrow_left", "arrow_right", "sound_on",
+    "sound_off",   "music_on",       "music_off",      "pause",         "home",       "shop",        "video"};
 
 /// A software renderer on a surface of its own, as the offscreen game draws.
 class PictureTest : public ::testing::Test {
