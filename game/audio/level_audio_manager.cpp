@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/named_operations.h"
 #include "engine/core/object.h"
 
 namespace game {
@@ -45,12 +46,7 @@ bool LevelAudioManager::onMessage(std::string_view operation) {
       {"CHALLANGES_SOUNDS_CollectAll", &LevelAudioManager::CHALLANGES_SOUNDS_CollectAll},
       {"CHALLANGES_SOUNDS_GetCoins", &LevelAudioManager::CHALLANGES_SOUNDS_GetCoins},
   };
-  for (const auto& [name, call] : kOperations)
-    if (name == operation) {
-      (this->*call)();
-      return true;
-    }
-  return false;
+  return engine::callNamed(*this, kOperations, operation);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/named_operations.h"
 #include "engine/core/world.h"
 #include "engine/services/saved_state.h"
 
@@ -123,13 +124,7 @@ bool GoPlay::onMessage(std::string_view operation) {
       {"ReloadLevel", &GoPlay::ReloadLevel},
       {"OnFadeComplete", &GoPlay::OnFadeComplete},
   };
-  for (const auto& [name, call] : kOperations) {
-    if (name == operation) {
-      (this->*call)();
-      return true;
-    }
-  }
-  return false;
+  return engine::callNamed(*this, kOperations, operation);
 }
 
 }  // namespace game

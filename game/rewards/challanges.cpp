@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/named_operations.h"
 #include "engine/core/world.h"
 #include "engine/services/saved_state.h"
 #include "engine/ui/button.h"
@@ -375,12 +376,7 @@ bool Challanges::onMessage(std::string_view operation) {
       {"Save", &Challanges::Save},
       {"StartStuff", &Challanges::StartStuff},
   };
-  for (const auto& [name, call] : kOperations)
-    if (name == operation) {
-      (this->*call)();
-      return true;
-    }
-  return false;
+  return engine::callNamed(*this, kOperations, operation);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/named_operations.h"
 #include "engine/core/text.h"
 #include "engine/services/saved_state.h"
 #include "game/audio/shop_audio_manager.h"
@@ -245,13 +246,7 @@ bool CharacterShop::onMessage(std::string_view operation) {
       {"Save", &CharacterShop::Save},
       {"SetTextValues", &CharacterShop::SetTextValues},
   };
-  for (const auto& [name, call] : kOperations) {
-    if (name == operation) {
-      (this->*call)();
-      return true;
-    }
-  }
-  return false;
+  return engine::callNamed(*this, kOperations, operation);
 }
 
 }  // namespace game

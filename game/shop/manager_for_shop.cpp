@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/named_operations.h"
 #include "engine/core/text.h"
 #include "engine/core/world.h"
 #include "engine/services/saved_state.h"
@@ -303,13 +304,7 @@ bool ManagerForShop::onMessage(std::string_view operation) {
       {"BackToMenu", &ManagerForShop::BackToMenu},
       {"Save", &ManagerForShop::Save},
   };
-  for (const auto& [name, call] : kOperations) {
-    if (name == operation) {
-      (this->*call)();
-      return true;
-    }
-  }
-  return false;
+  return engine::callNamed(*this, kOperations, operation);
 }
 
 }  // namespace game

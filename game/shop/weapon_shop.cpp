@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/named_operations.h"
 #include "engine/core/text.h"
 #include "engine/services/saved_state.h"
 #include "game/audio/shop_audio_manager.h"
@@ -194,13 +195,7 @@ bool WeaponShop::onMessage(std::string_view operation) {
       {"BackToMenu", &WeaponShop::BackToMenu},
       {"Save", &WeaponShop::Save},
   };
-  for (const auto& [name, call] : kOperations) {
-    if (name == operation) {
-      (this->*call)();
-      return true;
-    }
-  }
-  return false;
+  return engine::callNamed(*this, kOperations, operation);
 }
 
 }  // namespace game
