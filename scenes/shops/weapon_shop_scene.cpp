@@ -4,12 +4,15 @@
 #include "game/shop/manager_for_shop.h"
 #include "game/shop/weapon_shop.h"
 #include "scenes/common/palette.h"
+#include "scenes/shops/item_card_layout.h"
 #include "scenes/shops/shop_layout.h"
 #include "scenes/shops/shop_scenes.h"
 
 namespace scenes {
 
 namespace {
+
+using namespace shop::card;
 
 using game::WeaponShop;
 using TextField = engine::Ref<engine::Text> WeaponShop::*;
@@ -20,30 +23,10 @@ constexpr glm::vec2 kPurseCorner{390, 1410};  // centred under the title
 constexpr glm::vec2 kPurseSize{340, 100};     // a coin and up to seven digits
 
 // ----- one card per launcher, top to bottom in weapon-index order -----
-constexpr glm::vec2 kCardSize{1000, 384};    // three cards fill the screen under the purses
-constexpr float kFirstCardTop = 540;         // the first card's top edge below the top of the screen
-constexpr float kCardPitch = 404;            // a narrow gap between cards
-constexpr glm::vec2 kToggleCorner{24, 142};  // the choice at the card's left edge, where a thumb finds it
-constexpr glm::vec2 kToggleSize{100, 100};
-constexpr glm::vec2 kPictureCorner{144, 62};  // a large picture: the item is what the card sells
-constexpr glm::vec2 kPictureSize{260, 260};
-constexpr glm::vec2 kPadlockSize{170, 170};  // over the middle of the picture while not owned
-constexpr float kInfoLeft = 430;             // name, level and rating in a column beside the picture
-constexpr glm::vec2 kNameCorner{kInfoLeft, 298};
-constexpr glm::vec2 kNameSize{546, 64};
-constexpr glm::vec2 kLevelCorner{kInfoLeft, 228};
-constexpr glm::vec2 kLevelSize{300, 54};
-constexpr glm::vec2 kDamageLabelCorner{kInfoLeft, 166};
+constexpr glm::vec2 kDamageLabelCorner{kInfoLeft, kRatingBottom};
 constexpr glm::vec2 kDamageLabelSize{170, 50};
-constexpr glm::vec2 kDamageCorner{kInfoLeft + 176, 166};
+constexpr glm::vec2 kDamageCorner{kInfoLeft + 176, kRatingBottom};
 constexpr glm::vec2 kDamageSize{190, 50};
-/// Buy and upgrade share one spot: the shop shows one of them at a time.
-constexpr glm::vec2 kDealCorner{650, 26};  // lower right, under the rating
-constexpr glm::vec2 kDealSize{326, 128};
-constexpr int kNameFont = 52;  // the texts shrink to fit their boxes below these sizes
-constexpr int kLevelFont = 44;
-constexpr int kLabelFont = 34;
-constexpr glm::vec4 kDimText = rgb(180, 184, 210);  // labels, quieter than the values
 
 // What the shop charges for an upgrade, in coins, shown on the upgrade buttons.
 constexpr int kAtomicUpgradePrice = 1500;
