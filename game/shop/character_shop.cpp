@@ -21,10 +21,8 @@ using engine::toText;
 using shop_widgets::setShown;
 using shop_widgets::show;
 
-// Prices: Cyborg and ChanLee in red emeralds, SoldierBoy's upgrade in coins;
+// Upgrade prices: SoldierBoy in coins, Cyborg and ChanLee in red emeralds;
 // and what an upgrade adds to the character's power.
-constexpr int kCyborgPrice = 500;
-constexpr int kChanPrice = 2500;
 constexpr int kSoldierUpgradePrice = 5000;
 constexpr int kCyborgUpgradePrice = 120;
 constexpr int kChanUpgradePrice = 250;

@@ -25,6 +25,10 @@ class CharacterShop : public engine::Component {
   static inline engine::Ref<CharacterShop> instance;
   static CharacterShop* Instance() { return instance.get(); }
 
+  /// What Cyborg and ChanLee cost in red emeralds; the shop's buy buttons show these.
+  static constexpr int kCyborgPrice = 500;
+  static constexpr int kChanPrice = 2500;
+
   /// 0 SoldierBoy, 1 Cyborg, 2 ChanLee.
   int currentCharacterIndex = 0;
   /// Bit k set: the character of index k is owned.

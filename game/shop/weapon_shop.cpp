@@ -22,9 +22,6 @@ using shop_widgets::setShown;
 using shop_widgets::show;
 
 // Upgrade prices in coins, and what an upgrade adds to the launcher's damage.
-constexpr int kAtomicUpgradePrice = 1500;
-constexpr int kTripleUpgradePrice = 25000;
-constexpr int kSonicUpgradePrice = 100000;
 constexpr int kAtomicDamageStep = 5;
 constexpr int kTripleDamageStep = 10;
 constexpr int kSonicDamageStep = 20;

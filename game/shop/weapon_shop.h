@@ -27,6 +27,11 @@ class WeaponShop : public engine::Component {
   static inline engine::Ref<WeaponShop> instance;
   static WeaponShop* Instance() { return instance.get(); }
 
+  /// What an upgrade costs in coins; the shop's upgrade buttons show these.
+  static constexpr int kAtomicUpgradePrice = 1500;
+  static constexpr int kTripleUpgradePrice = 25000;
+  static constexpr int kSonicUpgradePrice = 100000;
+
   /// As loaded at creation and changed by the shops' purchases since.
   int coins = 0;
   /// 0 atomic, 1 triple-thread, 2 supersonic.

@@ -29,10 +29,6 @@ constexpr glm::vec2 kPowerLabelSize{150, 50};
 constexpr glm::vec2 kPowerCorner{kInfoLeft + 156, kRatingBottom};
 constexpr glm::vec2 kPowerSize{190, 50};
 
-// What it costs to own Cyborg and ChanLee, in red emeralds.
-constexpr int kCyborgPrice = 500;
-constexpr int kChanPrice = 2500;
-
 struct CharacterCard {
   const char* key;    // object names: "<key>Toggle", "Buy<key>Button", "Upgrade<key>Button"
   const char* label;  // the card's name
@@ -62,13 +58,15 @@ const CharacterCard kCards[] = {
     {"Cyborg", "CYBORG", "cyborg", &CharacterShop::levelOfCyborgTxt, &CharacterShop::powerOfCyborgTxt,
      &CharacterShop::upgradePriceCyborgTxt, &CharacterShop::powerOfCharacterCyborg,
      &CharacterShop::upgradePriceEmeraldRed_Cyborg, "emeraldRed", &CharacterShop::cyborgToggle,
-     &CharacterShop::checkMarkCyborg, &CharacterShop::lockImgCyborg, &CharacterShop::BuyCharacter_Cyborg, kCyborgPrice,
-     &CharacterShop::buy_Cyborg, &CharacterShop::UpgradeCharacterCyborg, &CharacterShop::upgrade_cyborg},
+     &CharacterShop::checkMarkCyborg, &CharacterShop::lockImgCyborg, &CharacterShop::BuyCharacter_Cyborg,
+     CharacterShop::kCyborgPrice, &CharacterShop::buy_Cyborg, &CharacterShop::UpgradeCharacterCyborg,
+     &CharacterShop::upgrade_cyborg},
     {"Chan", "CHAN LEE", "chanLee", &CharacterShop::levelOfChanTxt, &CharacterShop::powerOfChanTxt,
      &CharacterShop::upgradePriceChanTxt, &CharacterShop::powerOfCharacterChan,
      &CharacterShop::upgradePriceEmeraldRed_Chan, "emeraldRed", &CharacterShop::chanToggle,
-     &CharacterShop::checkMarkChan, &CharacterShop::lockImgChan, &CharacterShop::BuyCharacter_Chan, kChanPrice,
-     &CharacterShop::buy_Chan, &CharacterShop::UpgradeCharacterChan, &CharacterShop::upgrade_chan},
+     &CharacterShop::checkMarkChan, &CharacterShop::lockImgChan, &CharacterShop::BuyCharacter_Chan,
+     CharacterShop::kChanPrice, &CharacterShop::buy_Chan, &CharacterShop::UpgradeCharacterChan,
+     &CharacterShop::upgrade_chan},
 };
 
 std::string priceText(int amount) { return "x " + std::to_string(amount); }

@@ -28,11 +28,6 @@ constexpr glm::vec2 kDamageLabelSize{170, 50};
 constexpr glm::vec2 kDamageCorner{kInfoLeft + 176, kRatingBottom};
 constexpr glm::vec2 kDamageSize{190, 50};
 
-// What the shop charges for an upgrade, in coins, shown on the upgrade buttons.
-constexpr int kAtomicUpgradePrice = 1500;
-constexpr int kTripleUpgradePrice = 25000;
-constexpr int kSonicUpgradePrice = 100000;
-
 struct LauncherCard {
   const char* key;    // object names: "<key>Toggle", "Buy<key>Button", "Upgrade<key>Button"
   const char* label;  // the card's name
@@ -51,14 +46,14 @@ struct LauncherCard {
 const LauncherCard kCards[] = {
     {"Atomic", "ATOMIC", "launcherAtomic", &WeaponShop::atomicLevelTxt, &WeaponShop::atomicDamageTxt,
      &WeaponShop::atomicMissileDamage, nullptr, nullptr, nullptr, &WeaponShop::UpgradeAtomicMissile,
-     kAtomicUpgradePrice, nullptr},
+     WeaponShop::kAtomicUpgradePrice, nullptr},
     {"Triple", "TRIPLE THREAD", "launcherTriple", &WeaponShop::tripleLevelTxt, &WeaponShop::tripleDamageTxt,
      &WeaponShop::tripleThreadMissileDamage, &WeaponShop::BuyTripleWeapon, &WeaponShop::tripleThreadPrice,
-     &WeaponShop::buy_tripleMissile, &WeaponShop::UpgradeTripleThreadMissile, kTripleUpgradePrice,
+     &WeaponShop::buy_tripleMissile, &WeaponShop::UpgradeTripleThreadMissile, WeaponShop::kTripleUpgradePrice,
      &WeaponShop::upgrade_tripleMissile},
     {"Sonic", "SUPERSONIC", "launcherSonic", &WeaponShop::sonicLevelTxt, &WeaponShop::sonicDamageTxt,
      &WeaponShop::superSonicMissileDamage, &WeaponShop::BuySonicWeapon, &WeaponShop::superSonicPrice,
-     &WeaponShop::buy_sonicMissile, &WeaponShop::UpgradeSuperSonicMissile, kSonicUpgradePrice,
+     &WeaponShop::buy_sonicMissile, &WeaponShop::UpgradeSuperSonicMissile, WeaponShop::kSonicUpgradePrice,
      &WeaponShop::upgrade_sonicMissile},
 };
 
