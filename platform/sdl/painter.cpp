@@ -15,11 +15,34 @@ SDL_Color toSdlColor(const glm::vec4& color) {
   return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
 }
 
+namespace {
+// An opaque fill replaces the pixels under it, which blending at full alpha
+// would also do, only pixel by pixel many times slower; a fill that shows
+// nothing is not sent at all.
+bool fillRect(SDL_Renderer* renderer, const SDL_FRect& area, SDL_Color c) {
+  if (c.a == 0) return false;
+  if (c.a == SDL_ALPHA_OPAQUE) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(renderer, &area);
+  if (c.a == SDL_ALPHA_OPAQUE) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  return true;
+}
+// A blended texture at alpha 0 leaves every pixel as it was; an unblended
+// one is copied whatever its alpha, so it still goes.
+bool showsNothing(SDL_Texture* texture, Uint8 alpha) {
+  if (alpha != 0) return false;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetTextureBlendMode(texture, &mode);
+  return mode == SDL_BLENDMODE_BLEND;
+}
+}  // namespace
+
 void Painter::fill(const SDL_Rect& area, const glm::vec4& color) {
-  const SDL_Color c = toSdlColor(color);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRect(renderer_, &area);
+  fillRect(
+      renderer_,
+      {static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w), static_cast<float>(area.h)},
+      toSdlColor(color));
 }
 
 namespace {
@@ -119,10 +142,10 @@ void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
         if (box->area.w <= 0.0f || box->area.h <= 0.0f) continue;
         const SDL_Color c = toSdlColor(box->color);
         if (!texture) {
-          SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-          SDL_RenderFillRectF(renderer_, &box->area);
+          fillRect(renderer_, box->area, c);
           continue;
         }
+        if (showsNothing(texture, c.a)) continue;
         const glm::vec2 lo = glm::clamp(glm::min(box->uvFrom, box->uvTo), 0.0f, 1.0f) * textureSize;
         const glm::vec2 hi = glm::clamp(glm::max(box->uvFrom, box->uvTo), 0.0f, 1.0f) * textureSize;
         const SDL_Rect source{static_cast<int>(std::lround(lo.x)), static_cast<int>(std::lround(lo.y)),
@@ -150,6 +173,7 @@ void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
 void Painter::draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4& tint) {
   if (!texture) return;
   const SDL_Color c = toSdlColor(tint);
+  if (showsNothing(texture, c.a)) return;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
   SDL_RenderCopyF(renderer_, texture, nullptr, &area);
