@@ -23,7 +23,13 @@ bool fillRect(SDL_Renderer* renderer, const SDL_FRect& area, SDL_Color c) {
   if (c.a == 0) return false;
   if (c.a == SDL_ALPHA_OPAQUE) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRectF(renderer, &area);
+  // the pixels the same box drawn as triangles covers: SDL cuts their
+  // corners to whole pixels (towards zero) and fills the pixels whose centres lie inside
+  const int x0 = static_cast<int>(area.x), x1 = static_cast<int>(area.x + area.w);
+  const int y0 = static_cast<int>(area.y), y1 = static_cast<int>(area.y + area.h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  const SDL_Rect pixels{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderFillRect(renderer, &pixels);
   if (c.a == SDL_ALPHA_OPAQUE) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   return true;
 }
@@ -64,7 +70,7 @@ struct Box {
 constexpr float kSame = 0.01f;
 bool same(float p, float q) { return std::abs(p - q) < kSame; }
 
-std::optional<Box> boxOf(const MeshVertex* t) {
+std::optional<Box> boxOf(const MeshVertex* t, bool textured) {
   const MeshVertex &a = t[0], &b = t[1], &c = t[2];
   if (!(t[3].position == a.position && t[4].position == c.position && t[3].uv == a.uv && t[4].uv == c.uv))
     return std::nullopt;
@@ -79,7 +85,9 @@ std::optional<Box> boxOf(const MeshVertex* t) {
     return same(p.position.x, q.position.x) == (p.uv.x == q.uv.x) &&
            same(p.position.y, q.position.y) == (p.uv.y == q.uv.y);
   };
-  if (!along(a, b) || !along(b, c) || !along(c, d)) return Box{{0.0f, 0.0f, 0.0f, 0.0f}, {}, {}, a.color, true};
+  // without a texture the uv mean nothing: any upright box is a fill
+  if (textured && (!along(a, b) || !along(b, c) || !along(c, d)))
+    return Box{{0.0f, 0.0f, 0.0f, 0.0f}, {}, {}, a.color, true};
   const glm::vec2 lo = glm::min(a.position, c.position), hi = glm::max(a.position, c.position);
   // the uv at the upper left corner (smallest x and y) and at the lower right
   glm::vec2 from = a.uv, to = c.uv;
@@ -122,7 +130,7 @@ void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
   const std::vector<MeshVertex>& vertices = mesh.vertices();
   for (std::size_t t = 0; t + 2 < vertices.size();) {
     if (t + 5 < vertices.size()) {
-      if (const std::optional<Box> box = boxOf(&vertices[t]); box && box->across) {
+      if (const std::optional<Box> box = boxOf(&vertices[t], texture != nullptr); box && box->across) {
         // four triangles about the middle
         const MeshVertex* q = &vertices[t];
         const MeshVertex corners[4] = {q[0], q[1], q[2], q[5]};
