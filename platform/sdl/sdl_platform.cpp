@@ -289,8 +289,11 @@ void SdlPlatform::Impl::draw(World& world) {
   context->letterbox = letterbox;
   context->log = &world.log();
   const SDL_Rect area = context->pictureArea();
-  SDL_RenderSetClipRect(renderer, &area);
+  context->openArea = ui->openArea(world);
+  const SDL_Rect sceneArea = context->sceneArea();
+  SDL_RenderSetClipRect(renderer, &sceneArea);
   scene->draw(world);
+  SDL_RenderSetClipRect(renderer, &area);
   ui->draw(world);
   card.draw(*context, Services::of(world).rewardedVideo());
   SDL_RenderSetClipRect(renderer, nullptr);

@@ -70,6 +70,28 @@ void UiDrawing::draw(World& world) {
   focusFrame(ui.focus());
 }
 
+SDL_Rect UiDrawing::openArea(World& world) const {
+  const SDL_Rect area = context_.pictureArea();
+  int top = area.y, bottom = area.y + area.h;
+  UiSystem::of(world).forEachVisible([&](const UiElement& e) {
+    if (e.kind != GraphicKind::Image || e.object->getComponent<Selectable>()) return;
+    const auto& box = static_cast<const Image&>(*e.graphic);
+    const bool showsAll = box.fillMethod() == FillMethod::None || box.fillAmount() >= 1.0f;
+    if (!box.picture().empty() || !showsAll || toSdlColor(box.color()).a != SDL_ALPHA_OPAQUE) return;
+    const RectF& rect = e.screenRect;
+    if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
+    // the pixels its fill replaces (as Painter fills a box)
+    const glm::vec2 lo = context_.letterbox.toWindow(rect.position + glm::vec2(0.0f, rect.size.y));
+    const glm::vec2 hi = lo + rect.size;
+    const int x0 = static_cast<int>(lo.x), x1 = static_cast<int>(hi.x);
+    const int y0 = static_cast<int>(lo.y), y1 = static_cast<int>(hi.y);
+    if (x0 > area.x || x1 < area.x + area.w) return;
+    if (y0 <= top) top = std::max(top, y1);
+    if (y1 >= bottom) bottom = std::min(bottom, y0);
+  });
+  return {area.x, top, area.w, std::max(0, bottom - top)};
+}
+
 void UiDrawing::focusFrame(const FocusNavigator& focus) {
   const std::optional<RectF> rect = focus.focusRect();
   if (!rect) return;
