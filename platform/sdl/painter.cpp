@@ -15,11 +15,40 @@ SDL_Color toSdlColor(const glm::vec4& color) {
   return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
 }
 
+namespace {
+// An opaque fill replaces the pixels under it, which blending at full alpha
+// would also do, only pixel by pixel many times slower; a fill that shows
+// nothing is not sent at all.
+bool fillRect(SDL_Renderer* renderer, const SDL_FRect& area, SDL_Color c) {
+  if (c.a == 0) return false;
+  if (c.a == SDL_ALPHA_OPAQUE) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+  // the pixels the same box drawn as triangles covers: SDL cuts their
+  // corners to whole pixels (towards zero) and fills the pixels whose centres lie inside
+  const int x0 = static_cast<int>(area.x), x1 = static_cast<int>(area.x + area.w);
+  const int y0 = static_cast<int>(area.y), y1 = static_cast<int>(area.y + area.h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  const SDL_Rect pixels{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderFillRect(renderer, &pixels);
+  if (c.a == SDL_ALPHA_OPAQUE) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  return true;
+}
+// A blended texture at alpha 0 leaves every pixel as it was; an unblended
+// one is copied whatever its alpha, so it still goes.
+bool showsNothing(SDL_Texture* texture, Uint8 alpha) {
+  if (alpha != 0) return false;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetTextureBlendMode(texture, &mode);
+  return mode == SDL_BLENDMODE_BLEND;
+}
+}  // namespace
+
 void Painter::fill(const SDL_Rect& area, const glm::vec4& color) {
-  const SDL_Color c = toSdlColor(color);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRect(renderer_, &area);
+  fillRect(
+      renderer_,
+      {static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w), static_cast<float>(area.h)},
+      toSdlColor(color));
 }
 
 namespace {
@@ -41,7 +70,7 @@ struct Box {
 constexpr float kSame = 0.01f;
 bool same(float p, float q) { return std::abs(p - q) < kSame; }
 
-std::optional<Box> boxOf(const MeshVertex* t) {
+std::optional<Box> boxOf(const MeshVertex* t, bool textured) {
   const MeshVertex &a = t[0], &b = t[1], &c = t[2];
   if (!(t[3].position == a.position && t[4].position == c.position && t[3].uv == a.uv && t[4].uv == c.uv))
     return std::nullopt;
@@ -56,7 +85,9 @@ std::optional<Box> boxOf(const MeshVertex* t) {
     return same(p.position.x, q.position.x) == (p.uv.x == q.uv.x) &&
            same(p.position.y, q.position.y) == (p.uv.y == q.uv.y);
   };
-  if (!along(a, b) || !along(b, c) || !along(c, d)) return Box{{0.0f, 0.0f, 0.0f, 0.0f}, {}, {}, a.color, true};
+  // without a texture the uv mean nothing: any upright box is a fill
+  if (textured && (!along(a, b) || !along(b, c) || !along(c, d)))
+    return Box{{0.0f, 0.0f, 0.0f, 0.0f}, {}, {}, a.color, true};
   const glm::vec2 lo = glm::min(a.position, c.position), hi = glm::max(a.position, c.position);
   // the uv at the upper left corner (smallest x and y) and at the lower right
   glm::vec2 from = a.uv, to = c.uv;
@@ -99,7 +130,7 @@ void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
   const std::vector<MeshVertex>& vertices = mesh.vertices();
   for (std::size_t t = 0; t + 2 < vertices.size();) {
     if (t + 5 < vertices.size()) {
-      if (const std::optional<Box> box = boxOf(&vertices[t]); box && box->across) {
+      if (const std::optional<Box> box = boxOf(&vertices[t], texture != nullptr); box && box->across) {
         // four triangles about the middle
         const MeshVertex* q = &vertices[t];
         const MeshVertex corners[4] = {q[0], q[1], q[2], q[5]};
@@ -119,10 +150,10 @@ void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
         if (box->area.w <= 0.0f || box->area.h <= 0.0f) continue;
         const SDL_Color c = toSdlColor(box->color);
         if (!texture) {
-          SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-          SDL_RenderFillRectF(renderer_, &box->area);
+          fillRect(renderer_, box->area, c);
           continue;
         }
+        if (showsNothing(texture, c.a)) continue;
         const glm::vec2 lo = glm::clamp(glm::min(box->uvFrom, box->uvTo), 0.0f, 1.0f) * textureSize;
         const glm::vec2 hi = glm::clamp(glm::max(box->uvFrom, box->uvTo), 0.0f, 1.0f) * textureSize;
         const SDL_Rect source{static_cast<int>(std::lround(lo.x)), static_cast<int>(std::lround(lo.y)),
@@ -150,6 +181,7 @@ void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
 void Painter::draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4& tint) {
   if (!texture) return;
   const SDL_Color c = toSdlColor(tint);
+  if (showsNothing(texture, c.a)) return;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
   SDL_RenderCopyF(renderer_, texture, nullptr, &area);

@@ -73,7 +73,8 @@ float SceneDrawing::pixelsPerUnit(const Camera& camera) const {
 }
 
 void SceneDrawing::draw(World& world) {
-  const SDL_Rect area = context_.pictureArea();
+  const SDL_Rect area = context_.sceneArea();
+  if (area.w <= 0 || area.h <= 0) return;
   Camera* camera = Camera::main(world);
   if (!camera) {
     context_.painter.fill(area, {0.0f, 0.0f, 0.0f, 1.0f});
@@ -114,7 +115,7 @@ void SceneDrawing::shape(const ShapeRenderer& shape, const Camera& camera) {
   const Affine toWindowSpace =
       nearlyUpright({origin, toWindow(camera, corner + right) - origin, toWindow(camera, corner + up) - origin}, size);
   // off-screen boxes (the floors above the view) are not even built
-  if (outside(toWindowSpace, size, context_.pictureArea())) return;
+  if (outside(toWindowSpace, size, context_.sceneArea())) return;
 
   mesh_.clear();
   const glm::vec4& color = shape.color();
@@ -151,7 +152,7 @@ PictureBox SceneDrawing::pictureBox(const Affine& place, glm::vec2 size) const {
   // the window's picture area back in box units: what of a tall wall can show
   const float det = place.xAxis.x * place.yAxis.y - place.xAxis.y * place.yAxis.x;
   if (std::abs(det) > 1e-9f) {
-    const SDL_Rect area = context_.pictureArea();
+    const SDL_Rect area = context_.sceneArea();
     const glm::vec2 lo(static_cast<float>(area.x), static_cast<float>(area.y));
     const glm::vec2 hi = lo + glm::vec2(static_cast<float>(area.w), static_cast<float>(area.h));
     const glm::vec2 corners[4] = {lo, {hi.x, lo.y}, {lo.x, hi.y}, hi};
@@ -190,7 +191,7 @@ void SceneDrawing::line(const LineRenderer& line, const Camera& camera) {
     if (i + 1 < count && w1 > 2.0f) mesh_.circle(next, 0.5f * w1, c1, 12);
     previous = next;
   }
-  if (!outside(mesh_, context_.pictureArea())) context_.painter.draw(mesh_);
+  if (!outside(mesh_, context_.sceneArea())) context_.painter.draw(mesh_);
 }
 
 void SceneDrawing::particles(const ParticleEffect& effect, const Camera& camera) {
@@ -206,7 +207,7 @@ void SceneDrawing::particles(const ParticleEffect& effect, const Camera& camera)
     else
       mesh_.circle(at, radius, particle.color, radius < 8.0f ? 8 : 16);
   }
-  if (!outside(mesh_, context_.pictureArea())) context_.painter.draw(mesh_);
+  if (!outside(mesh_, context_.sceneArea())) context_.painter.draw(mesh_);
 }
 
 }  // namespace engine

@@ -286,13 +286,27 @@ void SdlPlatform::Impl::releaseAll(Input& input) {
 void SdlPlatform::Impl::draw(World& world) {
   bind(world);
   SDL_RenderSetClipRect(renderer, nullptr);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
   context->letterbox = letterbox;
   context->log = &world.log();
   const SDL_Rect area = context->pictureArea();
-  SDL_RenderSetClipRect(renderer, &area);
+  // Only the bars beside the picture are cleared: every pixel of the picture
+  // is drawn over each frame (the scene's background, the opaque bands over
+  // what is left of it), so clearing it too would fill it twice.
+  const glm::ivec2 window = letterbox.windowSize();
+  const SDL_Rect bars[4] = {{0, 0, window.x, area.y},
+                            {0, area.y + area.h, window.x, window.y - area.y - area.h},
+                            {0, area.y, area.x, area.h},
+                            {area.x + area.w, area.y, window.x - area.x - area.w, area.h}};
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  context->openArea = ui->openArea(world);
+  const SDL_Rect sceneArea = context->sceneArea();
+  SDL_RenderSetClipRect(renderer, &sceneArea);
   scene->draw(world);
+  SDL_RenderSetClipRect(renderer, &area);
   ui->draw(world);
   card.draw(*context, Services::of(world).rewardedVideo());
   SDL_RenderSetClipRect(renderer, nullptr);

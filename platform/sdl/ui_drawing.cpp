@@ -70,6 +70,34 @@ void UiDrawing::draw(World& world) {
   focusFrame(ui.focus());
 }
 
+SDL_Rect UiDrawing::openArea(World& world) const {
+  // one reference into the walk, so that its function keeps it in place instead of on the heap
+  struct Open {
+    const Letterbox& letterbox;
+    SDL_Rect area;
+    int top, bottom;
+  } open{context_.letterbox, context_.pictureArea(), 0, 0};
+  open.top = open.area.y;
+  open.bottom = open.area.y + open.area.h;
+  UiSystem::of(world).forEachVisible([&open](const UiElement& e) {
+    if (e.kind != GraphicKind::Image || e.object->getComponent<Selectable>()) return;
+    const auto& box = static_cast<const Image&>(*e.graphic);
+    const bool showsAll = box.fillMethod() == FillMethod::None || box.fillAmount() >= 1.0f;
+    if (!box.picture().empty() || !showsAll || toSdlColor(box.color()).a != SDL_ALPHA_OPAQUE) return;
+    const RectF& rect = e.screenRect;
+    if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
+    // the pixels its fill replaces (as Painter fills a box)
+    const glm::vec2 lo = open.letterbox.toWindow(rect.position + glm::vec2(0.0f, rect.size.y));
+    const glm::vec2 hi = lo + rect.size;
+    const int x0 = static_cast<int>(lo.x), x1 = static_cast<int>(hi.x);
+    const int y0 = static_cast<int>(lo.y), y1 = static_cast<int>(hi.y);
+    if (x0 > open.area.x || x1 < open.area.x + open.area.w) return;
+    if (y0 <= open.top) open.top = std::max(open.top, y1);
+    if (y1 >= open.bottom) open.bottom = std::min(open.bottom, y0);
+  });
+  return {open.area.x, open.top, open.area.w, std::max(0, open.bottom - open.top)};
+}
+
 void UiDrawing::focusFrame(const FocusNavigator& focus) {
   const std::optional<RectF> rect = focus.focusRect();
   if (!rect) return;

@@ -36,6 +36,10 @@ class UiDrawing {
   explicit UiDrawing(DrawContext& context) : context_(context) {}
 
   void draw(World& world);
+  /// The part of the picture not covered by opaque boxes of one colour that
+  /// reach across it from its top or bottom edge (a HUD band, a deck): what
+  /// is drawn there before the interface never shows.
+  SDL_Rect openArea(World& world) const;
 
  private:
   struct Overlay {

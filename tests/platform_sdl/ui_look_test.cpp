@@ -6,6 +6,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/world.h"
+#include "engine/fx/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -219,3 +220,22 @@ TEST_F(UiLookTest, TheKeyboardFocusIsAFrameAroundItsButtonOnceAKeyIsUsed) {
 }
 
 }  // namespace
+
+// The scene is not drawn where opaque bands cover it: only where they truly do.
+TEST_F(UiLookTest, TheSceneShowsWhereverTheInterfaceDoesNotCoverItOpaquely) {
+  Object& camera = world_.createObject("Main Camera");
+  camera.setTag("MainCamera");
+  camera.transform().setPosition({0.0f, 0.0f, -10.0f});
+  camera.addComponent<engine::Camera>(engine::CameraDef{5.0f, {0.0f, 0.0f, 1.0f, 1.0f}});
+  control("TopBand", {540, 1770}, {1080, 300}, {0, 1, 0, 1});
+  control("SeeThroughBand", {540, 150}, {1080, 300}, {1, 0, 0, 0.5f});
+  control("NarrowBox", {540, 960}, {1000, 100}, {0, 1, 0, 1});
+  shoot();
+  const glm::ivec4 kSky{0, 0, 255, 255};
+  EXPECT_EQ(at({540, 1800}), glm::ivec4(0, 255, 0, 255));
+  EXPECT_EQ(at({540, 1619}), kSky) << "the first row under the band";
+  EXPECT_EQ(at({10, 960}), kSky) << "beside a box that does not reach across";
+  const glm::ivec4 mixed = at({540, 100});
+  EXPECT_GT(mixed.b, 100) << "the scene through a translucent band";
+  EXPECT_GT(mixed.r, 100);
+}

@@ -1,0 +1,92 @@
+#include "platform/sdl/painter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Mesh;
+using engine::Painter;
+
+// The window's own format, as the offscreen game draws into it.
+class PainterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGB888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    SDL_SetRenderDrawColor(renderer_, 200, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  void TearDown() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  SDL_Color pixel(int x, int y) {
+    Uint32 value = 0;
+    const SDL_Rect at{x, y, 1, 1};
+    SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_RGB888, &value, 4);
+    return {static_cast<Uint8>(value >> 16), static_cast<Uint8>(value >> 8), static_cast<Uint8>(value), 255};
+  }
+  /// A texture of one colour, blended or copied as it is.
+  SDL_Texture* plainTexture(SDL_Color color, SDL_BlendMode mode) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 2, 2);
+    const Uint8 pixels[16] = {color.r, color.g, color.b, color.a, color.r, color.g, color.b, color.a,
+                              color.r, color.g, color.b, color.a, color.r, color.g, color.b, color.a};
+    SDL_UpdateTexture(texture_, nullptr, pixels, 8);
+    SDL_SetTextureBlendMode(texture_, mode);
+    return texture_;
+  }
+
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+};
+
+void expectColour(SDL_Color got, int r, int g, int b) {
+  EXPECT_NEAR(got.r, r, 1);
+  EXPECT_NEAR(got.g, g, 1);
+  EXPECT_NEAR(got.b, b, 1);
+}
+
+TEST_F(PainterTest, OpaqueFillsReplaceAndTranslucentOnesDrawnAfterThemStillMix) {
+  // a fill as a box and as a mesh box, opaque first, then half-transparent blue over half of it
+  struct Case {
+    const char* name;
+    bool asMesh;
+  };
+  for (const Case& c : {Case{"box", false}, Case{"mesh", true}}) {
+    SCOPED_TRACE(c.name);
+    SDL_SetRenderDrawColor(renderer_, 200, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    Painter painter(renderer_);
+    if (c.asMesh) {
+      Mesh opaque, translucent;
+      opaque.rect({0.0f, 0.0f}, {8.0f, 8.0f}, {0.0f, 1.0f, 0.0f, 1.0f});
+      translucent.rect({0.0f, 0.0f}, {4.0f, 8.0f}, {0.0f, 0.0f, 1.0f, 0.5f});
+      painter.draw(opaque);
+      painter.draw(translucent);
+    } else {
+      painter.fill({0, 0, 8, 8}, {0.0f, 1.0f, 0.0f, 1.0f});
+      painter.fill({0, 0, 4, 8}, {0.0f, 0.0f, 1.0f, 0.5f});
+    }
+    expectColour(pixel(6, 3), 0, 255, 0);
+    expectColour(pixel(1, 3), 0, 127, 128);
+  }
+}
+
+TEST_F(PainterTest, AFillOrBlendedCopyAtAlphaZeroLeavesThePixelsButAnUnblendedCopyStillGoes) {
+  Painter painter(renderer_);
+  painter.fill({0, 0, 8, 8}, {0.0f, 1.0f, 0.0f, 0.0f});
+  expectColour(pixel(3, 3), 200, 0, 0);
+
+  painter.draw(plainTexture({0, 0, 255, 255}, SDL_BLENDMODE_BLEND), {0.0f, 0.0f, 8.0f, 8.0f}, {1.0f, 1.0f, 1.0f, 0.0f});
+  expectColour(pixel(3, 3), 200, 0, 0);
+  SDL_DestroyTexture(texture_);
+
+  // SDL copies an unblended texture whatever its alpha: skipping it would change the picture
+  painter.draw(plainTexture({0, 0, 255, 255}, SDL_BLENDMODE_NONE), {0.0f, 0.0f, 8.0f, 8.0f}, {1.0f, 1.0f, 1.0f, 0.0f});
+  expectColour(pixel(3, 3), 0, 0, 255);
+}
+
+}  // namespace
