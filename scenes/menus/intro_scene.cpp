@@ -31,7 +31,8 @@ constexpr float kInfoTextMargin = 80;
 constexpr int kInfoFont = 48;
 
 constexpr glm::vec2 kPlayButton{640, 150};
-constexpr glm::vec2 kPlayCentre{540, 560};
+// High enough that the open information panel covers it whole.
+constexpr glm::vec2 kPlayCentre{540, 600};
 constexpr glm::vec2 kInfoButton{300, 120};
 constexpr glm::vec2 kInfoCentre{540, 360};
 
