@@ -4,6 +4,7 @@
 #include "game/shop/manager_for_shop.h"
 #include "game/shop/weapon_shop.h"
 #include "scenes/common/palette.h"
+#include "scenes/shops/item_card_info.h"
 #include "scenes/shops/item_card_layout.h"
 #include "scenes/shops/shop_layout.h"
 #include "scenes/shops/shop_scenes.h"
@@ -24,10 +25,7 @@ constexpr glm::vec2 kRedPurseCorner{580, 1410};
 constexpr glm::vec2 kPurseSize{380, 100};  // each half of the row: a picture and up to seven digits
 
 // ----- one card per character, top to bottom in character-index order -----
-constexpr glm::vec2 kPowerLabelCorner{kInfoLeft, kRatingBottom};
-constexpr glm::vec2 kPowerLabelSize{150, 50};
-constexpr glm::vec2 kPowerCorner{kInfoLeft + 156, kRatingBottom};
-constexpr glm::vec2 kPowerSize{190, 50};
+constexpr float kPowerLabelWidth = 150;  // fits "Power" at the label size
 
 struct CharacterCard {
   const char* key;    // object names: "<key>Toggle", "Buy<key>Button", "Upgrade<key>Button"
@@ -119,22 +117,10 @@ void buildCharacterShop(engine::World& world) {
               .getComponent<engine::Image>()
               ->refAs<engine::Image>();
 
-    shop::addText(
-        world, panel, key + "Name", card.label,
-        {.lowerLeft = kNameCorner, .size = kNameSize, .fontSize = kNameFont, .color = palette::kText, .bold = true});
-    characterShop.*card.levelTxt =
-        shop::addText(world, panel, key + "Level", "lvl 1",
-                      {.lowerLeft = kLevelCorner, .size = kLevelSize, .fontSize = kLevelFont, .color = palette::kText})
-            .refAs<engine::Text>();
-    shop::addText(world, panel, key + "PowerLabel", "Power",
-                  {.lowerLeft = kPowerLabelCorner, .size = kPowerLabelSize, .fontSize = kLabelFont, .color = kDimText});
-    characterShop.*card.powerTxt = shop::addText(world, panel, key + "Power", std::to_string(characterShop.*card.power),
-                                                 {.lowerLeft = kPowerCorner,
-                                                  .size = kPowerSize,
-                                                  .fontSize = kLevelFont,
-                                                  .color = palette::kAccent,
-                                                  .bold = true})
-                                       .refAs<engine::Text>();
+    const CardInfo info =
+        addCardInfo(world, panel, key, card.label, "Power", kPowerLabelWidth, characterShop.*card.power);
+    characterShop.*card.levelTxt = info.level;
+    characterShop.*card.powerTxt = info.rating;
 
     if (card.buy) {
       const auto buy = card.buy;

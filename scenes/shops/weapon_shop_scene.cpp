@@ -4,6 +4,7 @@
 #include "game/shop/manager_for_shop.h"
 #include "game/shop/weapon_shop.h"
 #include "scenes/common/palette.h"
+#include "scenes/shops/item_card_info.h"
 #include "scenes/shops/item_card_layout.h"
 #include "scenes/shops/shop_layout.h"
 #include "scenes/shops/shop_scenes.h"
@@ -23,10 +24,7 @@ constexpr glm::vec2 kPurseCorner{390, 1410};  // centred under the title
 constexpr glm::vec2 kPurseSize{340, 100};     // a coin and up to seven digits
 
 // ----- one card per launcher, top to bottom in weapon-index order -----
-constexpr glm::vec2 kDamageLabelCorner{kInfoLeft, kRatingBottom};
-constexpr glm::vec2 kDamageLabelSize{170, 50};
-constexpr glm::vec2 kDamageCorner{kInfoLeft + 176, kRatingBottom};
-constexpr glm::vec2 kDamageSize{190, 50};
+constexpr float kDamageLabelWidth = 170;  // fits "Damage" at the label size
 
 struct LauncherCard {
   const char* key;    // object names: "<key>Toggle", "Buy<key>Button", "Upgrade<key>Button"
@@ -100,23 +98,10 @@ void buildWeaponShop(engine::World& world) {
               .getComponent<engine::Image>()
               ->refAs<engine::Image>());
 
-    shop::addText(
-        world, panel, key + "Name", card.label,
-        {.lowerLeft = kNameCorner, .size = kNameSize, .fontSize = kNameFont, .color = palette::kText, .bold = true});
-    weaponShop.*card.levelTxt =
-        shop::addText(world, panel, key + "Level", "lvl 1",
-                      {.lowerLeft = kLevelCorner, .size = kLevelSize, .fontSize = kLevelFont, .color = palette::kText})
-            .refAs<engine::Text>();
-    shop::addText(
-        world, panel, key + "DamageLabel", "Damage",
-        {.lowerLeft = kDamageLabelCorner, .size = kDamageLabelSize, .fontSize = kLabelFont, .color = kDimText});
-    weaponShop.*card.damageTxt = shop::addText(world, panel, key + "Damage", std::to_string(weaponShop.*card.damage),
-                                               {.lowerLeft = kDamageCorner,
-                                                .size = kDamageSize,
-                                                .fontSize = kLevelFont,
-                                                .color = palette::kAccent,
-                                                .bold = true})
-                                     .refAs<engine::Text>();
+    const CardInfo info =
+        addCardInfo(world, panel, key, card.label, "Damage", kDamageLabelWidth, weaponShop.*card.damage);
+    weaponShop.*card.levelTxt = info.level;
+    weaponShop.*card.damageTxt = info.rating;
 
     if (card.buy) {
       const auto buy = card.buy;
