@@ -44,11 +44,14 @@ bool showsNothing(SDL_Texture* texture, Uint8 alpha) {
 }  // namespace
 
 void Painter::fill(const SDL_Rect& area, const glm::vec4& color) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  fillRect(
-      renderer_,
+  fillBox(
       {static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w), static_cast<float>(area.h)},
-      toSdlColor(color));
+      color);
+}
+
+void Painter::fillBox(const SDL_FRect& area, const glm::vec4& color) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  fillRect(renderer_, area, toSdlColor(color));
 }
 
 namespace {

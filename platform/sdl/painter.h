@@ -19,6 +19,8 @@ class Painter {
 
   SDL_Renderer* renderer() const { return renderer_; }
   void fill(const SDL_Rect& area, const glm::vec4& color);
+  /// The pixels the same box drawn as triangles would cover.
+  void fillBox(const SDL_FRect& area, const glm::vec4& color);
   /// The mesh's triangles, showing the texture at their uv when one is given.
   void draw(const Mesh& mesh, SDL_Texture* texture = nullptr);
   /// The texture stretched over the area, its colour channels and alpha

@@ -185,17 +185,34 @@ PictureLibrary::Raster* PictureLibrary::raster(Source& source, glm::ivec2 pixels
     if (bake(source, *waiting, nineSlice)) return waiting;
     return nullptr;
   }
+  Raster* white = whiteRaster(source, pixels, nineSlice);
+  if (white) vertexColor = tint;
+  return white;
+}
+
+PictureLibrary::Raster* PictureLibrary::whiteRaster(Source& source, glm::ivec2 pixels, bool nineSlice) {
   for (Raster& raster : source.rasters)
     if (raster.pixels == pixels && raster.forTinting && raster.texture) {
       raster.lastUsed = frame_;
-      vertexColor = tint;
       return &raster;
     }
   source.rasters.push_back({pixels, 0xffffffffu, true, nineSlice ? pixels : glm::ivec2(0), nullptr, nullptr, frame_});
   Raster& white = source.rasters.back();
-  if (!bake(source, white, nineSlice)) return nullptr;
-  vertexColor = tint;
+  if (!bake(source, white, nineSlice)) {
+    source.rasters.pop_back();
+    return nullptr;
+  }
   return &white;
+}
+
+SDL_Texture* PictureLibrary::white(std::string_view name, glm::ivec2 pixels, Log* log) {
+  if (pixels.x <= 0 || pixels.y <= 0) return nullptr;
+  Source& found = source(name, log);
+  if (!found.svg) return nullptr;
+  Raster* drawn = whiteRaster(found, pixels, found.svg->fit() == PictureFit::NineSlice);
+  if (!drawn) return nullptr;
+  if (pixels.x <= kKeptWhitePixels && pixels.y <= kKeptWhitePixels) drawn->kept = true;
+  return drawn->texture;
 }
 
 bool PictureLibrary::bake(Source& source, Raster& raster, bool nineSlice) {
@@ -320,7 +337,9 @@ void PictureLibrary::endFrame() {
   ++frame_;
   for (auto& [name, source] : sources_) {
     // a colour asked for but not yet baked is forgotten at once when it is not asked for again
-    auto stale = [this](const Raster& raster) { return frame_ - raster.lastUsed > (raster.texture ? kKeepFrames : 1); };
+    auto stale = [this](const Raster& raster) {
+      return !raster.kept && frame_ - raster.lastUsed > (raster.texture ? kKeepFrames : 1);
+    };
     for (Raster& raster : source.rasters)
       if (stale(raster)) {
         if (raster.texture) SDL_DestroyTexture(raster.texture);

@@ -67,6 +67,13 @@ class PictureLibrary {
   /// triangles over the picture in white. Returns nullptr when the
   /// placeholder was drawn (untextured triangles in the tint).
   SDL_Texture* draw(std::string_view name, const PictureBox& box, const glm::vec4& tint, Mesh& out, Log* log = nullptr);
+  /// The picture in white at exactly these pixels, for copies tinted as
+  /// they are drawn (many small things of many colours, such as sparks);
+  /// nullptr when the picture does not load. One no larger than
+  /// kKeptWhitePixels a side is kept while the library is: bursts of sparks
+  /// come and go, and their sizes should not be made anew each time.
+  SDL_Texture* white(std::string_view name, glm::ivec2 pixels, Log* log = nullptr);
+  static constexpr int kKeptWhitePixels = 64;
   /// The texture draw returned, in white with its alpha (for outlines).
   SDL_Texture* silhouette(SDL_Texture* picture);
   /// Whether the name has a picture that loads.
@@ -95,6 +102,8 @@ class PictureLibrary {
     std::uint64_t lastUsed = 0;
     // frames the colour was asked for while not yet baked (texture empty)
     int framesAsked = 0;
+    // not freed when unused (a small white one asked for by white())
+    bool kept = false;
   };
   /// Frames a colour must be asked for before it is baked into a raster of its own.
   static constexpr int kSettleFrames = 8;
@@ -105,6 +114,8 @@ class PictureLibrary {
   Source& source(std::string_view name, Log* log);
   /// The raster to draw; vertexColor says what colour the triangles take.
   Raster* raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint, bool nineSlice, glm::vec4& vertexColor);
+  /// The white raster at these pixels, made when missing.
+  Raster* whiteRaster(Source& source, glm::ivec2 pixels, bool nineSlice);
   bool bake(Source& source, Raster& raster, bool nineSlice);
   SDL_Surface* rasterise(const SvgPicture& svg, glm::ivec2 pixels, bool nineSlice, bool silhouette) const;
   SDL_Texture* texture(SDL_Surface* surface, std::uint32_t tint, bool mayBeOpaque) const;

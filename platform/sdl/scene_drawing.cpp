@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -61,6 +62,11 @@ Affine nearlyUpright(const Affine& place, glm::vec2 size) {
   const glm::vec2 uprightX(sign(x.x) * glm::length(x), 0.0f), uprightY(0.0f, sign(y.y) * glm::length(y));
   return {centre - uprightX * (0.5f * size.x) - uprightY * (0.5f * size.y), uprightX, uprightY};
 }
+
+// Particles smaller than this radius in pixels are square: too small to show their roundness.
+constexpr float kSmallestRoundParticle = 2.0f;
+// the picture of a round particle, tinted by the particle's colour
+constexpr std::string_view kParticleDot = "circle";
 
 }  // namespace
 
@@ -197,17 +203,30 @@ void SceneDrawing::line(const LineRenderer& line, const Camera& camera) {
 void SceneDrawing::particles(const ParticleEffect& effect, const Camera& camera) {
   if (!effect.isActiveAndEnabled()) return;
   const float ppu = pixelsPerUnit(camera);
-  mesh_.clear();
+  const SDL_Rect area = context_.sceneArea();
   for (const Particle& particle : effect.particles()) {
     const float radius = 0.5f * particle.size * ppu;
     if (radius <= 0.0f || particle.color.a <= 0.0f) continue;
     const glm::vec2 at = toWindow(camera, particle.position);
-    if (radius < 2.0f)
-      mesh_.rect(at - glm::vec2(radius), at + glm::vec2(radius), particle.color);
-    else
+    if (outside(at - glm::vec2(radius), at + glm::vec2(radius), area)) continue;
+    if (radius < kSmallestRoundParticle) {
+      context_.painter.fillBox(SDL_FRect{at.x - radius, at.y - radius, 2.0f * radius, 2.0f * radius}, particle.color);
+      continue;
+    }
+    // a whole number of pixels across, the dot's own: SDL copies a picture
+    // at its size with a tint much faster than it scales one or fills a
+    // disc of triangles
+    const int across = static_cast<int>(std::lround(2.0f * radius));
+    const float side = static_cast<float>(across);
+    const SDL_FRect box{at.x - 0.5f * side, at.y - 0.5f * side, side, side};
+    if (SDL_Texture* dot = context_.pictures.white(kParticleDot, {across, across}, context_.log)) {
+      context_.painter.draw(dot, box, particle.color);
+    } else {
+      mesh_.clear();
       mesh_.circle(at, radius, particle.color, radius < 8.0f ? 8 : 16);
+      context_.painter.draw(mesh_);
+    }
   }
-  if (!outside(mesh_, context_.sceneArea())) context_.painter.draw(mesh_);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fx/particle_effect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "platform/sdl/sdl_window.h"
@@ -118,6 +119,48 @@ TEST_F(DrawingTest, AnOffscreenSurfaceCanBeResized) {
   EXPECT_EQ(picture.at(100, 500), glm::ivec4(0, 0, 0, 255)) << "a bar";
   const engine::TextTexture* text = platform.texts().line("after", 20, false, glm::vec4(1.0f));
   EXPECT_NE(text, nullptr) << "texts work on the new surface";
+}
+
+TEST_F(DrawingTest, ParticlesAreRoundDotsInTheirOwnColours) {
+  // two still sparks beside the disc: one large enough to be round, one a
+  // speck; an orange disc sits at the origin
+  SmallWorld small;
+  auto spark = [&](const char* name, glm::vec3 at, float size, glm::vec4 color) {
+    engine::Object& object = small.world.createObject(name);
+    object.transform().setPosition(at);
+    engine::ParticleEffectDef def;
+    def.startSize = size;
+    def.startSpeed = 0.0f;
+    def.startColor = color;
+    def.lifetime = 100.0f;
+    def.duration = 100.0f;
+    def.burstCount = 1;
+    def.fadeOut = false;
+    object.addComponent<engine::ParticleEffect>(def);
+  };
+  // 96 pixels to the unit at 540x960 (a camera of size 5)
+  spark("Round", {-2.0f, 2.0f, 0.0f}, 0.5f, {0.2f, 0.4f, 1.0f, 1.0f});
+  spark("Speck", {2.0f, 2.0f, 0.0f}, 0.03f, {1.0f, 1.0f, 0.0f, 1.0f});
+  engine::WindowOptions options;
+  options.frames = 3;
+  options.fixedStep = 1.0 / 60.0;
+  options.offscreen = true;
+  options.screenshotFile = file("sparks.png");
+  ASSERT_EQ(engine::runWindowed(small.world, options), 0);
+  sdl_test::Picture shot(options.screenshotFile);
+  ASSERT_TRUE(shot.loaded());
+  const glm::ivec4 background(26, 26, 77, 255);
+  const glm::ivec2 round(270 - 192, 480 - 192), speck(270 + 192, 480 - 192);
+  EXPECT_EQ(shot.at(round.x, round.y), glm::ivec4(51, 102, 255, 255)) << "the tint, at the centre";
+  EXPECT_EQ(shot.at(round.x + 20, round.y), glm::ivec4(51, 102, 255, 255)) << "inside its 24-pixel radius";
+  // the corners of the dot's square are outside the disc
+  EXPECT_EQ(shot.at(round.x + 21, round.y + 21), background);
+  EXPECT_EQ(shot.at(round.x - 22, round.y - 22), background);
+  EXPECT_EQ(shot.at(round.x + 30, round.y), background);
+  // a speck under four pixels across is a square of its colour
+  EXPECT_EQ(shot.at(speck.x, speck.y), glm::ivec4(255, 255, 0, 255));
+  EXPECT_EQ(shot.at(speck.x + 3, speck.y), background);
+  EXPECT_EQ(shot.at(270, 480), glm::ivec4(255, 128, 0, 255)) << "the disc under them is untouched";
 }
 
 }  // namespace

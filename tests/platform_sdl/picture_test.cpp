@@ -207,6 +207,27 @@ TEST_F(PictureTest, EachSizeIsRasterisedOnceAndFreedWhenNoLongerDrawn) {
   EXPECT_EQ(library.rasterCount(), 1u) << "the size no longer drawn is freed";
 }
 
+TEST_F(PictureTest, AWhitePictureIsTintedAsDrawnAndSmallOnesAreKept) {
+  PictureLibrary library(renderer_, folderWith({{"dot.svg", kRedCorner}}));
+  engine::Painter painter(renderer_);
+  SDL_Texture* small = library.white("dot", {20, 20});
+  ASSERT_NE(small, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  painter.draw(small, {10.0f, 10.0f, 20.0f, 20.0f}, {0.0f, 1.0f, 1.0f, 1.0f});
+  EXPECT_EQ(pixel(14, 14), glm::ivec4(0, 0, 0, 255)) << "red times cyan";
+  EXPECT_EQ(pixel(25, 25), glm::ivec4(0, 0, 255, 255)) << "blue times cyan";
+  EXPECT_EQ(pixel(35, 35), glm::ivec4(0, 0, 0, 255)) << "nothing outside the box";
+
+  SDL_Texture* large = library.white("dot", {PictureLibrary::kKeptWhitePixels + 1, 40});
+  ASSERT_NE(large, nullptr);
+  for (std::uint64_t frame = 0; frame <= PictureLibrary::kKeepFrames; ++frame) library.endFrame();
+  EXPECT_EQ(library.rasterCount(), 1u) << "only the large one, unused, is freed";
+  EXPECT_EQ(library.white("dot", {20, 20}), small);
+  EXPECT_EQ(library.rastersMade(), 2u);
+  EXPECT_EQ(library.white("missing", {20, 20}), nullptr);
+}
+
 TEST_F(PictureTest, AFileDroppedInLaterIsUsableByItsName) {
   PictureLibrary library(renderer_, folderWith({}));
   EXPECT_FALSE(library.has("late"));
