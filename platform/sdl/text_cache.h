@@ -50,9 +50,17 @@ class TextCache {
 
   /// nullptr for an empty line or when the font is missing.
   const TextTexture* line(std::string_view text, int pixelSize, bool bold, const glm::vec4& color);
+  /// The line over a rim: the line in the rim's colour and alpha at the four
+  /// diagonal offsets, under the line itself, in one texture that reaches
+  /// the offset further on every side (its line starts at the offset). One
+  /// copy draws what would take five. A rim that shows nothing gives the plain line.
+  const TextTexture* outlined(std::string_view text, int pixelSize, bool bold, const glm::vec4& color,
+                              const glm::vec4& rim, glm::ivec2 offset);
   /// The font's line height in pixels (the pixel size when the font is missing).
   int lineHeight(int pixelSize, bool bold);
-  /// The width in pixels the line takes when drawn; 0 for an empty line or a missing font.
+  /// The width in pixels the line takes when drawn; 0 for an empty line or
+  /// a missing font. Kept like the textures: a text that shrinks to fit asks
+  /// for it every frame, and measuring shapes the whole line anew.
   int lineWidth(std::string_view text, int pixelSize, bool bold);
   /// Frees what was not used lately; call once per drawn frame.
   void endFrame();
@@ -62,12 +70,18 @@ class TextCache {
   std::uint64_t texturesMade() const { return made_; }
 
  private:
-  using Key = std::tuple<std::string, int, bool, std::uint32_t>;
+  // line, pixel size, bold, colour, rim colour with alpha, rim offset (zero without a rim)
+  using Key = std::tuple<std::string, int, bool, std::uint32_t, std::uint32_t, int, int>;
   struct Entry {
     TextTexture texture;
     std::uint64_t lastUsed = 0;
   };
   TTF_Font* font(int pixelSize, bool bold);
+  /// The entry for the line, made when missing; rimOffset is only read with a rim.
+  const TextTexture* entry(std::string_view text, int pixelSize, bool bold, const glm::vec4& color,
+                           const SDL_Color* rim, glm::ivec2 rimOffset);
+  /// The line over its rim, in a surface of its own; nullptr when one cannot be made.
+  SDL_Surface* withRim(SDL_Surface* line, SDL_Surface* rimLine, SDL_Color rim, glm::ivec2 offset) const;
   void reportMissing(const std::string& file);
 
   SDL_Renderer* renderer_;
@@ -83,6 +97,14 @@ class TextCache {
   // counter that changes every second makes no allocation once it has run a while
   static constexpr std::size_t kSpareEntries = 64;
   std::vector<Entries::node_type> spare_;
+  using WidthKey = std::tuple<std::string, int, bool>;
+  struct Width {
+    int pixels = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  using Widths = std::map<WidthKey, Width, std::less<>>;
+  Widths widths_;
+  std::vector<Widths::node_type> spareWidths_;
   // the line as SDL_ttf wants it, ended by a zero; keeps its room
   std::string terminated_;
   std::uint64_t frame_ = 0;

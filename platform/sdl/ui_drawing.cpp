@@ -223,24 +223,23 @@ void UiDrawing::text(const Text& text, const UiElement& element) {
   if (text.verticalAlign() == VerticalAlign::Middle) y += 0.5f * (rect.size.y - blockHeight);
   if (text.verticalAlign() == VerticalAlign::Bottom) y += rect.size.y - blockHeight;
 
+  // the rim goes with the line into one texture, whole pixels out
   const Outline* outline = element.outline;
-  const glm::vec2 d = outline ? glm::abs(outline->effectDistance()) * scale : glm::vec2(0.0f);
+  const bool rimmed = outline && outline->effectColor().a > 0.0f;
+  const glm::ivec2 rim = rimmed ? glm::ivec2(glm::round(glm::abs(outline->effectDistance()) * scale)) : glm::ivec2(0);
   for (std::string_view line : lines) {
-    if (const TextTexture* drawn = texts.line(line, pixels, text.bold(), color)) {
-      const glm::vec2 size = glm::vec2(drawn->size) * stretch;
+    const TextTexture* drawn = rimmed ? texts.outlined(line, pixels, text.bold(), color, outline->effectColor(), rim)
+                                      : texts.line(line, pixels, text.bold(), color);
+    if (drawn) {
+      const glm::vec2 border = glm::vec2(rim) * stretch;
+      const glm::vec2 size = glm::vec2(drawn->size - 2 * rim) * stretch;
       float x = topLeft.x;
       if (text.horizontalAlign() == HorizontalAlign::Center) x += 0.5f * (rect.size.x - size.x);
       if (text.horizontalAlign() == HorizontalAlign::Right) x += rect.size.x - size.x;
       const float top = y + 0.5f * (lineHeight - size.y);
-      if (outline && outline->effectColor().a > 0.0f) {
-        if (const TextTexture* rim = texts.line(line, pixels, text.bold(), outline->effectColor())) {
-          const glm::vec4 rimTint{1.0f, 1.0f, 1.0f, outline->effectColor().a * color.a};
-          for (const glm::vec2 o :
-               {glm::vec2(d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, d.y), glm::vec2(-d.x, -d.y)})
-            context_.painter.draw(rim->texture, {x + o.x, top + o.y, size.x, size.y}, rimTint);
-        }
-      }
-      context_.painter.draw(drawn->texture, {x, top, size.x, size.y}, {1.0f, 1.0f, 1.0f, color.a});
+      context_.painter.draw(drawn->texture,
+                            {x - border.x, top - border.y, size.x + 2.0f * border.x, size.y + 2.0f * border.y},
+                            {1.0f, 1.0f, 1.0f, color.a});
     }
     y += step;
   }

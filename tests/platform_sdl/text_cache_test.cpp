@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "platform/sdl/painter.h"
 
 namespace {
 
@@ -107,6 +110,56 @@ TEST_F(TextCacheTest, AMissingFontIsReportedOnceByFileAndDrawsNothing) {
   EXPECT_NE(cache.line("Play", 40, true, kWhite), nullptr) << "the bold file is there";
   ASSERT_EQ(log_.captured().size(), 1u);
   EXPECT_NE(log_.captured()[0].find("/no/such/Regular.ttf"), std::string::npos);
+}
+
+TEST_F(TextCacheTest, AnOutlinedLineShowsWhatItsRimsAndTheLineDrawnInTurnWould) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 160, 80, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  TextCache cache(renderer, FontFiles{});
+  const glm::vec4 rim{0.0f, 0.0f, 0.0f, 0.8f};
+  const glm::ivec2 offset{2, 3};
+  const engine::TextTexture* plain = cache.line("Fire 7", 40, true, kWhite);
+  const engine::TextTexture* rimLine = cache.line("Fire 7", 40, true, {0.0f, 0.0f, 0.0f, 1.0f});
+  const engine::TextTexture* outlined = cache.outlined("Fire 7", 40, true, kWhite, rim, offset);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(outlined, nullptr);
+  EXPECT_EQ(outlined->size, plain->size + 2 * offset);
+  EXPECT_EQ(cache.outlined("Fire 7", 40, true, kWhite, rim, offset), outlined);
+  EXPECT_EQ(cache.outlined("Fire 7", 40, true, kWhite, {0.0f, 0.0f, 0.0f, 0.0f}, offset), plain)
+      << "a rim that shows nothing is the plain line";
+
+  auto shoot = [&](auto&& draw) {
+    SDL_SetRenderDrawColor(renderer, 40, 120, 200, 255);
+    SDL_RenderClear(renderer);
+    draw();
+    std::vector<Uint8> pixels(160 * 80 * 4);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 160 * 4);
+    return pixels;
+  };
+  engine::Painter painter(renderer);
+  const float x = 10.0f, y = 10.0f;
+  const glm::vec2 size(plain->size);
+  const std::vector<Uint8> inTurn = shoot([&] {
+    for (const glm::vec2 o : {glm::vec2(offset.x, offset.y), glm::vec2(offset.x, -offset.y),
+                              glm::vec2(-offset.x, offset.y), glm::vec2(-offset.x, -offset.y)})
+      painter.draw(rimLine->texture, {x + o.x, y + o.y, size.x, size.y}, {1.0f, 1.0f, 1.0f, rim.a});
+    painter.draw(plain->texture, {x, y, size.x, size.y}, kWhite);
+  });
+  const std::vector<Uint8> once = shoot([&] {
+    painter.draw(
+        outlined->texture,
+        {x - offset.x, y - offset.y, static_cast<float>(outlined->size.x), static_cast<float>(outlined->size.y)},
+        kWhite);
+  });
+  int worst = 0, changed = 0;
+  for (std::size_t i = 0; i < once.size(); ++i) {
+    worst = std::max(worst, std::abs(once[i] - inTurn[i]));
+    if (i % 4 == 0 && inTurn[i] != 40) ++changed;
+  }
+  EXPECT_GT(changed, 300) << "the line and its rim show";
+  EXPECT_LE(worst, 3);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
 }
 
 }  // namespace
