@@ -101,6 +101,11 @@ void applyFillInto(const Mesh& mesh, const FillSpec& fill, glm::vec2 size, Mesh&
     return;
   }
   const FillPieces pieces = fillPieces(fill, size);
+  // a fill along x or y shows one upright box: a picture cut to it is still a box
+  if (fill.method == FillMethod::Horizontal || fill.method == FillMethod::Vertical) {
+    if (pieces.count == 1) mesh.clipToBoxInto(pieces.pieces[0].corners[0], pieces.pieces[0].corners[2], out);
+    return;
+  }
   for (int i = 0; i < pieces.count; ++i)
     mesh.clipInto(std::span(pieces.pieces[i].corners.data(), static_cast<std::size_t>(pieces.pieces[i].count)), out);
 }

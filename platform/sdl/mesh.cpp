@@ -154,6 +154,10 @@ Mesh Mesh::clippedTo(std::span<const glm::vec2> convex) const {
 }
 
 void Mesh::clipInto(std::span<const glm::vec2> convex, Mesh& out) const {
+  for (std::size_t t = 0; t + 2 < vertices_.size(); t += 3) clipTriangleInto(&vertices_[t], convex, out);
+}
+
+void Mesh::clipTriangleInto(const MeshVertex* corners, std::span<const glm::vec2> convex, Mesh& out) const {
   // a triangle cut by n edges has at most 3 + n corners
   constexpr std::size_t kMostEdges = 8;
   if (convex.size() < 3 || convex.size() > kMostEdges) return;
@@ -162,26 +166,60 @@ void Mesh::clipInto(std::span<const glm::vec2> convex, Mesh& out) const {
   const float turn = area < 0.0f ? -1.0f : 1.0f;
 
   std::array<MeshVertex, 3 + kMostEdges> polygon, next;
-  for (std::size_t t = 0; t + 2 < vertices_.size(); t += 3) {
-    std::size_t corners = 3;
-    std::copy_n(vertices_.begin() + static_cast<std::ptrdiff_t>(t), 3, polygon.begin());
-    // Sutherland-Hodgman: cut the triangle by each edge of the clip polygon
-    for (std::size_t e = 0; e < convex.size() && corners > 0; ++e) {
-      const glm::vec2 edgeStart = convex[e];
-      const glm::vec2 edge = convex[(e + 1) % convex.size()] - edgeStart;
-      auto side = [&](const MeshVertex& v) { return turn * cross(edge, v.position - edgeStart); };
-      std::size_t kept = 0;
-      for (std::size_t i = 0; i < corners; ++i) {
-        const MeshVertex& current = polygon[i];
-        const MeshVertex& following = polygon[(i + 1) % corners];
-        const float sc = side(current), sf = side(following);
-        if (sc >= 0.0f) next[kept++] = current;
-        if ((sc >= 0.0f) != (sf >= 0.0f)) next[kept++] = lerp(current, following, sc / (sc - sf));
-      }
-      polygon.swap(next);
-      corners = kept;
+  std::size_t count = 3;
+  std::copy_n(corners, 3, polygon.begin());
+  // Sutherland-Hodgman: cut the triangle by each edge of the clip polygon
+  for (std::size_t e = 0; e < convex.size() && count > 0; ++e) {
+    const glm::vec2 edgeStart = convex[e];
+    const glm::vec2 edge = convex[(e + 1) % convex.size()] - edgeStart;
+    auto side = [&](const MeshVertex& v) { return turn * cross(edge, v.position - edgeStart); };
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const MeshVertex& current = polygon[i];
+      const MeshVertex& following = polygon[(i + 1) % count];
+      const float sc = side(current), sf = side(following);
+      if (sc >= 0.0f) next[kept++] = current;
+      if ((sc >= 0.0f) != (sf >= 0.0f)) next[kept++] = lerp(current, following, sc / (sc - sf));
     }
-    for (std::size_t i = 1; i + 1 < corners; ++i) out.triangle(polygon[0], polygon[i], polygon[i + 1]);
+    polygon.swap(next);
+    count = kept;
+  }
+  for (std::size_t i = 1; i + 1 < count; ++i) out.triangle(polygon[0], polygon[i], polygon[i + 1]);
+}
+
+void Mesh::clipToBoxInto(glm::vec2 lo, glm::vec2 hi, Mesh& out) const {
+  const glm::vec2 box[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+  for (std::size_t t = 0; t + 2 < vertices_.size();) {
+    const MeshVertex* q = &vertices_[t];
+    // (min, lower right, max) and (min, max, upper left): rect's and texturedRect's layout
+    const bool isBox = t + 5 < vertices_.size() && q[3].position == q[0].position && q[4].position == q[2].position &&
+                       q[1].position == glm::vec2(q[2].position.x, q[0].position.y) &&
+                       q[5].position == glm::vec2(q[0].position.x, q[2].position.y) &&
+                       q[0].position.x < q[2].position.x && q[0].position.y < q[2].position.y && q[3].uv == q[0].uv &&
+                       q[4].uv == q[2].uv && q[3].color == q[0].color && q[4].color == q[2].color;
+    if (!isBox) {
+      clipTriangleInto(q, box, out);
+      t += 3;
+      continue;
+    }
+    const glm::vec2 from = q[0].position, to = q[2].position;
+    const glm::vec2 cutLo = glm::max(lo, from), cutHi = glm::min(hi, to);
+    t += 6;
+    if (cutLo.x >= cutHi.x || cutLo.y >= cutHi.y) continue;
+    // colours and uv spread over the box bilinearly, as the two triangles show them on a box
+    auto at = [&](glm::vec2 p) {
+      const glm::vec2 f = (p - from) / (to - from);
+      auto mix = [&](auto MeshVertex::*field) {
+        // one colour stays exactly itself, so the box still reads as one colour
+        if (q[0].*field == q[1].*field && q[0].*field == q[2].*field && q[0].*field == q[5].*field) return q[0].*field;
+        return (q[0].*field * (1.0f - f.x) + q[1].*field * f.x) * (1.0f - f.y) +
+               (q[5].*field * (1.0f - f.x) + q[2].*field * f.x) * f.y;
+      };
+      return MeshVertex{p, mix(&MeshVertex::color), mix(&MeshVertex::uv)};
+    };
+    const MeshVertex a = at(cutLo), b = at({cutHi.x, cutLo.y}), c = at(cutHi), d = at({cutLo.x, cutHi.y});
+    out.triangle(a, b, c);
+    out.triangle(a, c, d);
   }
 }
 

@@ -77,8 +77,14 @@ class Mesh {
   Mesh clippedTo(std::span<const glm::vec2> convex) const;
   /// The same, added to `out` (not this mesh); allocates nothing once out has room.
   void clipInto(std::span<const glm::vec2> convex, Mesh& out) const;
+  /// Keeps only what lies inside the upright box lo-hi, added to `out`. A
+  /// box built as rect and texturedRect build one stays such a box (so it is
+  /// still copied, not drawn triangle by triangle); other triangles are cut
+  /// as clipInto cuts them.
+  void clipToBoxInto(glm::vec2 lo, glm::vec2 hi, Mesh& out) const;
 
  private:
+  void clipTriangleInto(const MeshVertex* corners, std::span<const glm::vec2> convex, Mesh& out) const;
   std::vector<MeshVertex> vertices_;
 };
 

@@ -54,6 +54,19 @@ void Painter::fillBox(const SDL_FRect& area, const glm::vec4& color) {
   fillRect(renderer_, area, toSdlColor(color));
 }
 
+void Painter::fillBoxes(std::span<const SDL_FRect> boxes, const glm::vec4& color) {
+  const SDL_Color c = toSdlColor(color);
+  if (boxes.empty() || c.a == 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == SDL_ALPHA_OPAQUE ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  // SDL copies the boxes it is given on the stack up to 128 bytes, and onto the heap past that
+  constexpr std::size_t kBoxesPerCall = 7;
+  for (std::size_t first = 0; first < boxes.size(); first += kBoxesPerCall)
+    SDL_RenderFillRectsF(renderer_, boxes.data() + first,
+                         static_cast<int>(std::min(kBoxesPerCall, boxes.size() - first)));
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 namespace {
 
 /// Two triangles (a, b, c) and (a, c, d) that make one upright box of one
@@ -119,9 +132,16 @@ void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
   // texture many times faster than it draws it on triangles. The rest goes
   // as triangles, in order.
   scratch_.clear();
+  // Triangles of opaque colours replace what is under them: SDL's software
+  // renderer blends a triangle through a surface it makes for it, a copy of
+  // the screen under it, each time.
   auto flush = [&] {
     if (scratch_.empty()) return;
+    const bool opaque = !texture && std::all_of(scratch_.begin(), scratch_.end(),
+                                                [](const SDL_Vertex& v) { return v.color.a == SDL_ALPHA_OPAQUE; });
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     scratch_.clear();
   };
   auto push = [this](const MeshVertex& v) {
@@ -162,14 +182,19 @@ void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
         const SDL_Rect source{static_cast<int>(std::lround(lo.x)), static_cast<int>(std::lround(lo.y)),
                               std::max(1, static_cast<int>(std::lround(hi.x - lo.x))),
                               std::max(1, static_cast<int>(std::lround(hi.y - lo.y)))};
+        // a box a fraction of a pixel off its picture's size takes the picture's
+        // size on whole pixels, about the same centre: SDL copies a picture at
+        // its own size several times faster than it scales one
+        SDL_FRect area = box->area;
+        const glm::vec2 sourceSize(static_cast<float>(source.w), static_cast<float>(source.h));
+        if (std::abs(area.w - sourceSize.x) < 1.0f && std::abs(area.h - sourceSize.y) < 1.0f)
+          area = {std::round(area.x + 0.5f * (area.w - sourceSize.x)),
+                  std::round(area.y + 0.5f * (area.h - sourceSize.y)), sourceSize.x, sourceSize.y};
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
         const int flip = (box->uvFrom.x > box->uvTo.x ? SDL_FLIP_HORIZONTAL : 0) |
                          (box->uvFrom.y > box->uvTo.y ? SDL_FLIP_VERTICAL : 0);
-        if (flip == 0)
-          SDL_RenderCopyF(renderer_, texture, &source, &box->area);
-        else
-          SDL_RenderCopyExF(renderer_, texture, &source, &box->area, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        copy(texture, source, area, flip);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         continue;
@@ -187,7 +212,51 @@ void Painter::draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4&
   if (showsNothing(texture, c.a)) return;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
-  SDL_RenderCopyF(renderer_, texture, nullptr, &area);
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  copy(texture, {0, 0, w, h}, area, 0);
+}
+
+void Painter::copy(SDL_Texture* texture, SDL_Rect source, const SDL_FRect& area, int flip) {
+  // the pixels SDL covers: it cuts the corner and the size to whole pixels apart
+  const SDL_Rect target{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w),
+                        static_cast<int>(area.h)};
+  if (target.w <= 0 || target.h <= 0 || source.w <= 0 || source.h <= 0) return;
+  // A scaled copy reaching past the window is scaled through a surface SDL
+  // makes for it each time: it goes cut to what shows instead.
+  if (target.w != source.w || target.h != source.h) {
+    SDL_Rect shown{0, 0, 0, 0};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+      SDL_RenderGetClipRect(renderer_, &shown);
+    } else {
+      SDL_GetRendererOutputSize(renderer_, &shown.w, &shown.h);
+    }
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&target, &shown, &visible)) return;
+    if (visible.w != target.w || visible.h != target.h) {
+      const float sx = static_cast<float>(source.w) / static_cast<float>(target.w);
+      const float sy = static_cast<float>(source.h) / static_cast<float>(target.h);
+      // a mirrored copy takes its left columns from the source's right, and so on
+      const int fromLeft =
+          (flip & SDL_FLIP_HORIZONTAL) ? target.x + target.w - visible.x - visible.w : visible.x - target.x;
+      const int fromTop =
+          (flip & SDL_FLIP_VERTICAL) ? target.y + target.h - visible.y - visible.h : visible.y - target.y;
+      const SDL_Rect cut{source.x + static_cast<int>(std::lround(static_cast<float>(fromLeft) * sx)),
+                         source.y + static_cast<int>(std::lround(static_cast<float>(fromTop) * sy)),
+                         std::max(1, static_cast<int>(std::lround(static_cast<float>(visible.w) * sx))),
+                         std::max(1, static_cast<int>(std::lround(static_cast<float>(visible.h) * sy)))};
+      source = cut;
+      if (flip == 0)
+        SDL_RenderCopy(renderer_, texture, &source, &visible);
+      else
+        SDL_RenderCopyEx(renderer_, texture, &source, &visible, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      return;
+    }
+  }
+  if (flip == 0)
+    SDL_RenderCopyF(renderer_, texture, &source, &area);
+  else
+    SDL_RenderCopyExF(renderer_, texture, &source, &area, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void Painter::clipTo(const SDL_Rect* area) { SDL_RenderSetClipRect(renderer_, area); }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <glm/glm.hpp>
+#include <span>
 #include <vector>
 
 #include "platform/sdl/mesh.h"
@@ -21,6 +22,8 @@ class Painter {
   void fill(const SDL_Rect& area, const glm::vec4& color);
   /// The pixels the same box drawn as triangles would cover.
   void fillBox(const SDL_FRect& area, const glm::vec4& color);
+  /// Boxes of whole pixels in one colour, in one call.
+  void fillBoxes(std::span<const SDL_FRect> boxes, const glm::vec4& color);
   /// The mesh's triangles, showing the texture at their uv when one is given.
   void draw(const Mesh& mesh, SDL_Texture* texture = nullptr);
   /// The texture stretched over the area, its colour channels and alpha
@@ -30,6 +33,9 @@ class Painter {
   void clipTo(const SDL_Rect* area);
 
  private:
+  /// The source part of the texture over the area, mirrored by the flip.
+  void copy(SDL_Texture* texture, SDL_Rect source, const SDL_FRect& area, int flip);
+
   SDL_Renderer* renderer_;
   std::vector<SDL_Vertex> scratch_;
 };

@@ -75,6 +75,9 @@ PictureLibrary::Source& PictureLibrary::source(std::string_view name, Log* log) 
 
 namespace {
 
+// white at full alpha: the picture's own colours
+constexpr std::uint32_t kUntinted = 0xffffffffu;
+
 std::uint32_t packedTint(const glm::vec4& tint) {
   const SDL_Color c = toSdlColor(tint);
   return (static_cast<std::uint32_t>(c.r) << 24) | (static_cast<std::uint32_t>(c.g) << 16) |
@@ -156,36 +159,48 @@ SDL_Texture* PictureLibrary::texture(SDL_Surface* surface, std::uint32_t tint, b
   return made;
 }
 
-PictureLibrary::Raster* PictureLibrary::raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint, bool nineSlice,
-                                               glm::vec4& vertexColor) {
+PictureLibrary::Raster& PictureLibrary::bakedOrCounted(Source& source, glm::ivec2 pixels, std::uint32_t tint,
+                                                       bool nineSlice) {
+  for (Raster& raster : source.rasters)
+    if (raster.pixels == pixels && raster.tint == tint && !raster.forTinting) {
+      if (raster.lastUsed != frame_) {
+        raster.lastUsed = frame_;
+        if (!raster.texture) ++raster.framesAsked;
+      }
+      return raster;
+    }
+  source.rasters.push_back({pixels, tint, false, nineSlice ? pixels : glm::ivec2(0), nullptr, nullptr, frame_});
+  return source.rasters.back();
+}
+
+bool PictureLibrary::hasBaked(const Source& source, glm::ivec2 pixels, std::uint32_t tint) const {
+  return std::any_of(source.rasters.begin(), source.rasters.end(), [&](const Raster& raster) {
+    return raster.pixels == pixels && raster.tint == tint && !raster.forTinting && raster.texture;
+  });
+}
+
+PictureLibrary::Raster* PictureLibrary::raster(Source& source, glm::ivec2 exact, glm::ivec2 shared,
+                                               const glm::vec4& tint, bool nineSlice, glm::vec4& vertexColor) {
   const std::uint32_t packed = packedTint(tint);
   vertexColor = glm::vec4(1.0f);
-  Raster* waiting = nullptr;
-  for (Raster& raster : source.rasters)
-    if (raster.pixels == pixels && raster.tint == packed && !raster.forTinting) {
-      if (raster.texture) {
-        raster.lastUsed = frame_;
-        return &raster;
-      }
-      waiting = &raster;
-    }
+  // A box that holds its size gets a raster of its very pixels, as a colour
+  // that holds is baked in: SDL copies a picture at its own size several
+  // times faster than it scales one. A new picture in white is most likely
+  // still, so it is made at its size at once.
+  if (exact != shared) {
+    Raster& held = bakedOrCounted(source, exact, packed, nineSlice);
+    if (held.texture) return &held;
+    const bool firstSight = packed == kUntinted && !hasBaked(source, shared, packed);
+    if ((held.framesAsked >= kSettleFrames || firstSight) && bake(source, held, nineSlice)) return &held;
+  }
   // A colour that changes from frame to frame (a flash, a fade) is not
   // baked each time: the picture in white is tinted as it is drawn until
   // the colour has held for a while.
-  if (!waiting) {
-    source.rasters.push_back({pixels, packed, false, nineSlice ? pixels : glm::ivec2(0), nullptr, nullptr, frame_});
-    waiting = &source.rasters.back();
-  }
-  if (waiting->lastUsed != frame_) {
-    waiting->lastUsed = frame_;
-    ++waiting->framesAsked;
-  }
-  const bool settled = waiting->framesAsked >= kSettleFrames || packed == 0xffffffffu;
-  if (settled) {
-    if (bake(source, *waiting, nineSlice)) return waiting;
-    return nullptr;
-  }
-  Raster* white = whiteRaster(source, pixels, nineSlice);
+  Raster& waiting = bakedOrCounted(source, shared, packed, nineSlice);
+  if (waiting.texture) return &waiting;
+  if (waiting.framesAsked >= kSettleFrames || packed == kUntinted)
+    return bake(source, waiting, nineSlice) ? &waiting : nullptr;
+  Raster* white = whiteRaster(source, shared, nineSlice);
   if (white) vertexColor = tint;
   return white;
 }
@@ -196,7 +211,7 @@ PictureLibrary::Raster* PictureLibrary::whiteRaster(Source& source, glm::ivec2 p
       raster.lastUsed = frame_;
       return &raster;
     }
-  source.rasters.push_back({pixels, 0xffffffffu, true, nineSlice ? pixels : glm::ivec2(0), nullptr, nullptr, frame_});
+  source.rasters.push_back({pixels, kUntinted, true, nineSlice ? pixels : glm::ivec2(0), nullptr, nullptr, frame_});
   Raster& white = source.rasters.back();
   if (!bake(source, white, nineSlice)) {
     source.rasters.pop_back();
@@ -262,7 +277,9 @@ SDL_Texture* PictureLibrary::draw(std::string_view name, const PictureBox& box, 
   const float aspect = svg.size().x / svg.size().y;
   glm::vec4 white(1.0f);  // the colour of the triangles: the tint when it is not baked in
   auto rasterOf = [&](glm::vec2 wanted, bool nineSlice = false) {
-    return raster(found, {rasterPixels(wanted.x), rasterPixels(wanted.y)}, tint, nineSlice, white);
+    const glm::ivec2 exact(std::max(1, static_cast<int>(std::lround(wanted.x))),
+                           std::max(1, static_cast<int>(std::lround(wanted.y))));
+    return raster(found, exact, {rasterPixels(wanted.x), rasterPixels(wanted.y)}, tint, nineSlice, white);
   };
 
   switch (svg.fit()) {

@@ -112,8 +112,15 @@ class PictureLibrary {
     std::vector<Raster> rasters;
   };
   Source& source(std::string_view name, Log* log);
-  /// The raster to draw; vertexColor says what colour the triangles take.
-  Raster* raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint, bool nineSlice, glm::vec4& vertexColor);
+  /// The raster to draw for a box of exact pixels, which shares the raster
+  /// of sizes close to it until it has held its size; vertexColor says what
+  /// colour the triangles take.
+  Raster* raster(Source& source, glm::ivec2 exact, glm::ivec2 shared, const glm::vec4& tint, bool nineSlice,
+                 glm::vec4& vertexColor);
+  /// The baked raster of these pixels and colour, or the one waiting to be
+  /// baked (a frame more asked for; added when missing).
+  Raster& bakedOrCounted(Source& source, glm::ivec2 pixels, std::uint32_t tint, bool nineSlice);
+  bool hasBaked(const Source& source, glm::ivec2 pixels, std::uint32_t tint) const;
   /// The white raster at these pixels, made when missing.
   Raster* whiteRaster(Source& source, glm::ivec2 pixels, bool nineSlice);
   bool bake(Source& source, Raster& raster, bool nineSlice);

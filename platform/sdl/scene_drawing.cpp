@@ -179,6 +179,11 @@ void SceneDrawing::line(const LineRenderer& line, const Camera& camera) {
   if (!line.isDrawn()) return;
   const std::size_t count = line.pointCount();
   const float ppu = pixelsPerUnit(camera);
+  if (count == 2) {
+    band({toWindow(camera, line.worldPoint(0)), toWindow(camera, line.worldPoint(1)), line.widthAt(0.0f) * ppu,
+          line.widthAt(1.0f) * ppu, line.colorAt(0.0f), line.colorAt(1.0f)});
+    return;
+  }
   mesh_.clear();
   auto fraction = [count](std::size_t i) { return static_cast<float>(i) / static_cast<float>(count - 1); };
   glm::vec2 previous = toWindow(camera, line.worldPoint(0));
@@ -198,6 +203,21 @@ void SceneDrawing::line(const LineRenderer& line, const Camera& camera) {
     previous = next;
   }
   if (!outside(mesh_, context_.sceneArea())) context_.painter.draw(mesh_);
+}
+
+// A straight line (a beam) goes as runs of pixels a colour step at a time:
+// SDL's software renderer blends a see-through triangle through a surface
+// the size of the triangle's whole box, made anew each time.
+void SceneDrawing::band(const Band& band) {
+  runs_.clear();
+  bandRuns(band, context_.sceneArea(), runs_);
+  for (std::size_t first = 0; first < runs_.size();) {
+    std::size_t end = first;
+    boxes_.clear();
+    for (; end < runs_.size() && runs_[end].step == runs_[first].step; ++end) boxes_.push_back(runs_[end].pixels);
+    context_.painter.fillBoxes(boxes_, bandColour(band, runs_[first].step));
+    first = end;
+  }
 }
 
 void SceneDrawing::particles(const ParticleEffect& effect, const Camera& camera) {

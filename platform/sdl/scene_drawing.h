@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "platform/sdl/band_runs.h"
 #include "platform/sdl/draw_context.h"
 #include "platform/sdl/picture_library.h"
 
@@ -30,9 +33,14 @@ class SceneDrawing {
   /// A picture's box as the affine places it on the window.
   PictureBox pictureBox(const Affine& place, glm::vec2 size) const;
 
+  /// A line of two points, as runs of pixels.
+  void band(const Band& band);
+
   DrawContext& context_;
   Mesh mesh_;
   Mesh filled_;
+  std::vector<BandRun> runs_;
+  std::vector<SDL_FRect> boxes_;
 };
 
 }  // namespace engine

@@ -113,4 +113,44 @@ TEST(Mesh, RoundedCornersStayInsideTheirBoxAndNeverPassHalfTheSide) {
   EXPECT_NEAR(area(rounded), 80.0f * 20.0f + 3.14159f * 100.0f, 8.0f);
 }
 
+TEST(Mesh, ABoxCutToABoxStaysOneBoxWithItsPictureAndColourFollowingTheCut) {
+  // the layout the painter copies as a picture: (min, lower right, max), (min, max, upper left)
+  auto isOneBox = [](const Mesh& mesh) {
+    const auto& v = mesh.vertices();
+    return v.size() == 6 && v[3].position == v[0].position && v[4].position == v[2].position &&
+           v[1].position == glm::vec2(v[2].position.x, v[0].position.y) &&
+           v[5].position == glm::vec2(v[0].position.x, v[2].position.y);
+  };
+  Mesh picture;
+  picture.texturedRect({0.0f, 0.0f}, {200.0f, 100.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.3f, 0.6f, 0.9f, 0.7f});
+  Mesh cut;
+  picture.clipToBoxInto({0.0f, 0.0f}, {50.0f, 100.0f}, cut);
+  ASSERT_TRUE(isOneBox(cut));
+  EXPECT_EQ(cut.vertices()[2].position, glm::vec2(50.0f, 100.0f));
+  EXPECT_NEAR(cut.vertices()[2].uv.x, 0.25f, 1e-6f) << "the left quarter of the picture";
+  EXPECT_NEAR(cut.vertices()[0].uv.y, 1.0f, 1e-6f);
+  for (const auto& v : cut.vertices()) EXPECT_EQ(v.color, glm::vec4(0.3f, 0.6f, 0.9f, 0.7f)) << "exactly one colour";
+
+  Mesh band;
+  band.verticalGradient({0.0f, 0.0f}, {10.0f, 10.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+  Mesh lower;
+  band.clipToBoxInto({-5.0f, -5.0f}, {20.0f, 4.0f}, lower);
+  ASSERT_TRUE(isOneBox(lower));
+  EXPECT_NEAR(lower.vertices()[2].color.r, 0.4f, 1e-5f) << "the gradient at the cut";
+  EXPECT_NEAR(area(lower), 40.0f, 1e-3f);
+
+  Mesh outside;
+  picture.clipToBoxInto({300.0f, 0.0f}, {400.0f, 100.0f}, outside);
+  EXPECT_TRUE(outside.empty());
+
+  // other triangles are cut as any clip cuts them
+  Mesh disc;
+  disc.circle({0.0f, 0.0f}, 10.0f, glm::vec4(1.0f), 16);
+  Mesh half;
+  disc.clipToBoxInto({0.0f, -20.0f}, {20.0f, 20.0f}, half);
+  const glm::vec2 rightHalf[4] = {{0.0f, -20.0f}, {20.0f, -20.0f}, {20.0f, 20.0f}, {0.0f, 20.0f}};
+  EXPECT_NEAR(area(half), area(disc.clippedTo(rightHalf)), 1e-3f);
+  EXPECT_GE(lowest(half).x, -1e-4f);
+}
+
 }  // namespace

@@ -89,4 +89,31 @@ TEST_F(PainterTest, AFillOrBlendedCopyAtAlphaZeroLeavesThePixelsButAnUnblendedCo
   expectColour(pixel(3, 3), 0, 0, 255);
 }
 
+TEST_F(PainterTest, ACopyAFractionOffItsPictureSizeGoesAtThatSizeAndAScaledOneCutAtTheEdge) {
+  Painter painter(renderer_);
+  // a 4-pixel picture over a box 4.6 pixels wide: drawn 4 wide about the same centre, unscaled
+  SDL_Texture* blue = plainTexture({0, 0, 255, 255}, SDL_BLENDMODE_NONE);
+  SDL_Texture* quad = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 4, 4);
+  const Uint8 white[64] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+  SDL_UpdateTexture(quad, nullptr, white, 16);
+  Mesh box;
+  box.texturedRect({1.2f, 1.0f}, {5.8f, 5.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, glm::vec4(1.0f));
+  painter.draw(box, quad);
+  SDL_DestroyTexture(quad);
+  // four pixels, not five: 2 to 5
+  for (int x : {0, 1, 6}) expectColour(pixel(x, 2), 200, 0, 0);
+  for (int x = 2; x < 6; ++x) expectColour(pixel(x, 2), 255, 255, 255);
+
+  // the 2-pixel blue picture scaled to 6 pixels, half of it past the left edge
+  SDL_SetRenderDrawColor(renderer_, 200, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  painter.draw(blue, {-3.0f, 0.0f, 6.0f, 6.0f}, glm::vec4(1.0f));
+  for (int x = 0; x < 3; ++x) expectColour(pixel(x, 3), 0, 0, 255);
+  expectColour(pixel(3, 3), 200, 0, 0);
+  expectColour(pixel(1, 6), 200, 0, 0);
+}
+
 }  // namespace

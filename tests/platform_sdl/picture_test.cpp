@@ -228,6 +228,27 @@ TEST_F(PictureTest, AWhitePictureIsTintedAsDrawnAndSmallOnesAreKept) {
   EXPECT_EQ(library.white("missing", {20, 20}), nullptr);
 }
 
+TEST_F(PictureTest, ABoxThatHoldsItsSizeGetsARasterOfItsOwnPixels) {
+  PictureLibrary library(renderer_, folderWith({{"flag.svg", kRedOverBlue}}));
+  auto drawAt = [&](float width) {
+    Mesh mesh;
+    SDL_Texture* texture = library.draw("flag", {.size = {width, width / 2.0f}}, {0.0f, 1.0f, 1.0f, 1.0f}, mesh);
+    library.endFrame();
+    return texture;
+  };
+  auto widthOf = [](SDL_Texture* texture) {
+    int w = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, nullptr);
+    return w;
+  };
+  EXPECT_EQ(widthOf(drawAt(119.0f)), 120) << "at first, the raster of sizes close to it";
+  SDL_Texture* held = nullptr;
+  for (int frame = 0; frame < 12; ++frame) held = drawAt(119.0f);
+  EXPECT_EQ(widthOf(held), 119);
+  // a box that grows frame by frame keeps sharing
+  for (int frame = 0; frame < 12; ++frame) EXPECT_EQ(widthOf(drawAt(113.0f + 0.5f * frame)) % 4, 0) << frame;
+}
+
 TEST_F(PictureTest, AFileDroppedInLaterIsUsableByItsName) {
   PictureLibrary library(renderer_, folderWith({}));
   EXPECT_FALSE(library.has("late"));
