@@ -85,16 +85,31 @@ class TimedDrawer : public engine::FrameDrawer {
  public:
   explicit TimedDrawer(engine::SdlPlatform& platform) : platform_(platform) {}
   void drawFrame(engine::World& world) override {
+    const std::uint64_t madeBefore = made();
     const std::uint64_t allocationsBefore = heapAllocationCount();
     const Clock::time_point start = Clock::now();
     platform_.drawFrame(world);
     seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    allocations += heapAllocationCount() - allocationsBefore;
+    const std::uint64_t allocated = heapAllocationCount() - allocationsBefore;
+    allocations += allocated;
+    // a frame that shows nothing new: no line of text, no picture size or colour not drawn before
+    if (made() == madeBefore) {
+      ++steadyFrames;
+      steadyAllocations += allocated;
+    }
+  }
+  void restart() {
+    seconds = 0.0;
+    allocations = steadyFrames = steadyAllocations = 0;
   }
   double seconds = 0.0;
   std::uint64_t allocations = 0;
+  std::uint64_t steadyFrames = 0;
+  std::uint64_t steadyAllocations = 0;
 
  private:
+  std::uint64_t made() const { return platform_.textTexturesMade() + platform_.pictureRastersMade(); }
+
   engine::SdlPlatform& platform_;
 };
 
@@ -111,6 +126,7 @@ void BM_DrawBusiestSecondOfLevel21(benchmark::State& state) {
   const int first = busiestSecond() * kFramesPerSecond;
   double drawSeconds = 0.0, logicSeconds = 0.0;
   std::uint64_t drawAllocations = 0, logicAllocations = 0, frames = 0, textsMade = 0;
+  std::uint64_t steadyFrames = 0, steadyAllocations = 0;
   for (auto _ : state) {
     Session run = startLevel21();
     engine::World& world = run.session->world();
@@ -119,8 +135,7 @@ void BM_DrawBusiestSecondOfLevel21(benchmark::State& state) {
       run.bot->beforeFrame(world);
       world.step(kStep, frame >= first - kWarmFrames ? &drawer : nullptr);
     }
-    drawer.seconds = 0.0;
-    drawer.allocations = 0;
+    drawer.restart();
     const std::uint64_t textsBefore = platform.textTexturesMade();
     double stepSeconds = 0.0;
     std::uint64_t stepAllocations = 0;
@@ -139,6 +154,8 @@ void BM_DrawBusiestSecondOfLevel21(benchmark::State& state) {
     logicAllocations += stepAllocations - drawer.allocations;
     frames += kFramesPerSecond;
     textsMade += platform.textTexturesMade() - textsBefore;
+    steadyFrames += drawer.steadyFrames;
+    steadyAllocations += drawer.steadyAllocations;
   }
   const double perFrame = frames ? 1.0 / static_cast<double>(frames) : 0.0;
   state.counters["draw_ms"] = drawSeconds * 1000.0 * perFrame;
@@ -147,6 +164,10 @@ void BM_DrawBusiestSecondOfLevel21(benchmark::State& state) {
   state.counters["logic_allocs"] = static_cast<double>(logicAllocations) * perFrame;
   // a line of text not shown before is one texture, and an entry to keep it by
   state.counters["new_texts"] = static_cast<double>(textsMade) * perFrame;
+  // steady play: the frames of that second that show nothing not shown before
+  state.counters["steady_frames"] = static_cast<double>(steadyFrames) * perFrame;
+  state.counters["steady_draw_allocs"] =
+      steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
   state.counters["second"] = busiestSecond();
 }
 

@@ -2,5 +2,6 @@
 
 #include <cstdint>
 
-/// Heap allocations made by the program so far (operator new, any form).
+/// Heap allocations made by the program so far: by malloc and its kin
+/// (the C libraries' own) and by operator new, any form.
 std::uint64_t heapAllocationCount();

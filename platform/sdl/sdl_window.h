@@ -106,6 +106,8 @@ class SdlPlatform : public FrameDrawer {
   PictureLibrary& pictures();
   /// Lines of text made into textures so far (a line shown again makes none).
   std::uint64_t textTexturesMade() const;
+  /// Pictures rasterised into textures so far (a size and colour drawn again makes none).
+  std::uint64_t pictureRastersMade() const;
   SoundDevice& sound();
   Haptics& haptics();
   /// The game pads; nullptr when drawing offscreen.
