@@ -217,6 +217,17 @@ void Painter::draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4&
   copy(texture, {0, 0, w, h}, area, 0);
 }
 
+void Painter::copies(SDL_Texture* texture, std::span<const CopyPiece> pieces, const glm::vec4& tint) {
+  if (!texture || pieces.empty()) return;
+  const SDL_Color c = toSdlColor(tint);
+  if (showsNothing(texture, c.a)) return;
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  for (const CopyPiece& piece : pieces) SDL_RenderCopy(renderer_, texture, &piece.source, &piece.target);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+}
+
 void Painter::copy(SDL_Texture* texture, SDL_Rect source, const SDL_FRect& area, int flip) {
   // the pixels SDL covers: it cuts the corner and the size to whole pixels apart
   const SDL_Rect target{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w),

@@ -13,6 +13,13 @@ namespace engine {
 /// SDL colour channels from 0-to-1 ones, kept within range.
 SDL_Color toSdlColor(const glm::vec4& color);
 
+/// One piece of a texture to copy at its own size: the part at `source`,
+/// to `target` (window pixels).
+struct CopyPiece {
+  SDL_Rect source{};
+  SDL_Rect target{};
+};
+
 /// Puts meshes and textures on an SDL renderer, in window pixels (y down).
 class Painter {
  public:
@@ -29,6 +36,8 @@ class Painter {
   /// The texture stretched over the area, its colour channels and alpha
   /// multiplied by the tint.
   void draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4& tint);
+  /// Pieces of the texture at their own size, tinted.
+  void copies(SDL_Texture* texture, std::span<const CopyPiece> pieces, const glm::vec4& tint);
   /// Drawing outside the area is cut off; nullptr lifts the cut.
   void clipTo(const SDL_Rect* area);
 

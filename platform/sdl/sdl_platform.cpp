@@ -341,9 +341,7 @@ const Letterbox& SdlPlatform::letterbox() const { return impl_->letterbox; }
 TextCache& SdlPlatform::texts() { return *impl_->texts; }
 PictureLibrary& SdlPlatform::pictures() { return *impl_->pictures; }
 std::uint64_t SdlPlatform::textTexturesMade() const { return impl_->texts ? impl_->texts->texturesMade() : 0; }
-std::uint64_t SdlPlatform::pictureRastersMade() const {
-  return impl_->pictures ? impl_->pictures->rastersMade() : 0;
-}
+std::uint64_t SdlPlatform::pictureRastersMade() const { return impl_->pictures ? impl_->pictures->rastersMade() : 0; }
 SoundDevice& SdlPlatform::sound() { return *impl_->sound; }
 Haptics& SdlPlatform::haptics() { return *impl_->haptics; }
 PadFeed* SdlPlatform::pads() { return impl_->pads.get(); }

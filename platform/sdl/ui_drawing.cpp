@@ -21,6 +21,7 @@
 #include "platform/sdl/fill_region.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/picture_library.h"
+#include "platform/sdl/radial_share.h"
 #include "platform/sdl/text_cache.h"
 
 namespace engine {
@@ -179,10 +180,32 @@ void UiDrawing::image(const Image& image, const UiElement& element) {
     const PictureBox box{.size = rect.size, .pixelsPerUnit = glm::vec2(1.0f), .patternScale = context_.patternScale()};
     texture = context_.pictures.draw(image.picture(), box, color, mesh_, context_.log);
   }
-  applyFillInto(mesh_, {image.fillMethod(), image.fillOrigin(), image.fillClockwise(), image.fillAmount()}, rect.size,
-                filled_);
-  filled_.transform({context_.letterbox.toWindow(rect.position), {1.0f, 0.0f}, {0.0f, -1.0f}});
+  const FillSpec fill{image.fillMethod(), image.fillOrigin(), image.fillClockwise(), image.fillAmount()};
+  const Affine toWindow{context_.letterbox.toWindow(rect.position), {1.0f, 0.0f}, {0.0f, -1.0f}};
+  if (fill.method == FillMethod::Radial && texture && !element.outline && radialCopies(mesh_, toWindow, texture, fill))
+    return;
+  applyFillInto(mesh_, fill, rect.size, filled_);
+  filled_.transform(toWindow);
   outlined(filled_, texture, element.outline, canvasScale(element));
+}
+
+bool UiDrawing::radialCopies(const Mesh& picture, const Affine& toWindow, SDL_Texture* texture, const FillSpec& fill) {
+  // only a picture at its texture's own size, within a pixel (as the painter copies one)
+  const auto& v = picture.vertices();
+  if (v.size() != 6 || v[0].color != v[1].color || v[0].color != v[2].color || v[0].color != v[5].color) return false;
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  const glm::vec2 lo = toWindow.apply(v[5].position), hi = toWindow.apply(v[1].position);
+  const glm::vec2 size = hi - lo;
+  if (v[5].uv != glm::vec2(0.0f) || v[1].uv != glm::vec2(1.0f) || std::abs(size.x - static_cast<float>(w)) >= 1.0f ||
+      std::abs(size.y - static_cast<float>(h)) >= 1.0f)
+    return false;
+  const SDL_Rect area{static_cast<int>(std::round(lo.x + 0.5f * (size.x - static_cast<float>(w)))),
+                      static_cast<int>(std::round(lo.y + 0.5f * (size.y - static_cast<float>(h)))), w, h};
+  pieces_.clear();
+  radialShare(fill, area, pieces_);
+  context_.painter.copies(texture, pieces_, v[0].color);
+  return true;
 }
 
 void UiDrawing::text(const Text& text, const UiElement& element) {

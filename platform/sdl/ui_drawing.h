@@ -6,6 +6,8 @@
 #include "engine/core/life.h"
 #include "engine/ui/rect.h"
 #include "platform/sdl/draw_context.h"
+#include "platform/sdl/fill_region.h"
+#include "platform/sdl/painter.h"
 
 namespace engine {
 
@@ -56,12 +58,17 @@ class UiDrawing {
   void sliderLook(const Slider& slider, const RectF& rect);
   void focusFrame(const FocusNavigator& focus);
   void outlined(const Mesh& windowMesh, SDL_Texture* texture, const Outline* outline, float scale);
+  /// A picture at its texture's own size with a radial share of it shown,
+  /// as copies of its parts (SDL blends textured triangles through surfaces
+  /// made for each); false when the picture is not at that size.
+  bool radialCopies(const Mesh& picture, const Affine& toWindow, SDL_Texture* texture, const FillSpec& fill);
 
   DrawContext& context_;
   Mesh mesh_;
   Mesh filled_;
   Mesh scratch_;
   std::vector<Overlay> overlays_;
+  std::vector<CopyPiece> pieces_;
   // the lines of the text being drawn, kept for their room
   std::vector<std::string_view> lines_;
 };
