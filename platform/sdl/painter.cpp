@@ -133,8 +133,8 @@ void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
   // as triangles, in order.
   scratch_.clear();
   // Triangles of opaque colours replace what is under them: SDL's software
-  // renderer blends a triangle through a surface it makes for it, a copy of
-  // the screen under it, each time.
+  // renderer blends an untextured triangle through a surface the size of the
+  // triangle's whole box, made and freed each time.
   auto flush = [&] {
     if (scratch_.empty()) return;
     const bool opaque = !texture && std::all_of(scratch_.begin(), scratch_.end(),

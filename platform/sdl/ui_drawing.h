@@ -59,8 +59,9 @@ class UiDrawing {
   void focusFrame(const FocusNavigator& focus);
   void outlined(const Mesh& windowMesh, SDL_Texture* texture, const Outline* outline, float scale);
   /// A picture at its texture's own size with a radial share of it shown,
-  /// as copies of its parts (SDL blends textured triangles through surfaces
-  /// made for each); false when the picture is not at that size.
+  /// as copies of its parts (SDL's software renderer copies the pixels
+  /// several times faster than it draws them on textured triangles); false
+  /// when the picture is not at that size.
   bool radialCopies(const Mesh& picture, const Affine& toWindow, SDL_Texture* texture, const FillSpec& fill);
 
   DrawContext& context_;
