@@ -12,7 +12,9 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 bool showsAll(const FillSpec& fill) { return fill.method == FillMethod::None || fill.amount >= 1.0f; }
 
-float startAngle(FillOrigin origin) {
+}  // namespace
+
+float radialStartAngle(FillOrigin origin) {
   switch (origin) {
     case FillOrigin::Right:
       return 0.0f;
@@ -25,8 +27,6 @@ float startAngle(FillOrigin origin) {
   }
   return 0.0f;
 }
-
-}  // namespace
 
 FillPieces fillPieces(const FillSpec& fill, glm::vec2 size) {
   FillPieces out;
@@ -63,7 +63,7 @@ FillPieces fillPieces(const FillSpec& fill, glm::vec2 size) {
       constexpr float kReach = 3.0f;
       const float sweep = amount * 2.0f * kPi * (fill.clockwise ? -1.0f : 1.0f);
       const int pieces = std::clamp(static_cast<int>(std::ceil(amount * 4.0f)), 1, 4);
-      const float start = startAngle(fill.origin);
+      const float start = radialStartAngle(fill.origin);
       for (int i = 0; i < pieces; ++i) {
         const float a0 = start + sweep * static_cast<float>(i) / static_cast<float>(pieces);
         const float a1 = start + sweep * static_cast<float>(i + 1) / static_cast<float>(pieces);

@@ -30,6 +30,9 @@ struct FillPieces {
 };
 FillPieces fillPieces(const FillSpec& fill, glm::vec2 size);
 
+/// Where a radial fill's sweep starts, in radians from the box's right (y up).
+float radialStartAngle(FillOrigin origin);
+
 /// The part of the box (0, 0)–size the fill shows, as convex pieces that do
 /// not overlap. Empty when nothing shows; one piece covering the box when all does.
 std::vector<std::vector<glm::vec2>> fillRegions(const FillSpec& fill, glm::vec2 size);

@@ -43,6 +43,13 @@ bool showsNothing(SDL_Texture* texture, Uint8 alpha) {
 }
 }  // namespace
 
+std::optional<SDL_Rect> atOwnSize(const SDL_FRect& area, glm::ivec2 pixels) {
+  const glm::vec2 size(static_cast<float>(pixels.x), static_cast<float>(pixels.y));
+  if (std::abs(area.w - size.x) >= 1.0f || std::abs(area.h - size.y) >= 1.0f) return std::nullopt;
+  return SDL_Rect{static_cast<int>(std::round(area.x + 0.5f * (area.w - size.x))),
+                  static_cast<int>(std::round(area.y + 0.5f * (area.h - size.y))), pixels.x, pixels.y};
+}
+
 void Painter::fill(const SDL_Rect& area, const glm::vec4& color) {
   fillBox(
       {static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w), static_cast<float>(area.h)},
@@ -182,14 +189,10 @@ void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
         const SDL_Rect source{static_cast<int>(std::lround(lo.x)), static_cast<int>(std::lround(lo.y)),
                               std::max(1, static_cast<int>(std::lround(hi.x - lo.x))),
                               std::max(1, static_cast<int>(std::lround(hi.y - lo.y)))};
-        // a box a fraction of a pixel off its picture's size takes the picture's
-        // size on whole pixels, about the same centre: SDL copies a picture at
-        // its own size several times faster than it scales one
         SDL_FRect area = box->area;
-        const glm::vec2 sourceSize(static_cast<float>(source.w), static_cast<float>(source.h));
-        if (std::abs(area.w - sourceSize.x) < 1.0f && std::abs(area.h - sourceSize.y) < 1.0f)
-          area = {std::round(area.x + 0.5f * (area.w - sourceSize.x)),
-                  std::round(area.y + 0.5f * (area.h - sourceSize.y)), sourceSize.x, sourceSize.y};
+        if (const std::optional<SDL_Rect> own = atOwnSize(area, {source.w, source.h}))
+          area = {static_cast<float>(own->x), static_cast<float>(own->y), static_cast<float>(own->w),
+                  static_cast<float>(own->h)};
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
         const int flip = (box->uvFrom.x > box->uvTo.x ? SDL_FLIP_HORIZONTAL : 0) |

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct CopyPiece {
   SDL_Rect source{};
   SDL_Rect target{};
 };
+
+/// The box at the picture's own pixel size on whole pixels, about the same
+/// centre, when it is less than a pixel off that size (SDL copies a picture
+/// at its own size several times faster than it scales one); nullopt otherwise.
+std::optional<SDL_Rect> atOwnSize(const SDL_FRect& area, glm::ivec2 pixels);
 
 /// Puts meshes and textures on an SDL renderer, in window pixels (y down).
 class Painter {

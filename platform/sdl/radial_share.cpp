@@ -10,20 +10,6 @@ namespace {
 
 constexpr float kQuarter = 0.5f * std::numbers::pi_v<float>;
 
-float startAngle(FillOrigin origin) {
-  switch (origin) {
-    case FillOrigin::Right:
-      return 0.0f;
-    case FillOrigin::Top:
-      return kQuarter;
-    case FillOrigin::Left:
-      return 2.0f * kQuarter;
-    case FillOrigin::Bottom:
-      return -kQuarter;
-  }
-  return 0.0f;
-}
-
 }  // namespace
 
 void radialShare(const FillSpec& fill, const SDL_Rect& area, std::vector<CopyPiece>& out) {
@@ -38,7 +24,7 @@ void radialShare(const FillSpec& fill, const SDL_Rect& area, std::vector<CopyPie
   while (middleRow < area.h && v(middleRow) >= 0.0f) ++middleRow;
 
   const float turn = fill.clockwise ? -1.0f : 1.0f;
-  const float start = startAngle(fill.origin);
+  const float start = radialStartAngle(fill.origin);
   const float quarters = amount * 4.0f;
   const int whole = static_cast<int>(quarters);
   struct Quarter {

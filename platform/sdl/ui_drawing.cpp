@@ -195,15 +195,12 @@ bool UiDrawing::radialCopies(const Mesh& picture, const Affine& toWindow, SDL_Te
   if (v.size() != 6 || v[0].color != v[1].color || v[0].color != v[2].color || v[0].color != v[5].color) return false;
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-  const glm::vec2 lo = toWindow.apply(v[5].position), hi = toWindow.apply(v[1].position);
-  const glm::vec2 size = hi - lo;
-  if (v[5].uv != glm::vec2(0.0f) || v[1].uv != glm::vec2(1.0f) || std::abs(size.x - static_cast<float>(w)) >= 1.0f ||
-      std::abs(size.y - static_cast<float>(h)) >= 1.0f)
-    return false;
-  const SDL_Rect area{static_cast<int>(std::round(lo.x + 0.5f * (size.x - static_cast<float>(w)))),
-                      static_cast<int>(std::round(lo.y + 0.5f * (size.y - static_cast<float>(h)))), w, h};
+  const glm::vec2 lo = toWindow.apply(v[5].position), size = toWindow.apply(v[1].position) - lo;
+  if (v[5].uv != glm::vec2(0.0f) || v[1].uv != glm::vec2(1.0f)) return false;
+  const std::optional<SDL_Rect> area = atOwnSize({lo.x, lo.y, size.x, size.y}, {w, h});
+  if (!area) return false;
   pieces_.clear();
-  radialShare(fill, area, pieces_);
+  radialShare(fill, *area, pieces_);
   context_.painter.copies(texture, pieces_, v[0].color);
   return true;
 }

@@ -6,26 +6,20 @@
 #include <utility>
 #include <vector>
 
+#include "convex.h"
+
 namespace {
 
 using engine::Band;
 using engine::BandRun;
 
-// whether the pixel's centre lies in the band's four corners (by the side of each edge)
+// whether the pixel's centre lies in the band's four corners
 bool covers(const Band& band, glm::vec2 point) {
   const glm::vec2 along = glm::normalize(band.to - band.from);
   const glm::vec2 side(-along.y, along.x);
   const glm::vec2 corners[4] = {band.from + side * (0.5f * band.widthFrom), band.to + side * (0.5f * band.widthTo),
                                 band.to - side * (0.5f * band.widthTo), band.from - side * (0.5f * band.widthFrom)};
-  float sign = 0.0f;
-  for (int e = 0; e < 4; ++e) {
-    const glm::vec2 p = corners[e], q = corners[(e + 1) % 4];
-    const float cross = (q.x - p.x) * (point.y - p.y) - (q.y - p.y) * (point.x - p.x);
-    if (std::abs(cross) < 1e-3f) continue;  // on an edge: either answer is right
-    if (sign == 0.0f) sign = cross;
-    if ((cross > 0.0f) != (sign > 0.0f)) return false;
-  }
-  return true;
+  return sdl_test::insideConvex(corners, point);
 }
 
 struct BandCase {

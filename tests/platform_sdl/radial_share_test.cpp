@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "convex.h"
+
 namespace {
 
 using engine::CopyPiece;
@@ -17,19 +19,10 @@ using engine::FillSpec;
 // whether a point of the box (y up) lies in one of the convex pieces the fill shows
 bool shown(const FillSpec& fill, glm::vec2 size, glm::vec2 point) {
   const engine::FillPieces pieces = engine::fillPieces(fill, size);
-  for (int p = 0; p < pieces.count; ++p) {
-    const auto& piece = pieces.pieces[p];
-    bool inside = true;
-    float sign = 0.0f;
-    for (int i = 0; i < piece.count && inside; ++i) {
-      const glm::vec2 a = piece.corners[i], b = piece.corners[(i + 1) % piece.count];
-      const float cross = (b.x - a.x) * (point.y - a.y) - (b.y - a.y) * (point.x - a.x);
-      if (std::abs(cross) < 1e-3f) continue;
-      if (sign == 0.0f) sign = cross;
-      inside = (cross > 0.0f) == (sign > 0.0f);
-    }
-    if (inside) return true;
-  }
+  for (int p = 0; p < pieces.count; ++p)
+    if (sdl_test::insideConvex(
+            std::span(pieces.pieces[p].corners.data(), static_cast<std::size_t>(pieces.pieces[p].count)), point))
+      return true;
   return false;
 }
 
