@@ -144,6 +144,13 @@ int GameSession::run(const std::atomic<bool>* stop) {
 }
 
 int GameSession::runWindow(const std::atomic<bool>* stop) {
+  const engine::WindowOptions window = windowOptions();
+  // a recording of no frames plays nothing
+  if (replayer_ && window.frames == 0) return 0;
+  return engine::runWindowed(*world_, window, stop);
+}
+
+engine::WindowOptions GameSession::windowOptions() {
   engine::WindowOptions window;
   window.size = {options_.windowWidth, options_.windowHeight};
   window.fullscreen = options_.fullscreen;
@@ -158,10 +165,11 @@ int GameSession::runWindow(const std::atomic<bool>* stop) {
   window.onBackground = [] { engine::SavedState::Save(); };
   // fixed steps place the script's moments exactly as a headless run does;
   // a paced window places them on the game time its measured steps add up to
-  engine::ScriptPlayer player = window.fixedStep > 0.0 ? engine::ScriptPlayer(script_, window.fixedStep)
-                                                       : engine::ScriptPlayer::followingGameTime(script_);
-  window.beforeFrame = [this, &player](engine::World& world, std::uint64_t frame, double step) {
-    if (!player.feed(frame, step, world.input())) return false;
+  player_ =
+      std::make_unique<engine::ScriptPlayer>(window.fixedStep > 0.0 ? engine::ScriptPlayer(script_, window.fixedStep)
+                                                                    : engine::ScriptPlayer::followingGameTime(script_));
+  window.beforeFrame = [this](engine::World& world, std::uint64_t frame, double step) {
+    if (!player_->feed(frame, step, world.input())) return false;
     if (bot_) bot_->beforeFrame(world);
     if (replayer_) replayer_->beforeFrame(world, frame);
     if (recorder_) recorder_->beforeFrame(world, step);
@@ -173,9 +181,8 @@ int GameSession::runWindow(const std::atomic<bool>* stop) {
     window.stepOf = [this](std::uint64_t frame) { return replayer_->stepOf(frame); };
     window.windowInput = false;
     window.frames = replayer_->frames();
-    if (window.frames == 0) return 0;
   }
-  return engine::runWindowed(*world_, window, stop);
+  return window;
 }
 
 int GameSession::runHeadless(const std::atomic<bool>* stop) {

@@ -10,6 +10,7 @@
 #include "engine/core/scene_table.h"
 #include "engine/core/world.h"
 #include "platform/headless/input_script.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace app {
 
@@ -29,6 +30,10 @@ class GameSession {
   int run(const std::atomic<bool>* stop);
 
   engine::World& world() { return *world_; }
+  /// The window of this run, with the input script, the bot, the replay and
+  /// the recording hooked into its frames: runWindow's, or a host's that
+  /// calls back once a frame (a browser).
+  engine::WindowOptions windowOptions();
 
  private:
   bool resolveScene(const std::string& text, int& buildIndex, std::string& whyNot) const;
@@ -43,6 +48,8 @@ class GameSession {
   engine::SceneTable scenes_;
   std::unique_ptr<engine::World> world_;
   engine::InputScript script_;
+  /// Plays script_ into a window's frames; made with the window's options.
+  std::unique_ptr<engine::ScriptPlayer> player_;
   std::unique_ptr<LevelBot> bot_;
   std::unique_ptr<RunRecorder> recorder_;
   std::unique_ptr<RunReplayer> replayer_;

@@ -149,8 +149,9 @@ void RoutineScheduler::sweep() {
 }
 
 void RoutineScheduler::destroyAll() {
-  for (const Timed& entry : timed_) entry.handle.destroy();
-  for (const Queued& entry : nextFrame_) entry.handle.destroy();
+  // a handle is a pointer: destroying through a copy of it is the same
+  for (const Timed& entry : timed_) Routine::Handle(entry.handle).destroy();
+  for (const Queued& entry : nextFrame_) Routine::Handle(entry.handle).destroy();
   for (Routine::Handle handle : endOfFrame_) handle.destroy();
   timed_.clear();
   nextFrame_.clear();

@@ -1,9 +1,13 @@
 #include "engine/services/link_opener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +16,9 @@
 
 #include "engine/core/log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -33,6 +39,23 @@ std::string printable(std::string_view text) {
   return out;
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the page opens the link (the last argument) in a tab of
+// its own; no program is started.
+class SystemLauncher final : public ProgramLauncher {
+ public:
+  bool launch(const std::vector<std::string>& argv, std::string& whyNot) override {
+    if (argv.empty()) {
+      whyNot = "nothing to start";
+      return false;
+    }
+    const int opened =
+        EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank', 'noopener') ? 1 : 0; }, argv.back().c_str());
+    if (!opened) whyNot = "the browser did not open a new tab";
+    return opened != 0;
+  }
+};
+#else
 class SystemLauncher final : public ProgramLauncher {
  public:
   bool launch(const std::vector<std::string>& argv, std::string& whyNot) override {
@@ -83,6 +106,7 @@ class SystemLauncher final : public ProgramLauncher {
   };
   std::vector<Child> children_;
 };
+#endif
 
 }  // namespace
 

@@ -406,9 +406,11 @@ bool pathTaken(const std::filesystem::path& p) {
 
 // rename that never replaces an existing file. 0, or an errno value.
 int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   int err = errno;
   if (err != EINVAL && err != ENOSYS) return err;
+#endif
   // File system without RENAME_NOREPLACE: link fails on an existing name.
   if (::link(from.c_str(), to.c_str()) != 0) return errno;
   if (::unlink(from.c_str()) != 0) return errno;

@@ -88,6 +88,8 @@ struct SdlPlatform::Impl {
   bool quit = false;
   bool inBackground = false;
   std::uint64_t framesStepped = 0;
+  /// Frames the run loop has gone through (runOneFrame).
+  std::uint64_t framesRun = 0;
   std::string pendingScreenshot;
   std::string screenshotError;
   std::uint64_t screenshotsWritten = 0;
@@ -397,39 +399,37 @@ bool SdlPlatform::frame(World& world, double dt) {
   return !impl.quit && !world.quitRequested();
 }
 
-int SdlPlatform::run(World& world, const std::atomic<bool>* stop) {
+std::optional<int> SdlPlatform::runOneFrame(World& world, const std::atomic<bool>* stop) {
   Impl& impl = *impl_;
   if (!ready()) {
     std::fprintf(stderr, "liftsiege: %s\n", impl.error.c_str());
     return 1;
   }
   const WindowOptions& options = impl.options;
+  if (stop && stop->load()) return endOfRun();
+  const std::uint64_t startedAt = SDL_GetPerformanceCounter();
   const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-  const bool paced = options.fixedStep <= 0.0 && !impl.vsynced;
-  for (std::uint64_t done = 0;;) {
-    if (stop && stop->load()) break;
-    const std::uint64_t startedAt = SDL_GetPerformanceCounter();
-    const double dt = options.stepOf            ? options.stepOf(done + 1)
-                      : options.fixedStep > 0.0 ? options.fixedStep
-                                                : impl.clock.step(startedAt, frequency);
-    const bool last = options.frames > 0 && done + 1 >= options.frames;
-    const bool shoot = !options.screenshotFile.empty() && (last || options.frames == 0);
-    if (shoot) screenshotNextFrame(options.screenshotFile);
-    const std::uint64_t shotsBefore = impl.screenshotsWritten;
-    const bool goOn = frame(world, dt);
-    ++done;
-    if (shoot && impl.screenshotsWritten > shotsBefore) return 0;
-    if (shoot && !impl.screenshotError.empty()) {
-      std::fprintf(stderr, "liftsiege: screenshot: %s\n", impl.screenshotError.c_str());
-      return 1;
-    }
-    if (!goOn || last) break;
-    if (paced) {
-      const double spent =
-          static_cast<double>(SDL_GetPerformanceCounter() - startedAt) / static_cast<double>(frequency);
-      if (spent < kUnsyncedFrameSeconds) SDL_Delay(static_cast<Uint32>((kUnsyncedFrameSeconds - spent) * 1000.0));
-    }
+  const std::uint64_t done = impl.framesRun;
+  const double dt = options.stepOf            ? options.stepOf(done + 1)
+                    : options.fixedStep > 0.0 ? options.fixedStep
+                                              : impl.clock.step(startedAt, frequency);
+  const bool last = options.frames > 0 && done + 1 >= options.frames;
+  const bool shoot = !options.screenshotFile.empty() && (last || options.frames == 0);
+  if (shoot) screenshotNextFrame(options.screenshotFile);
+  const std::uint64_t shotsBefore = impl.screenshotsWritten;
+  const bool goOn = frame(world, dt);
+  ++impl.framesRun;
+  if (shoot && impl.screenshotsWritten > shotsBefore) return 0;
+  if (shoot && !impl.screenshotError.empty()) {
+    std::fprintf(stderr, "liftsiege: screenshot: %s\n", impl.screenshotError.c_str());
+    return 1;
   }
+  if (!goOn || last) return endOfRun();
+  return std::nullopt;
+}
+
+int SdlPlatform::endOfRun() const {
+  const WindowOptions& options = impl_->options;
   // the game, a script or a signal ended the run before the asked-for frame
   if (!options.screenshotFile.empty()) {
     std::fprintf(stderr, "liftsiege: screenshot: the run ended before frame %llu was drawn; no picture written\n",
@@ -437,6 +437,20 @@ int SdlPlatform::run(World& world, const std::atomic<bool>* stop) {
     return 1;
   }
   return 0;
+}
+
+int SdlPlatform::run(World& world, const std::atomic<bool>* stop) {
+  Impl& impl = *impl_;
+  const bool paced = impl.options.fixedStep <= 0.0 && !impl.vsynced;
+  for (;;) {
+    const std::uint64_t startedAt = SDL_GetPerformanceCounter();
+    if (std::optional<int> exitCode = runOneFrame(world, stop)) return *exitCode;
+    if (paced) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - startedAt) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+      if (spent < kUnsyncedFrameSeconds) SDL_Delay(static_cast<Uint32>((kUnsyncedFrameSeconds - spent) * 1000.0));
+    }
+  }
 }
 
 int runWindowed(World& world, const WindowOptions& options, const std::atomic<bool>* stop) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/module.h"
@@ -87,6 +88,10 @@ class SdlPlatform : public FrameDrawer {
 
   /// The loop of runWindowed; returns its exit code.
   int run(World& world, const std::atomic<bool>* stop = nullptr);
+  /// One pass of that loop, for a host that calls back once a frame (a
+  /// browser): the step it takes, the frame, a screenshot asked for. Empty
+  /// while the run goes on, else its exit code.
+  std::optional<int> runOneFrame(World& world, const std::atomic<bool>* stop = nullptr);
   /// One frame: the window's events, the world's step of dt seconds with
   /// its drawing, sounds and pulses, then the picture shown. Returns false
   /// once the run should end (window closed, Escape held on the main menu,
@@ -116,6 +121,9 @@ class SdlPlatform : public FrameDrawer {
   void drawFrame(World& world) override;
 
  private:
+  /// The exit code of a run that ended by itself.
+  int endOfRun() const;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
