@@ -107,16 +107,19 @@ class BrowserRun {
 
   void end(int exitCode) {
     emscripten_cancel_main_loop();
+    session_.world().log().flush();
     engine::SavedState::Save();
     const std::vector<std::string> unsaved = engine::SavedState::UnsavedKeys();
+    // what the run left in the store, as the desktop's --dump-store shows it
+    const std::string dump = engine::SavedState::Dump().dump();
     engine::SavedState::Close();
     passSavesOn();
     if (!unsaved.empty()) tellPage("the last save failed; " + std::to_string(unsaved.size()) + " values not saved");
     EM_ASM(
         {
-          if (Module.liftsiegeEnded) Module.liftsiegeEnded($0);
+          if (Module.liftsiegeEnded) Module.liftsiegeEnded($0, UTF8ToString($1));
         },
-        exitCode);
+        exitCode, dump.c_str());
   }
 
   /// Played back by the session, which holds on to it.
