@@ -41,6 +41,8 @@ liftsiege_web_library(SQLite::SQLite3 "${LIFTSIEGE_WEB_PREFIX}/lib/libsqlite3.a"
 set(LIFTSIEGE_BENCH OFF)
 # what the browser's older C++ library lacks (app/web/compat), found before it
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/app/web/compat)
-# the game catches the JSON library's and the file system's exceptions
-add_compile_options(-fexceptions)
+# Exceptions: only the files that catch one are built to (liftsiege_web_exceptions
+# in app/web), since the browser's way of catching slows every call that could throw.
 add_link_options(-fexceptions)
+# the coroutines of the older C++ library (app/web/compat/coroutine) work as they are
+add_compile_options(-Wno-deprecated-experimental-coroutine)

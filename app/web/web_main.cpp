@@ -159,6 +159,36 @@ bool prepareReplay(const std::string& path, engine::Replay& replay) {
   return true;
 }
 
+// A headless run in the page, start to end within one call: the game's
+// logic alone, timed by the browser's clock, for comparing with the desktop.
+int runHeadlessTimed(const app::AppOptions& options) {
+  app::GameSession session(options);
+  std::string whyNot;
+  if (!session.start(whyNot)) {
+    tellPage(whyNot);
+    return kExitBadArgument;
+  }
+  const double startedAt = emscripten_get_now();
+  const int exitCode = session.run(nullptr);
+  const double milliseconds = emscripten_get_now() - startedAt;
+  const std::uint64_t frames = session.world().time().frameCount;
+  EM_ASM(
+      {
+        if (Module.liftsiegeTimed) Module.liftsiegeTimed($0, $1);
+      },
+      milliseconds, static_cast<double>(frames));
+  engine::SavedState::Save();
+  EM_ASM({
+    if (Module.liftsiegeSyncStore) Module.liftsiegeSyncStore();
+  });
+  EM_ASM(
+      {
+        if (Module.liftsiegeEnded) Module.liftsiegeEnded($0, "");
+      },
+      exitCode);
+  return 0;
+}
+
 int startGame(int argc, char** argv) {
   app::AppOptions options;
   if (auto exitCode = app::parseCommandLine(argc, argv, options)) return *exitCode;
@@ -186,8 +216,7 @@ int startGame(int argc, char** argv) {
     if (replay->header.fixedStep) options.step = *replay->header.fixedStep;
     options.frames = replay->frames;
   }
-  // the page's game is a window's game, whatever the address asked for
-  options.headless = false;
+  if (options.headless) return runHeadlessTimed(options);
   auto* run = new BrowserRun(options, storeFile, std::move(replay));
   if (!run->start(whyNot)) {
     tellPage(whyNot);
