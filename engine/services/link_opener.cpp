@@ -45,14 +45,11 @@ std::string printable(std::string_view text) {
 class SystemLauncher final : public ProgramLauncher {
  public:
   bool launch(const std::vector<std::string>& argv, std::string& whyNot) override {
-    if (argv.empty()) {
-      whyNot = "nothing to start";
-      return false;
-    }
-    const int opened =
-        EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank', 'noopener') ? 1 : 0; }, argv.back().c_str());
-    if (!opened) whyNot = "the browser did not open a new tab";
-    return opened != 0;
+    const bool opened =
+        !argv.empty() &&
+        EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank', 'noopener') ? 1 : 0; }, argv.back().c_str()) != 0;
+    if (!opened) whyNot = argv.empty() ? "nothing to start" : "the browser did not open a new tab";
+    return opened;
   }
 };
 #else
