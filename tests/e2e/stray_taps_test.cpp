@@ -16,12 +16,14 @@
 #include "engine/core/input.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/services/saved_state.h"
 #include "game/enemies/enemy_health_script.h"
 #include "game/enemies/player_health.h"
 #include "game/run/level_catalogue.h"
 #include "game/run/move_upwards.h"
 #include "game/state/shared_run_flags.h"
+#include "game/weapons/shoot.h"
 #include "scenes/scene_table.h"
 
 namespace {
@@ -112,6 +114,36 @@ TEST_P(StrayTapsEveryLevel, EndsInAWinOrAGameOver) {
                                        << " to " << rate.longest << " s: still going after " << end.seconds << " s; "
                                        << end.stateAtEnd;
     }
+}
+
+// Past the top floor's number no enemy is the target, so none moves or
+// attacks any more; one that stepped up beside the platform before must
+// still be one a shot can reach, at some point of the launcher's swing.
+TEST(StrayTaps, AnEnemyBesideThePlatformCanBeShot) {
+  engine::SavedState::OpenInMemory();
+  game::resetSharedRunFlags();
+  engine::SceneTable table = scenes::makeSceneTable();
+  engine::World world(&table, engine::World::Options{.echoLog = false});
+  ASSERT_TRUE(world.loadSceneNow("Level1"));
+  world.step(kDt);
+  engine::Object& canon = *world.findWithTag("canon");
+  const game::Shoot& shoot = *canon.getComponent<game::Shoot>();
+  engine::Object& enemy = *world.find("Cactus1right");
+  const float y = enemy.transform().position().y;
+  for (float x : {0.35f, 0.5f, 0.64f, 0.8f, 1.0f, -0.35f, -0.64f, -1.0f}) {
+    SCOPED_TRACE("enemy at x " + std::to_string(x));
+    enemy.transform().setPosition({x, y, 0});
+    engine::PhysicsWorld::of(world).syncTransforms();
+    bool hit = false;
+    for (float degrees = -105.0f; degrees <= 105.0f && !hit; degrees += 1.0f) {
+      canon.transform().setLocalEulerAngles({0, 0, degrees});
+      const engine::Transform& muzzle = shoot.gunEndPoint.get()->transform();
+      auto met = engine::PhysicsWorld::of(world).raycast(muzzle.position(), muzzle.forward(),
+                                                         static_cast<float>(shoot.weaponRange));
+      hit = met && met->object == &enemy;
+    }
+    EXPECT_TRUE(hit);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StrayTapsEveryLevel,
