@@ -2,16 +2,19 @@
 
 #include <unistd.h>
 
+#include <cstddef>
+
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
 #define LIFTSIEGE_SANITIZER_ALLOCATOR 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
 #define LIFTSIEGE_SANITIZER_ALLOCATOR 1
 #endif
 #endif
-#ifndef LIFTSIEGE_SANITIZER_ALLOCATOR
+#ifdef LIFTSIEGE_SANITIZER_ALLOCATOR
+// the sanitizers' allocator interface; g++ ships the library, not its header
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
 #include <malloc.h>
 #endif
 
