@@ -177,8 +177,12 @@ void SoakPlayer::actAtRandom(engine::World& world, const std::vector<ShownButton
   if (roll < mix.tap) {
     if (tap(world, glm::vec2(random_.unit(), random_.unit()) * screen)) ++taps_;
   } else if (roll < mix.tap + mix.key) {
-    keyHeld_ = kKeys[random_.below(std::size(kKeys))];
-    input.pressKey(*keyHeld_);
+    const engine::Key key = kKeys[random_.below(std::size(kKeys))];
+    // Enter presses the focused control, which may be the one that ends the game
+    const engine::Object* focused = engine::UiSystem::of(world).focus().focused();
+    if (key == engine::Key::Return && focused && neverPressed(focused->name())) return;
+    keyHeld_ = key;
+    input.pressKey(key);
     ++keys_;
   } else if (roll < mix.tap + mix.key + mix.secondary) {
     // a secondary click where the pointer now rests: items move, tooltips show

@@ -67,7 +67,8 @@ class SoakPlayer {
   /// "SECONDS press BUTTON" (game seconds, unscaled), oldest first.
   const std::deque<std::string>& lastEvents() const { return lastEvents_; }
 
-  /// Buttons that would end the game; the run would stop there.
+  /// Buttons that would end the game; the run would stop there. Neither a
+  /// tap nor Enter on the focus presses them.
   static bool neverPressed(const std::string& buttonName);
 
  private:

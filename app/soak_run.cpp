@@ -2,6 +2,22 @@
 
 #include <unistd.h>
 
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LIFTSIEGE_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LIFTSIEGE_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#ifdef LIFTSIEGE_SANITIZER_ALLOCATOR
+// the sanitizers' allocator interface; g++ ships the library, not its header
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -31,16 +47,20 @@ constexpr const char* kEmeraldKeys[] = {"emerald",    "emerald1",     "emerald2"
                                         "EmeraldRed", "EmeraldGreen", "EmeraldBlue", "EmeraldPurple", "EmeraldGold"};
 constexpr int kLives = 5;
 
-// Resident memory is read this often (game seconds) ...
+// Memory is read this often (game seconds) ...
 constexpr double kSampleEverySeconds = 10.0;
-// ... measured against the first reading after a minute of play and after
-// every scene has been seen once, when the picture and text caches are full ...
+// ... measured against the readings after a minute of play and after every
+// scene has been seen once, when the picture and text caches are full ...
 constexpr double kBaselineAfterSeconds = 60.0;
-// The allocator gives memory back and takes it again: a reading swings by a
-// quarter from one to the next with no trend. What is compared is the
-// highest reading over this long at either end.
-constexpr double kPeakWindowSeconds = 120.0;
-// ... and may grow by this much to the end.
+// What is judged is the heap in use, not resident memory. The heap in use
+// swings by half and more with the scene on screen (a shop's pictures, a
+// level's effects), and resident memory keeps the allocator's highest mark
+// of those swings: it rises by the rarest peak, not by a leak, and by how
+// much depends on the allocator (the sanitizers bring their own). A leak
+// raises the least in use, so that is compared: the lowest reading over
+// this long at either end ...
+constexpr double kWindowSeconds = 120.0;
+// ... which may grow by this much to the end.
 constexpr double kMostGrowth = 1.3;
 // A shorter run has seen too little to judge memory, or to have reached
 // every scene (half an hour of play does, whatever the seed): it reports
@@ -57,6 +77,7 @@ struct MemorySample {
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
   long residentKb = 0;
+  long heapInUseKb = 0;
 };
 
 long residentKb() {
@@ -64,6 +85,16 @@ long residentKb() {
   long pages = 0, resident = 0;
   if (!(statm >> pages >> resident)) return 0;
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+/// The bytes the program holds from the allocator now, whichever allocator it is.
+long heapInUseKb() {
+#ifdef LIFTSIEGE_SANITIZER_ALLOCATOR
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#endif
 }
 
 void prepareStore() {
@@ -118,14 +149,14 @@ int runSoak(engine::World& world, const AppOptions& options, const std::atomic<b
     player.beforeFrame(world);
     const double now = world.time().unscaledTime;
     if (now >= nextSample) {
-      samples.push_back({frame, now, wallSeconds(), residentKb()});
+      samples.push_back({frame, now, wallSeconds(), residentKb(), heapInUseKb()});
       nextSample += kSampleEverySeconds;
     }
     world.step(static_cast<float>(options.step), frame % kDrawEvery == 0 ? &platform : nullptr);
     if (world.quitRequested()) break;
   }
   const int windowCode = 0;
-  samples.push_back({frames, world.time().unscaledTime, wallSeconds(), residentKb()});
+  samples.push_back({frames, world.time().unscaledTime, wallSeconds(), residentKb(), heapInUseKb()});
 
   const double gameSeconds = world.time().unscaledTime;
   const bool memoryJudged = gameSeconds >= kMemoryJudgedAfterSeconds && !stopped;
@@ -153,29 +184,29 @@ int runSoak(engine::World& world, const AppOptions& options, const std::atomic<b
     for (const std::string& name : unvisited) names += (names.empty() ? "" : ", ") + name;
     failures.push_back("scenes never reached: " + names);
   }
-  report << "resident memory (frame, game s, wall s, KiB):\n";
+  report << "memory (frame, game s, wall s, resident KiB, heap in use KiB):\n";
   // the pictures and texts of a scene are drawn into caches on its first
   // visit: growth until every scene has been seen once is not a leak
   const double everySceneSeenAt = player.everySceneSeenAt(world.scenes()->entries().size());
   if (everySceneSeenAt > kBaselineAfterSeconds)
     report << "every scene seen once at " << everySceneSeenAt << " s: memory is measured from then\n";
   const double baselineFrom = std::max(kBaselineAfterSeconds, everySceneSeenAt);
-  const double endFrom = samples.back().gameSeconds - kPeakWindowSeconds;
-  long baselinePeak = 0, endPeak = 0;
+  const double endFrom = samples.back().gameSeconds - kWindowSeconds;
+  long baselineLeast = 0, endLeast = 0;
   for (const MemorySample& sample : samples) {
     report << "  " << sample.frame << " " << sample.gameSeconds << " " << sample.wallSeconds << " " << sample.residentKb
-           << "\n";
-    if (sample.gameSeconds >= baselineFrom && sample.gameSeconds < baselineFrom + kPeakWindowSeconds)
-      baselinePeak = std::max(baselinePeak, sample.residentKb);
-    if (sample.gameSeconds >= endFrom) endPeak = std::max(endPeak, sample.residentKb);
+           << " " << sample.heapInUseKb << "\n";
+    auto lower = [&](long& least) { least = least == 0 ? sample.heapInUseKb : std::min(least, sample.heapInUseKb); };
+    if (sample.gameSeconds >= baselineFrom && sample.gameSeconds < baselineFrom + kWindowSeconds) lower(baselineLeast);
+    if (sample.gameSeconds >= endFrom) lower(endLeast);
   }
-  const bool baseline = baselinePeak > 0 && baselineFrom + kPeakWindowSeconds <= endFrom;
+  const bool baseline = baselineLeast > 0 && baselineFrom + kWindowSeconds <= endFrom;
   if (baseline) {
-    const double growth = static_cast<double>(endPeak) / static_cast<double>(baselinePeak);
-    report << "memory at the end: its highest reading is " << growth << " times the highest from " << baselineFrom
+    const double growth = static_cast<double>(endLeast) / static_cast<double>(baselineLeast);
+    report << "memory at the end: the least heap in use is " << growth << " times the least from " << baselineFrom
            << " s on\n";
     if (memoryJudged && growth > kMostGrowth)
-      failures.push_back("resident memory grew " + std::to_string(growth) + " times after the first minute");
+      failures.push_back("the heap in use grew " + std::to_string(growth) + " times after the first minute");
   }
   if (stopped) report << "stopped by a signal before its last frame\n";
   if (!baseline) report << "no readings after every scene was seen and before the end: memory is not compared\n";

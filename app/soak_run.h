@@ -13,7 +13,7 @@ inline constexpr int kExitSoakFailed = 7;
 
 /// Plays the game at random from the intro for the run's frames, drawn into
 /// memory, on a store prepared so every level can be chosen. Writes its
-/// report (scenes visited, frames, resident memory) to options.soakReport or
+/// report (scenes visited, frames, memory) to options.soakReport or
 /// stderr. Returns 0, kExitSoakFailed, or 1 when nothing could be drawn.
 int runSoak(engine::World& world, const AppOptions& options, const std::atomic<bool>* stop);
 

@@ -180,6 +180,14 @@ bool FocusNavigator::settle(UiSystem& ui) {
     returnTo_.push_back(object->ref());
     if (returnTo_.size() > kReturnPlaces) returnTo_.erase(returnTo_.begin());
   }
+  const std::vector<FocusCandidate> all = candidates(ui);
+  // the front-most preferred control, before one the focus left earlier: a
+  // dialog opened again must not come up on the answer taken last time
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if (!it->object->getComponent<Selectable>()->preferredFocus()) continue;
+    focus(it->object, it->screenRect);
+    return true;
+  }
   for (std::size_t i = returnTo_.size(); i-- > 0;) {
     Object* earlier = returnTo_[i].get();
     RectF rect;
@@ -188,7 +196,6 @@ bool FocusNavigator::settle(UiSystem& ui) {
     focus(earlier, rect);
     return true;
   }
-  const std::vector<FocusCandidate> all = candidates(ui);
   if (all.empty()) {
     focus(nullptr, {});
     return false;

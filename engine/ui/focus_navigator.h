@@ -47,11 +47,14 @@ std::optional<std::size_t> nearestInDirection(const std::vector<FocusCandidate>&
 /// there is something to focus, and hides once the pointer is used (a
 /// touch, a mouse press or movement). While it
 /// shows, it follows the screen: when its control is covered, hidden or
-/// switched off it goes back to the control it last left that way, if that
-/// one can take it again (a panel closed over the button that opened it),
-/// else to the candidate nearest to where it was (the first in reading
-/// order after a scene change), and it waits, hidden, while there is none. A focused slider takes left and right as a
-/// tenth of its range down and up; a press does nothing on it.
+/// switched off it goes to a preferred control shown (a dialog's safe
+/// answer, see Selectable::preferredFocus), else back to the control it last
+/// left that way, if that one can take it again (a panel closed over the
+/// button that opened it), else to the candidate nearest to where it was
+/// (the first in reading order after a scene change), and it waits, hidden,
+/// while there is none. The first key on a screen picks the same way. A
+/// focused slider takes left and right as a tenth of its range down and up;
+/// a press does nothing on it.
 class FocusNavigator {
  public:
   /// The labels (a Text on the control or on a child) of the controls the

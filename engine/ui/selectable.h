@@ -29,6 +29,11 @@ class Selectable : public Component, public PointerReceiver {
   /// a control that another key or button presses anyway can stay out of it.
   bool focusable() const { return focusable_; }
   void setFocusable(bool focusable) { focusable_ = focusable; }
+  /// Where the focus has to find a control by itself (the first key on a
+  /// screen, or a panel opening over its control), a preferred one that it
+  /// may rest on takes it before any other: a dialog's safe answer.
+  bool preferredFocus() const { return preferredFocus_; }
+  void setPreferredFocus(bool preferred) { preferredFocus_ = preferred; }
   /// Set by the focus navigator while the focus rests here.
   bool focused() const { return focused_; }
   void setFocused(bool focused) { focused_ = focused; }
@@ -59,6 +64,7 @@ class Selectable : public Component, public PointerReceiver {
   bool hovered_ = false;
   bool pressed_ = false;
   bool focusable_ = true;
+  bool preferredFocus_ = false;
   bool focused_ = false;
 };
 

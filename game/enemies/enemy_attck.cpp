@@ -189,12 +189,15 @@ engine::Routine EnemyAttck::ActivateMovementOfEnemies(float delay) {
 }
 
 void EnemyAttck::MoveCloser() {
-  if (CheckLeftRight() == "left")
-    distance = Shoot::LeftEnemyCount != 1 ? DistanceToMove : -DistanceToMove;
-  else
-    distance = Shoot::RightEnemyCount != 1 ? -DistanceToMove : DistanceToMove;
   engine::Object* target = potentialEnemy();
   if (!target) return;  // tried again next frame
+  // The step goes towards the middle from where the target stands. Taken
+  // from the launcher's side and that side's kill count it would assume one
+  // enemy a side: a count of 1 there means the side is cleared and the
+  // target is the other side's, remembered. The top floor holds a queue on
+  // each side, so there it stepped living targets outwards, through the
+  // tower wall, out of every shot's reach, and the level never ended.
+  distance = target->transform().position().x < 0.0f ? DistanceToMove : -DistanceToMove;
   startRoutine(_moveENEMY(target->ref(), target->transform().position() + glm::vec3(distance, 0.0f, 0.0f), 2.0f));
   log().print("move enemy move!! ", target->name(), " Distance:  ", distance);
   if (auto* controller = target->getComponent<engine::Animator>()) controller->setFloat("moveSpeed", 1.0f);

@@ -24,6 +24,7 @@
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/ui_drawing.h"
 #include "platform/sdl/video_card.h"
+#include "platform/sdl/video_drivers.h"
 
 namespace engine {
 
@@ -119,9 +120,16 @@ bool SdlPlatform::Impl::open() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   const Uint32 systems = options.offscreen ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-  if (SDL_Init(systems) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError() +
-            " (without a display, set SDL_VIDEODRIVER=dummy or run with --headless)";
+  // Without a display SDL would fall back on its offscreen driver, and the
+  // game would run on unseen: a window run takes a driver that shows one,
+  // unless SDL_VIDEODRIVER asks for another.
+  const std::string drivers = options.offscreen ? std::string() : windowVideoDrivers();
+  if (!drivers.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+  const bool started = SDL_Init(systems) == 0;
+  const std::string why = drivers.empty() ? std::string(SDL_GetError()) : "no display found (tried " + drivers + ")";
+  if (!drivers.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!started) {
+    error = "cannot open a window: " + why + " (without a display, set SDL_VIDEODRIVER=dummy or run with --headless)";
     return false;
   }
   sdlStarted = true;

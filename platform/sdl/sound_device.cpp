@@ -2,15 +2,21 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/log.h"
 
 namespace engine {
 
 namespace {
+// ALSA's own error lines (a machine without a sound card gets a dozen while
+// SDL looks for one) say nothing the one line below does not.
+extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 constexpr int kRate = 44100;
 constexpr int kChunkFrames = 1024;
 
@@ -22,18 +28,25 @@ SoundDevice::SoundDevice(bool withDevice) {
     reported_ = true;
     return;
   }
+  snd_lib_error_set_handler(quietAlsa);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    whySilent_ = std::string("no sound: ") + SDL_GetError() + "; the game runs silent";
+    runSilent(SDL_GetError());
     return;
   }
   subsystemStarted_ = true;
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
-    whySilent_ = std::string("no sound: ") + Mix_GetError() + "; the game runs silent";
+    runSilent(Mix_GetError());
     return;
   }
   Mix_AllocateChannels(kChannels);
   open_ = true;
+}
+
+void SoundDevice::runSilent(const std::string& reason) {
+  whySilent_ = "no sound: " + reason + "; the game runs silent";
+  // the player sees it once, as the debug log does
+  std::fprintf(stderr, "liftsiege: %s\n", whySilent_.c_str());
 }
 
 SoundDevice::~SoundDevice() {

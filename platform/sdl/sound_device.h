@@ -43,6 +43,9 @@ class SoundDevice {
   std::size_t loadedFiles() const { return chunks_.size(); }
 
  private:
+  /// Says why, on stderr now and in the log once it is set.
+  void runSilent(const std::string& reason);
+
   Mix_Chunk* load(const std::string& file);
 
   bool open_ = false;

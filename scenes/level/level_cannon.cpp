@@ -35,8 +35,13 @@ engine::AnimatorDef swingAnimation() {
   return def;
 }
 
-engine::Object& makeMuzzle(engine::World& world, engine::Object& model, glm::vec3 tip) {
-  engine::Object& muzzle = makeMarker(world, "GunEndPoint", &model, tip);
+/// A muzzle at the foot of a barrel `length` long, `across` to its side. The
+/// shots start on the swing's pivot and run out along the barrel: from its
+/// tip they would start past an enemy that stands beside the platform, which
+/// then no shot could reach (one that is no longer the target, on the top
+/// floor, neither moves nor attacks again, and the level never ends).
+engine::Object& makeMuzzle(engine::World& world, engine::Object& model, float length, float across = 0.0f) {
+  engine::Object& muzzle = makeMarker(world, "GunEndPoint", &model, {across, -length / 2, 0});
   muzzle.transform().setLocalEulerAngles(kMuzzleTurn);
   return muzzle;
 }
@@ -110,13 +115,12 @@ CannonObjects buildCannon(engine::World& world) {
   cannon.canon = &canon;
 
   cannon.atomic = &makeLauncherModel(world, canon, "AtomicLauncher", {0.3f, kBarrelLength}, palette::kLauncher);
-  cannon.muzzles[0] = &makeMuzzle(world, *cannon.atomic, {0, kBarrelLength / 2, 0});
+  cannon.muzzles[0] = &makeMuzzle(world, *cannon.atomic, kBarrelLength);
   cannon.triple = &makeLauncherModel(world, canon, "TripleLauncher", {0.5f, kBarrelLength}, rgb(230, 200, 120));
   for (int i = 0; i < 3; ++i)
-    cannon.muzzles[1 + i] =
-        &makeMuzzle(world, *cannon.triple, {0.15f * static_cast<float>(i - 1), kBarrelLength / 2, 0});
+    cannon.muzzles[1 + i] = &makeMuzzle(world, *cannon.triple, kBarrelLength, 0.15f * static_cast<float>(i - 1));
   cannon.sonic = &makeLauncherModel(world, canon, "SonicLauncher", {0.36f, kBarrelLength + 0.1f}, rgb(140, 220, 255));
-  cannon.muzzles[4] = &makeMuzzle(world, *cannon.sonic, {0, (kBarrelLength + 0.1f) / 2, 0});
+  cannon.muzzles[4] = &makeMuzzle(world, *cannon.sonic, kBarrelLength + 0.1f);
 
   engine::Object& heart = makeBlock(world, {.name = "HeartPosition",
                                             .position = {0.55f, 0.25f, 0},

@@ -281,8 +281,10 @@ void buildMenu(engine::World& world) {
   exitPanel.addComponent<game::PopUpController>();
   addMenuButton(world, exitPanel, "ExitYesButton", "Yes", {kDialogButtonInset, kFootButtonLift}, kDialogButton,
                 call(&game::HandleMainMenu::option_Yes));
+  // the keys come up on No: Escape then Enter must not quit by accident
   addMenuButton(world, exitPanel, "ExitNoButton", "No", {kDialogSize.x - kDialogButtonInset, kFootButtonLift},
-                kDialogButton, call(&game::HandleMainMenu::option_No));
+                kDialogButton, call(&game::HandleMainMenu::option_No))
+      .setPreferredFocus(true);
   menu.anime_Exit = exitHolder.addComponent<engine::Animator>(exitDialog()).refAs<engine::Animator>();
 
   // The music, the button sounds and the mixer panel with its mute buttons

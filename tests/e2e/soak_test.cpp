@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "game/state/shared_run_flags.h"
 #include "run_binary.h"
 #include "scenes/menus/placeholder_scenes.h"
@@ -108,6 +109,37 @@ TEST_F(SoakMaze, TheSameSeedPlaysTheSameWayAndAnotherSeedAnother) {
   EXPECT_NE(sceneOrder, first);
 }
 
+// A dialog whose answers are the only controls: the keys bring the focus
+// onto Yes now and then, and Enter there would end the run (in some hundred
+// seconds of this seed without the player's care).
+TEST(SoakKeys, NeverConfirmTheGameEndingButtonInFocus) {
+  game::resetSharedRunFlags();
+  engine::SceneTable scenes;
+  int quitPresses = 0;
+  scenes.add(0, "Dialog", [&](engine::World& w) {
+    engine::Object& canvas = canvasIn(w);
+    button(w, canvas, "ExitYesButton", {300, 900}, [&] {
+      ++quitPresses;
+      w.requestQuit();
+    });
+    button(w, canvas, "ExitNoButton", {780, 900}, [] {});
+  });
+  engine::World world{&scenes, engine::World::Options{.echoLog = false}};
+  world.loadSceneNow("Dialog");
+  app::SoakPlayer player(3);
+  bool yesFocused = false;
+  for (int frame = 0; frame < 3000 / kDt && !world.quitRequested(); ++frame) {
+    player.beforeFrame(world);
+    world.step(kDt);
+    const engine::Object* focused = engine::UiSystem::of(world).focus().focused();
+    yesFocused = yesFocused || (focused && focused->name() == "ExitYesButton");
+  }
+  EXPECT_TRUE(yesFocused) << "the keys never brought the focus to Yes: the case shows nothing";
+  EXPECT_GT(player.keys(), 0u);
+  EXPECT_EQ(quitPresses, 0);
+  EXPECT_FALSE(world.quitRequested());
+}
+
 TEST(SoakShownButtons, OnlyThoseATapAtTheirCentreWouldPress) {
   game::resetSharedRunFlags();
   engine::World world(nullptr, engine::World::Options{.echoLog = false});
@@ -145,7 +177,7 @@ TEST(Soak, AShortRunFromTheIntroPassesAndRepeatsFromItsSeed) {
     EXPECT_EQ(text.find("\n  1 MainMenu: 0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\npassed\n"), std::string::npos) << text;
     // what repeats: the scenes, the input and the last presses
-    const std::size_t memory = text.find("resident memory");
+    const std::size_t memory = text.find("\nmemory (frame");
     const std::size_t events = text.find("last scene changes");
     ASSERT_NE(memory, std::string::npos);
     ASSERT_NE(events, std::string::npos);
@@ -153,6 +185,27 @@ TEST(Soak, AShortRunFromTheIntroPassesAndRepeatsFromItsSeed) {
   }
   EXPECT_EQ(reports[0], reports[1]);
 }
+
+// Twenty seeds of a few minutes each: long enough for the random player to
+// find the exit dialog and every key around it (seed 5 once quit through it
+// at 267 s), short enough for CI. A run passes when nothing broke and the
+// game never quit before the run's end.
+constexpr double kSweepSeconds = 300.0;
+class SoakSweep : public testing::TestWithParam<int> {};
+
+TEST_P(SoakSweep, PassesToItsEnd) {
+  e2e::TempDir dir;
+  const std::string report = (dir / "report").string();
+  auto result =
+      e2e::runGame({"--soak", "--seconds", std::to_string(kSweepSeconds), "--seed", std::to_string(GetParam()),
+                    "--data-dir", (dir / "data").string(), "--soak-report", report});
+  const std::string text = e2e::readFile(report);
+  EXPECT_EQ(result.exitCode, 0) << result.stderrText << text;
+  EXPECT_NE(text.find("\npassed\n"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakSweep, testing::Range(1, 21),
+                         [](const testing::TestParamInfo<int>& info) { return "Seed" + std::to_string(info.param); });
 
 TEST(Soak, IsRefusedWithOptionsThatWouldDriveItAsWell) {
   for (const std::vector<std::string>& extra :

@@ -49,13 +49,45 @@ TEST(Window, ALevelDrawsInARealWindowUnderXvfb) {
   SDL_FreeSurface(picture);
 }
 
-TEST(Window, WithoutASoundDeviceTheGameRunsSilent) {
+int countOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(Window, WithoutASoundDeviceTheGameRunsSilentAndSaysSoOnce) {
+  // the dummy video driver needs no display; a driver SDL lacks, or ALSA
+  // asked for a card that is not there, stands for a machine without sound
+  for (const char* audio : {"SDL_AUDIODRIVER=nosuchdriver", "SDL_AUDIODRIVER=alsa"}) {
+    SCOPED_TRACE(audio);
+    e2e::TempDir dir;
+    auto result = e2e::runProgram(
+        {LIFTSIEGE_BINARY, "--quiet", "--scene", "Level1", "--frames", "60", "--data-dir", (dir / "data").string()},
+        {"SDL_VIDEODRIVER=dummy", audio, "AUDIODEV=hw:77"});
+    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+    EXPECT_EQ(countOf(result.stderrText, "the game runs silent"), 1) << result.stderrText;
+    EXPECT_EQ(result.stderrText.find("ALSA lib"), std::string::npos) << result.stderrText;
+  }
+}
+
+TEST(Window, WithoutADisplayAWindowRunStopsAndSaysWhatToDo) {
   e2e::TempDir dir;
-  // the dummy video driver needs no display; "nosuchdriver" stands for a machine without sound
-  auto result = e2e::runProgram(
-      {LIFTSIEGE_BINARY, "--quiet", "--scene", "Level1", "--frames", "60", "--data-dir", (dir / "data").string()},
-      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=nosuchdriver"});
-  EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+  // before, SDL fell back on its offscreen driver and the game ran unseen
+  // until killed: the timeout stands for that
+  auto result =
+      e2e::runProgram({"timeout", "60", "env", "-u", "SDL_VIDEODRIVER", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+                       "XDG_RUNTIME_DIR", LIFTSIEGE_BINARY, "--quiet", "--data-dir", (dir / "data").string()},
+                      {"SDL_AUDIODRIVER=dummy"});
+  EXPECT_EQ(result.exitCode, 1) << result.stderrText;
+  EXPECT_EQ(countOf(result.stderrText, "(without a display, set SDL_VIDEODRIVER=dummy or run with --headless)\n"), 1)
+      << result.stderrText;
+  // nothing else: no line from a display library SDL tried on the way
+  EXPECT_EQ(countOf(result.stderrText, "\n"), 1) << result.stderrText;
+  // asked for by name, the offscreen driver is the user's choice
+  auto asked = e2e::runProgram({"env", "-u", "DISPLAY", LIFTSIEGE_BINARY, "--quiet", "--scene", "Level1", "--frames",
+                                "10", "--data-dir", (dir / "data").string()},
+                               {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+  EXPECT_EQ(asked.exitCode, 0) << asked.stderrText;
 }
 
 }  // namespace

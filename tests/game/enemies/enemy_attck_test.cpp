@@ -87,7 +87,7 @@ TEST_F(EnemyAttckTest, OutsideTheTableTheRangeKeepsItsLastValue) {
 TEST_F(EnemyAttckTest, TargetAttacksAtThreeAndAHalfSecondsThenEveryThreeAndAHalf) {
   EnemyAttck& e = attacker("Cactus14left", {-3, 25, 0});
   attacker("Cactus14right", {3, 25, 0});  // in range too, but not the target
-  run(112 - 1);  // 3.5 s in frames of 1/32 s: the timer reaches 3.5 in frame 112
+  run(112 - 1);                           // 3.5 s in frames of 1/32 s: the timer reaches 3.5 in frame 112
   EXPECT_EQ(hearts->playerHealth, 4);
   run(1);
   EXPECT_EQ(hearts->playerHealth, 3);
@@ -127,28 +127,50 @@ TEST_F(EnemyAttckTest, StepBackWithAKillOnThatSideStaysPut) {
   EXPECT_FLOAT_EQ(x(e), -3.0f);
 }
 
-TEST_F(EnemyAttckTest, MissedShotStepBySideAndKillCount) {
+// A missed shot steps the target towards the middle, whichever way the
+// launcher points and whatever it has killed on this floor: on the top floor
+// a side's queue lives on after its first kill, and a target remembered from
+// the other side is stepped too while this side has no one left.
+TEST_F(EnemyAttckTest, MissedShotStepsTheTargetTowardsTheMiddle) {
   struct Case {
-    bool left;
-    int count;
+    const char* what;
+    bool pointsLeft;
+    int leftKills, rightKills;
+    const char* target;  // the only enemy of the floor left
+    float x;
     float step;
   };
-  const Case cases[] = {{true, 0, 1.3f},  {true, 1, -1.3f},  {true, 2, 1.3f},
-                        {false, 0, -1.3f}, {false, 1, 1.3f}, {false, 2, -1.3f}};
+  const Case cases[] = {
+      {"left, none killed", true, 0, 0, "Cactus3left", -4.3f, 1.3f},
+      {"right, none killed", false, 0, 0, "Cactus3right", 4.3f, -1.3f},
+      {"the queue's second on the left", true, 1, 0, "Cactus3left", -5.0f, 1.3f},
+      {"the queue's second on the right", false, 0, 1, "Cactus3right", 5.0f, -1.3f},
+      {"the queue's last on the left", true, 2, 0, "Cactus3left", -5.7f, 1.3f},
+      {"pointing right at no one: the left one remembered", false, 1, 2, "Cactus3left", -5.0f, 1.3f},
+      {"pointing left at no one: the right one remembered", true, 2, 1, "Cactus3right", 5.0f, -1.3f},
+      {"a left one pushed past the middle", true, 0, 0, "Cactus3left", 1.7f, -1.3f},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.left ? "left " : "right ") + std::to_string(c.count));
+    SCOPED_TRACE(c.what);
     game::resetSharedRunFlags();
     MoveUpwards::FloorNum = 3;
-    (c.left ? Shoot::LeftSide : Shoot::RightSide) = true;
-    (c.left ? Shoot::LeftEnemyCount : Shoot::RightEnemyCount) = c.count;
-    EnemyAttck& e = attacker(c.left ? "Cactus3left" : "Cactus3right", {c.left ? -40.0f : 40.0f, 0, 0});
+    Shoot::LeftEnemyCount = c.leftKills;
+    Shoot::RightEnemyCount = c.rightKills;
+    // the launcher points at the target first, then where the case says
+    const bool targetLeft = std::string(c.target).find("left") != std::string::npos;
+    Shoot::LeftSide = targetLeft;
+    Shoot::RightSide = !targetLeft;
+    EnemyAttck& e = attacker(c.target, {c.x, 40, 0});
     run(2 * kSecond + 1);
+    ASSERT_EQ(e.potentialEnemyTarget.get(), &e.object());
+    Shoot::LeftSide = c.pointsLeft;
+    Shoot::RightSide = !c.pointsLeft;
     Shoot::playerMissedShot = true;
     run(1);
     EXPECT_FALSE(Shoot::playerMissedShot);
     EXPECT_FLOAT_EQ(e.distance, c.step);
     run(2 * kSecond + 1);
-    EXPECT_FLOAT_EQ(x(e), (c.left ? -40.0f : 40.0f) + c.step);
+    EXPECT_FLOAT_EQ(x(e), c.x + c.step);
     world.destroyNow(e.object());
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/audio/main_menu_sound_manager.h"
 #include "game/menus/before_intro_script.h"
 #include "game/menus/handle_main_menu.h"
@@ -162,6 +164,47 @@ TEST_F(MainMenu, EscapeOpensTheExitDialogAndClosesItAgain) {
   tapEscape();
   EXPECT_FALSE(menu().exit_window_open);
   EXPECT_FALSE(world.quitRequested());
+}
+
+// The keys reach the exit dialog on No, however the focus stood before and
+// whichever answer it rested on last time: Escape then Enter never quits.
+TEST_F(MainMenu, TheExitDialogOpensWithTheFocusOnNo) {
+  start(1);
+  auto tap = [&](engine::Key key) {
+    world.input().pressKey(key);
+    frames(1);
+    world.input().releaseKey(key);
+    seconds(0.5f);
+  };
+  auto focused = [&] {
+    const engine::Object* on = engine::UiSystem::of(world).focus().focused();
+    return on ? on->name() : std::string("nothing");
+  };
+  struct Case {
+    const char* what;
+    std::vector<engine::Key> before;
+  };
+  const Case cases[] = {{"the focus hidden", {}},
+                        {"the focus shown on the menu", {engine::Key::Down}},
+                        {"the focus moved to Yes the last time", {engine::Key::Escape, engine::Key::Left}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (engine::Key key : c.before) tap(key);
+    if (menu().exit_window_open) {
+      ASSERT_EQ(focused(), "ExitYesButton");
+      tap(engine::Key::Escape);
+    }
+    ASSERT_FALSE(menu().exit_window_open);
+    tap(engine::Key::Escape);
+    ASSERT_TRUE(menu().exit_window_open);
+    tap(engine::Key::Return);  // shows the focus, or presses what it rests on
+    if (menu().exit_window_open) {
+      EXPECT_EQ(focused(), "ExitNoButton");
+      tap(engine::Key::Return);
+    }
+    EXPECT_FALSE(menu().exit_window_open);
+    EXPECT_FALSE(world.quitRequested());
+  }
 }
 
 TEST_F(MainMenu, MuteSwitchesSetTheMixerAndTheIconAndAreSaved) {
