@@ -37,9 +37,11 @@ void ScoreManager::onUpdate() {
   }
 }
 
+// The bonus the player bought with a colour is paid, not only shown: the
+// credit is the number the won screen turns to 4 s later.
 void ScoreManager::Save() {
   if (firstTry != 0) return;
-  engine::SavedState::SetInt("coins", engine::SavedState::GetInt("coins") + coins);
+  engine::SavedState::SetInt("coins", engine::SavedState::GetInt("coins") + BonusFactor() * coins);
   firstTry += 1;
 }
 
@@ -58,26 +60,24 @@ engine::Routine ScoreManager::AddBonus() {
 }
 
 void ScoreManager::ConfigureBonusFromLaser() {
+  if (engine::SavedState::GetInt("CurrentLaser") == 0) log().write("red boost!!");
+  bonusMultiplyer = BonusFactor();
+}
+
+int ScoreManager::BonusFactor() {
   switch (engine::SavedState::GetInt("CurrentLaser")) {
     case 0:
-      log().write("red boost!!");
-      bonusMultiplyer = engine::SavedState::GetInt("redBoost", 1);
-      break;
+      return engine::SavedState::GetInt("redBoost", 1);
     case 1:
-      bonusMultiplyer = engine::SavedState::GetInt("greenBoost", 4);
-      break;
+      return engine::SavedState::GetInt("greenBoost", 4);
     case 2:
-      bonusMultiplyer = engine::SavedState::GetInt("blueBoost", 6);
-      break;
+      return engine::SavedState::GetInt("blueBoost", 6);
     case 3:
-      bonusMultiplyer = engine::SavedState::GetInt("purpleBoost", 8);
-      break;
+      return engine::SavedState::GetInt("purpleBoost", 8);
     case 4:
-      bonusMultiplyer = engine::SavedState::GetInt("goldenBoost", 10);
-      break;
+      return engine::SavedState::GetInt("goldenBoost", 10);
     default:
-      bonusMultiplyer = 1;
-      break;
+      return 1;
   }
 }
 
