@@ -1,5 +1,8 @@
 #include "game/results/score_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -18,6 +21,15 @@ void setText(const engine::Ref<engine::Text>& text, std::string value) {
 void setShown(const engine::Ref<engine::Text>& text, bool shown) {
   if (engine::Text* each = text.get()) each->object().setActive(shown);
 }
+
+// Boosts grow without a cap and streaks double the score, so a purse that
+// would pass the largest stored number stays there instead of turning negative.
+int saturated(std::int64_t value) {
+  return static_cast<int>(
+      std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int coinsWithBonus(int factor, int coins) { return saturated(std::int64_t{factor} * coins); }
 
 }  // namespace
 
@@ -41,7 +53,8 @@ void ScoreManager::onUpdate() {
 // credit is the number the won screen turns to 4 s later.
 void ScoreManager::Save() {
   if (firstTry != 0) return;
-  engine::SavedState::SetInt("coins", engine::SavedState::GetInt("coins") + BonusFactor() * coins);
+  const std::int64_t purse = engine::SavedState::GetInt("coins");
+  engine::SavedState::SetInt("coins", saturated(purse + coinsWithBonus(BonusFactor(), coins)));
   firstTry += 1;
 }
 
@@ -54,7 +67,7 @@ engine::Routine ScoreManager::AddBonus() {
   setShown(numOfCoinsWithBonus, true);
   if (engine::Animator* bonus = animeBonus.get()) bonus->setTrigger("bonus");
   setText(bonusText, "x " + std::to_string(bonusMultiplyer));
-  const int withBonus = bonusMultiplyer * coins;
+  const int withBonus = coinsWithBonus(bonusMultiplyer, coins);
   setText(numOfCoinsWithBonus, std::to_string(withBonus));
   log().write("after bonus: " + std::to_string(withBonus));
 }

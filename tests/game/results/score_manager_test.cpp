@@ -47,6 +47,29 @@ TEST_F(ResultsTest, CoinsAreCreditedOncePerSceneWithTheBonus) {
   EXPECT_EQ(SavedState::GetInt("coins"), 50 + 240 + 80);
 }
 
+TEST_F(ResultsTest, APurseThatWouldPassTheLargestNumberStaysThere) {
+  const struct {
+    const char* name;
+    int purse, boost, score;
+    int credited, shown;
+  } cases[] = {
+      {"the sum passes it", 2'000'000'000, 10, 100'000'000, 2'147'483'647, 200'000'000},
+      {"the bonus alone passes it", 0, 100'000, 500'000'000, 2'147'483'647, 2'147'483'647},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SavedState::OpenInMemory();
+    SavedState::SetInt("coins", c.purse);
+    SavedState::SetInt("CurrentLaser", 4);
+    SavedState::SetInt("goldenBoost", c.boost);
+    load();
+    game::Manager::scoreValue = c.score;
+    runWon(kSecond * 4 + 1);
+    EXPECT_EQ(SavedState::GetInt("coins"), c.credited);
+    EXPECT_EQ(text("CoinsWithBonus"), std::to_string(c.shown));
+  }
+}
+
 TEST_F(ResultsTest, TheBonusFactorComesFromTheSelectedColour) {
   const struct {
     const char* name;
