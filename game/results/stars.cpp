@@ -39,7 +39,7 @@ void Stars::onUpdate() {
   value = Shoot::valueForStars;
   // The stars a run earned reach the disk as soon as the level is won, so a
   // player who leaves at once keeps them all; the fill below is the show.
-  if (MoveUpwards::levelCompleted || WinLevel::display) StoreEarnedStars();
+  if (MoveUpwards::levelCompleted && storedStars != EarnedStars(value)) StoreEarnedStars();
   if (!WinLevel::display) return;
   // The showcase raises the flag again every frame, so a new routine starts
   // every frame; the once-flags keep each star's sound and count to one.
@@ -58,11 +58,12 @@ void Stars::onUpdate() {
   }
   WinLevel::display = false;
   log().write("Number of stars: " + std::to_string(finnalNumOfStars));
+  // each award writes again: whatever the won state changed since is made durable with it
+  StoreEarnedStars();
 }
 
 void Stars::StoreEarnedStars() {
   const int earned = EarnedStars(value);
-  if (earned == storedStars) return;
   const std::string& scene = world().sceneName();
   for (int level = 1; level <= kLevelCount; ++level) {
     if (scene != "Level" + std::to_string(level)) continue;

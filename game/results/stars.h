@@ -52,7 +52,7 @@ class Stars : public engine::Component {
   engine::Routine TwoStars();
   engine::Routine OneStar();
   void Star(const engine::Ref<engine::Image>& star, const char* trigger, bool& counted);
-  /// Writes the earned stars for the scene's level when they differ from those stored.
+  /// Writes the earned stars for the scene's level and makes the store durable.
   void StoreEarnedStars();
 };
 

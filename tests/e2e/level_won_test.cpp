@@ -77,7 +77,7 @@ TEST(LevelWonSaved, TheBotWinsLevel1AndTheStoreOnDiskHoldsItThenTheLevelSelectSh
                                  "--data-dir", data.string(), "--log", log.string()},
                                 {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(game.started());
-    // "a3" reaches the disk with the first stars write, 2 s into the won state
+    // "a3" reaches the disk with the first stars write, as the won screen shows
     // (the bot wins Level1 in about 20 s of play)
     const auto deadline = std::chrono::steady_clock::now() + 120s;
     while (storedIntOnDisk(store, "a3").value_or(1) < 2) {
@@ -85,7 +85,7 @@ TEST(LevelWonSaved, TheBotWinsLevel1AndTheStoreOnDiskHoldsItThenTheLevelSelectSh
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no won level reached the disk";
       std::this_thread::sleep_for(50ms);
     }
-    std::this_thread::sleep_for(4s);  // 6 s into the won state
+    std::this_thread::sleep_for(4s);  // past the first award, 2 s into the won state
     // a loaded machine runs the game behind the wall clock (its frame step
     // is capped), so allow it to catch up; the exact times are checked in
     // the unit tests (the sanitizer build on two cores lags by tens of seconds)

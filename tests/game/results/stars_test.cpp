@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/results/manager.h"
 #include "results_rig.h"
@@ -51,6 +52,10 @@ TEST_F(ResultsTest, TheEarnedStarsAreStoredAtOnceAndFillOneASecondEachSoundingOn
     // after the award), then one a second
     runWon(kSecond * 2 + 2);
     EXPECT_EQ(litStars(), 0);
+    // the first award (2 s in) saves the store: the won level's every result is on disk
+    const std::vector<std::string> unsaved = SavedState::UnsavedKeys();
+    for (const char* key : {"stars_lvl3", "a3", "coins", "bestKillStreak", "highScore"})
+      EXPECT_EQ(std::count(unsaved.begin(), unsaved.end(), key), 0) << key;
     for (int second = 3; second <= 6; ++second) {
       SCOPED_TRACE(second);
       runWon(kSecond);
