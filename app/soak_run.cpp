@@ -30,6 +30,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "app/soak_player.h"
 #include "engine/core/resource_folder.h"
 #include "engine/services/saved_state.h"
+#include "game/enemies/player_health.h"
 #include "platform/sdl/sdl_window.h"
 #include "scenes/build_index.h"
 
@@ -103,7 +104,7 @@ void prepareStore() {
   if (SavedState::GetInt("coins", 0) < kCoins) SavedState::SetInt("coins", kCoins);
   for (const char* key : kEmeraldKeys)
     if (SavedState::GetInt(key, 0) < kEmeralds) SavedState::SetInt(key, kEmeralds);
-  if (SavedState::GetInt("playerHealth", 0) < kLives) SavedState::SetInt("playerHealth", kLives);
+  if (game::storedHearts() < kLives) SavedState::SetInt("playerHealth", kLives);
 }
 
 }  // namespace

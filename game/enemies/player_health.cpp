@@ -16,12 +16,14 @@ constexpr const char* kHealthKey = "playerHealth";
 
 }  // namespace
 
+int storedHearts() { return engine::SavedState::GetInt(kHealthKey, kHeartsOfANewGame); }
+
 void PlayerHealth::onCreate() {
   instance = refAs<PlayerHealth>();
   if (!engine::SavedState::HasKey(kHealthKey))
     engine::SavedState::SetInt(kHealthKey, playerHealth);
   else
-    playerHealth = engine::SavedState::GetInt(kHealthKey, 4);
+    playerHealth = storedHearts();
 }
 
 void PlayerHealth::onStart() {
@@ -31,8 +33,7 @@ void PlayerHealth::onStart() {
 
 void PlayerHealth::onUpdate() {
   SavePlayerHealth();
-  if (engine::Text* text = liveCountText.get())
-    text->setText(std::to_string(engine::SavedState::GetInt(kHealthKey, 0)));
+  if (engine::Text* text = liveCountText.get()) text->setText(std::to_string(storedHearts()));
   ConfigureHearts();
   if (isDead()) {
     GameOverManager::gameOver = true;
@@ -80,6 +81,6 @@ void PlayerHealth::ConfigureHearts() {
     if (engine::Object* heart = hearts[i].get()) heart->setActive(static_cast<int>(i) >= 4 - shown);
 }
 
-bool PlayerHealth::isDead() const { return engine::SavedState::GetInt(kHealthKey, 0) <= 0; }
+bool PlayerHealth::isDead() const { return storedHearts() <= 0; }
 
 }  // namespace game

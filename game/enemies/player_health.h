@@ -10,6 +10,11 @@
 
 namespace game {
 
+/// The hearts of a player who has none stored yet: a new game starts with four.
+inline constexpr int kHeartsOfANewGame = 4;
+/// The stored "playerHealth"; missing, it counts as a new game's hearts.
+int storedHearts();
+
 /// The player's hearts: loaded from "playerHealth" at creation, written back
 /// every frame, shown as icons and a number; raises the game over at zero.
 class PlayerHealth : public engine::Component {
@@ -20,7 +25,7 @@ class PlayerHealth : public engine::Component {
   static const engine::Ref<PlayerHealth>& Instance() { return instance; }
 
   /// Hearts left; replaced by the stored value at creation.
-  int playerHealth = 4;
+  int playerHealth = kHeartsOfANewGame;
   /// The heart icons; they fill from the last one backwards.
   std::vector<engine::Ref<engine::Object>> hearts;
   /// May be empty.

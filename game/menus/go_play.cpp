@@ -9,6 +9,12 @@
 
 namespace game {
 
+namespace {
+
+constexpr int kLevelCount = 21;
+
+}  // namespace
+
 void GoPlay::FadeToLevel(int levelIndex) {
   levelToLoad = levelIndex;
   pendingByName_ = false;
@@ -66,14 +72,17 @@ void GoPlay::OpenCharacterShop() { FadeToLevel(26); }
 
 void GoPlay::OpenMainShop() { FadeToLevel(28); }
 
+// A player who has started no level yet (or whose stored name is no level's)
+// begins at the first one: Play never leaves the player where they are.
 void GoPlay::GoToLastPlayedLevel() {
   const std::string lastScene = engine::SavedState::GetString("lastScene");
-  for (int level = 1; level <= 21; ++level) {
+  for (int level = 1; level <= kLevelCount; ++level) {
     if (lastScene == "Level" + std::to_string(level)) {
       FadeToLevel(level + 1);
       return;
     }
   }
+  OpenLevel1();
 }
 
 void GoPlay::ReloadLevel() { GoToLastPlayedLevel(); }

@@ -56,6 +56,7 @@ class GoPlay : public engine::Component {
   void OpenWeaponShop();
   void OpenCharacterShop();
   void OpenMainShop();
+  /// The level named by "lastScene"; Level1 when it names none (a new game).
   void GoToLastPlayedLevel();
   void ReloadLevel();
 

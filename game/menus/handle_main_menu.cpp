@@ -6,6 +6,7 @@
 #include "engine/services/saved_state.h"
 #include "engine/services/services.h"
 #include "game/audio/main_menu_sound_manager.h"
+#include "game/enemies/player_health.h"
 #include "game/menus/go_play.h"
 #include "game/rewards/gift_clock.h"
 
@@ -28,6 +29,8 @@ engine::Ref<engine::Text> textOn(const engine::Ref<engine::Object>& object) {
 }
 
 bool shown(const engine::Ref<engine::Object>& panel) { return panel && panel->activeSelf(); }
+
+void addOneHeart() { SavedState::SetInt("playerHealth", storedHearts() + 1); }
 
 }  // namespace
 
@@ -70,7 +73,7 @@ void HandleMainMenu::onStart() {
 
 void HandleMainMenu::onUpdate() {
   if (coinNumTxt) coinNumTxt->setText(std::to_string(SavedState::GetInt("coins", 0)));
-  if (numOfLivesTxt) numOfLivesTxt->setText(std::to_string(SavedState::GetInt("playerHealth", 4)));
+  if (numOfLivesTxt) numOfLivesTxt->setText(std::to_string(storedHearts()));
   if (chestButton && !chestButton->interactable()) {
     if (IsChestReady()) {
       chestButton->setInteractable(true);
@@ -193,7 +196,7 @@ void HandleMainMenu::RewardVideo() {
     if (self) {
       self->HandleAdResult(result);
     } else if (result == engine::AdResult::Finished) {
-      SavedState::SetInt("playerHealth", SavedState::GetInt("playerHealth", 0) + 1);
+      addOneHeart();
     } else if (result == engine::AdResult::Skipped) {
       log.write("Ad was skipped");
     }
@@ -203,7 +206,7 @@ void HandleMainMenu::RewardVideo() {
 void HandleMainMenu::HandleAdResult(engine::AdResult result) {
   switch (result) {
     case engine::AdResult::Finished:
-      SavedState::SetInt("playerHealth", SavedState::GetInt("playerHealth", 0) + 1);
+      addOneHeart();
       break;
     case engine::AdResult::Skipped:
       log().write("Ad was skipped");

@@ -1,5 +1,6 @@
 #include "game/results/game_stats.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -12,6 +13,7 @@ namespace {
 using engine::SavedState;
 
 constexpr float kPanelDelaySeconds = 0.4f;
+constexpr int kLevelCount = 21;
 
 // Shortest form that reads back the same: 3.0 shows as 3.
 std::string shortest(float value) {
@@ -30,24 +32,26 @@ engine::Object* objectOf(const engine::Ref<engine::Animator>& animator) {
 
 }  // namespace
 
+// Kills, hits and misses are counted in the levels whether or not the menu
+// was ever opened, so a first start keeps what is stored and only writes the
+// keys that are missing (with their first values).
 void gameStats::onCreate() {
   instance = refAs<gameStats>();
-  if (!SavedState::HasKey("bestKillStreak"))
-    Save();
-  else
-    load();
+  load();
+  if (!SavedState::HasKey("bestKillStreak")) Save();
 }
 
+// Defaults are the fields' first values.
 void gameStats::load() {
-  totalKills = SavedState::GetInt("totalKills", 0);
-  totalDeaths = SavedState::GetInt("totalDeaths", 0);
-  killDeathRatio = SavedState::GetFloat("killDeathRatio", 0.0f);
-  totalHits = SavedState::GetInt("totalHits", 0);
-  totalMisses = SavedState::GetInt("totalMisses", 0);
-  accuracy = SavedState::GetFloat("accuracy", 0.0f);
-  currentLevel = SavedState::GetInt("currentLevelIndex", 0);
-  bestKillStreak = SavedState::GetInt("bestKillStreak", 0);
-  highScore = SavedState::GetInt("highScore", 0);
+  totalKills = SavedState::GetInt("totalKills", totalKills);
+  totalDeaths = SavedState::GetInt("totalDeaths", totalDeaths);
+  killDeathRatio = SavedState::GetFloat("killDeathRatio", killDeathRatio);
+  totalHits = SavedState::GetInt("totalHits", totalHits);
+  totalMisses = SavedState::GetInt("totalMisses", totalMisses);
+  accuracy = SavedState::GetFloat("accuracy", accuracy);
+  currentLevel = SavedState::GetInt("currentLevelIndex", currentLevel);
+  bestKillStreak = SavedState::GetInt("bestKillStreak", bestKillStreak);
+  highScore = SavedState::GetInt("highScore", highScore);
 }
 
 void gameStats::onStart() {
@@ -55,7 +59,8 @@ void gameStats::onStart() {
   // whole-number divisions: 10 hits and 3 misses give 3, not 3.33
   if (totalDeaths > 0) killDeathRatio = static_cast<float>(totalKills / totalDeaths);
   if (totalMisses > 0) accuracy = static_cast<float>(totalHits / totalMisses);
-  currentLevel = SavedState::GetInt("a3", 1);
+  // "a3" goes one past the last level once it is won (and up with every replay)
+  currentLevel = std::min(SavedState::GetInt("a3", 1), kLevelCount);
   Save();
   showTexts();
 }

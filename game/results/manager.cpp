@@ -33,13 +33,11 @@ constexpr std::array<LauncherRule, 3> kLauncherRules{{
 
 }  // namespace
 
+// Every level start is kept, so the main menu's Play returns to the level
+// the player last started, not to the first one ever played.
 void Manager::onCreate() {
-  if (SavedState::HasKey("lastScene")) {
-    lastScene = SavedState::GetString("lastScene");
-  } else {
-    lastScene = world().sceneName();
-    SavedState::SetString("lastScene", lastScene);
-  }
+  lastScene = world().sceneName();
+  SavedState::SetString("lastScene", lastScene);
 }
 
 void Manager::onStart() {

@@ -1,5 +1,8 @@
 #include "game/results/score_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -19,6 +22,15 @@ void setShown(const engine::Ref<engine::Text>& text, bool shown) {
   if (engine::Text* each = text.get()) each->object().setActive(shown);
 }
 
+// Boosts grow without a cap and streaks double the score, so a purse that
+// would pass the largest stored number stays there instead of turning negative.
+int saturated(std::int64_t value) {
+  return static_cast<int>(
+      std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int coinsWithBonus(int factor, int coins) { return saturated(std::int64_t{factor} * coins); }
+
 }  // namespace
 
 void ScoreManager::onStart() { setText(numOfCoinsWithBonus, ""); }
@@ -37,9 +49,12 @@ void ScoreManager::onUpdate() {
   }
 }
 
+// The bonus the player bought with a colour is paid, not only shown: the
+// credit is the number the won screen turns to 4 s later.
 void ScoreManager::Save() {
   if (firstTry != 0) return;
-  engine::SavedState::SetInt("coins", engine::SavedState::GetInt("coins") + coins);
+  const std::int64_t purse = engine::SavedState::GetInt("coins");
+  engine::SavedState::SetInt("coins", saturated(purse + coinsWithBonus(BonusFactor(), coins)));
   firstTry += 1;
 }
 
@@ -52,32 +67,30 @@ engine::Routine ScoreManager::AddBonus() {
   setShown(numOfCoinsWithBonus, true);
   if (engine::Animator* bonus = animeBonus.get()) bonus->setTrigger("bonus");
   setText(bonusText, "x " + std::to_string(bonusMultiplyer));
-  const int withBonus = bonusMultiplyer * coins;
+  const int withBonus = coinsWithBonus(bonusMultiplyer, coins);
   setText(numOfCoinsWithBonus, std::to_string(withBonus));
   log().write("after bonus: " + std::to_string(withBonus));
 }
 
 void ScoreManager::ConfigureBonusFromLaser() {
+  if (engine::SavedState::GetInt("CurrentLaser") == 0) log().write("red boost!!");
+  bonusMultiplyer = BonusFactor();
+}
+
+int ScoreManager::BonusFactor() {
   switch (engine::SavedState::GetInt("CurrentLaser")) {
     case 0:
-      log().write("red boost!!");
-      bonusMultiplyer = engine::SavedState::GetInt("redBoost", 1);
-      break;
+      return engine::SavedState::GetInt("redBoost", 1);
     case 1:
-      bonusMultiplyer = engine::SavedState::GetInt("greenBoost", 4);
-      break;
+      return engine::SavedState::GetInt("greenBoost", 4);
     case 2:
-      bonusMultiplyer = engine::SavedState::GetInt("blueBoost", 6);
-      break;
+      return engine::SavedState::GetInt("blueBoost", 6);
     case 3:
-      bonusMultiplyer = engine::SavedState::GetInt("purpleBoost", 8);
-      break;
+      return engine::SavedState::GetInt("purpleBoost", 8);
     case 4:
-      bonusMultiplyer = engine::SavedState::GetInt("goldenBoost", 10);
-      break;
+      return engine::SavedState::GetInt("goldenBoost", 10);
     default:
-      bonusMultiplyer = 1;
-      break;
+      return 1;
   }
 }
 

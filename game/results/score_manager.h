@@ -8,8 +8,8 @@
 
 namespace game {
 
-/// The run score on screen, and the coins of a won level: credited once,
-/// shown with the bonus of the selected emerald colour.
+/// The run score on screen, and the coins of a won level: credited once
+/// with the bonus of the selected emerald colour, as the won screen shows them.
 class ScoreManager : public engine::Component {
  public:
   // ----- shared run flags -----
@@ -27,7 +27,7 @@ class ScoreManager : public engine::Component {
   engine::Ref<engine::Text> coinsText;
   /// "x " and the factor.
   engine::Ref<engine::Text> bonusText;
-  /// Coins after the bonus; shown, never credited.
+  /// Coins after the bonus: what the won level credits.
   engine::Ref<engine::Text> numOfCoinsWithBonus;
   /// Trigger "bonus".
   engine::Ref<engine::Animator> animeBonus;
@@ -39,10 +39,12 @@ class ScoreManager : public engine::Component {
   void onUpdate() override;
 
  private:
-  /// Credits the coins, once per scene.
+  /// Credits the coins with the bonus, once per scene.
   void Save();
   engine::Routine AddBonus();
   void ConfigureBonusFromLaser();
+  /// The selected colour's coin factor: its stored boost, 1 for no colour.
+  static int BonusFactor();
 };
 
 }  // namespace game

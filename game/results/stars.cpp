@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/services/saved_state.h"
 #include "game/results/win_level.h"
+#include "game/run/move_upwards.h"
 #include "game/weapons/shoot.h"
 
 namespace game {
@@ -20,6 +21,13 @@ constexpr int kLevelCount = 21;
 
 }  // namespace
 
+int Stars::EarnedStars(int misses) {
+  if (misses >= 0 && misses <= 2) return 3;
+  if (misses >= 3 && misses <= 4) return 2;
+  if (misses >= 5 && misses <= 9) return 1;
+  return 0;
+}
+
 void Stars::onStart() {
   if (!aSource)
     if (auto* own = object().getComponent<engine::AudioSource>()) aSource = own->refAs<engine::AudioSource>();
@@ -29,24 +37,41 @@ void Stars::onStart() {
 
 void Stars::onUpdate() {
   value = Shoot::valueForStars;
+  // The stars a run earned reach the disk as soon as the level is won, so a
+  // player who leaves at once keeps them all; the fill below is the show.
+  if (MoveUpwards::levelCompleted && storedStars != EarnedStars(value)) StoreEarnedStars();
   if (!WinLevel::display) return;
   // The showcase raises the flag again every frame, so a new routine starts
   // every frame; the once-flags keep each star's sound and count to one.
-  if (value >= 0 && value <= 2)
-    startRoutine(ThreeStars());
-  else if (value >= 3 && value <= 4)
-    startRoutine(TwoStars());
-  else if (value >= 5 && value <= 9)
-    startRoutine(OneStar());
+  switch (EarnedStars(value)) {
+    case 3:
+      startRoutine(ThreeStars());
+      break;
+    case 2:
+      startRoutine(TwoStars());
+      break;
+    case 1:
+      startRoutine(OneStar());
+      break;
+    default:
+      break;
+  }
   WinLevel::display = false;
   log().write("Number of stars: " + std::to_string(finnalNumOfStars));
+  // each award writes again: whatever the won state changed since is made durable with it
+  StoreEarnedStars();
+}
+
+void Stars::StoreEarnedStars() {
+  const int earned = EarnedStars(value);
   const std::string& scene = world().sceneName();
   for (int level = 1; level <= kLevelCount; ++level) {
     if (scene != "Level" + std::to_string(level)) continue;
-    engine::SavedState::SetInt("stars_lvl" + std::to_string(level), finnalNumOfStars);
+    engine::SavedState::SetInt("stars_lvl" + std::to_string(level), earned);
     // the won level is on disk before the player leaves, whatever happens next
     engine::SavedState::Save();
   }
+  storedStars = earned;
 }
 
 void Stars::Star(const engine::Ref<engine::Image>& star, const char* trigger, bool& counted) {

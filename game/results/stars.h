@@ -12,7 +12,8 @@
 namespace game {
 
 /// The won screen's stars: one to three by the shots missed in the level,
-/// filled one by one, counted, and stored for the level on disk.
+/// stored for the level on disk as soon as the level is won, then filled
+/// one by one as the show.
 class Stars : public engine::Component {
  public:
   // Designer values; each may be empty.
@@ -33,6 +34,12 @@ class Stars : public engine::Component {
   bool soundPlayed2 = false;
   /// Stars awarded so far.
   int finnalNumOfStars = 0;
+  /// The stars stored for this level in this scene; -1: none yet.
+  int storedStars = -1;
+
+  /// Stars earned with this many missed shots: 0 to 2 give three, 3 or 4
+  /// two, 5 to 9 one; more (or a negative count) none.
+  static int EarnedStars(int misses);
 
   /// Plays the star sound `starNum` times (1 to 3), 1 s apart, the first 1 s after the call.
   engine::Routine PlaySound(int starNum);
@@ -45,6 +52,8 @@ class Stars : public engine::Component {
   engine::Routine TwoStars();
   engine::Routine OneStar();
   void Star(const engine::Ref<engine::Image>& star, const char* trigger, bool& counted);
+  /// Writes the earned stars for the scene's level and makes the store durable.
+  void StoreEarnedStars();
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/services/services.h"
 #include "game/audio/audio_manager.h"
 #include "game/enemies/player_health.h"
+#include "game/items/error_message_text.h"
 #include "game/menus/go_play.h"
 #include "game/results/score_manager.h"
 #include "game/run/move_upwards.h"
@@ -20,6 +21,9 @@ namespace {
 
 // The music keeps playing under the won screen, just quietly.
 constexpr float kMusicVolumeWhenWon = 0.05f;
+
+constexpr const char* kNoVideoReady = "No video is ready: on to the level select";
+constexpr const char* kVideoFailed = "The video could not play: on to the level select";
 
 }  // namespace
 
@@ -37,6 +41,7 @@ void WinLevel::onStart() {
   auto* musicSource = music ? music->getComponent<engine::AudioSource>() : nullptr;
   bgMusicAS = musicSource ? musicSource->refAs<engine::AudioSource>() : nullptr;
   playSoundAttempts = 0;
+  leaving = false;
 }
 
 void WinLevel::onUpdate() {
@@ -75,6 +80,12 @@ engine::Routine WinLevel::StarShowcase() {
 }
 
 void WinLevel::PlayAnimationOpenChest() {
+  // One chest per won level: the card switches itself off along with the
+  // extra heart; its opening rolls the reward.
+  if (engine::Button* self = chest.get()) {
+    if (!self->enabled()) return;
+    self->setEnabled(false);
+  }
   if (engine::Animator* card = openChestAnime.get()) card->setTrigger("open");
   if (engine::Button* other = extraLife.get()) other->setEnabled(false);
   audioManager::chestSoundPlay = true;
@@ -101,9 +112,17 @@ void WinLevel::NextLevelPlease() {
   PlayAds_levelComplited();
 }
 
+// A player who cannot watch the video is not held on the won screen: the
+// message line says why, and the level select opens a moment later.
 void WinLevel::PlayAds_levelComplited() {
+  // the first press decides; one more while a video shows would fail it
+  if (leaving) return;
+  leaving = true;
   engine::RewardedVideo& video = engine::Services::of(world()).rewardedVideo();
-  if (!video.isReady(engine::kRewardedPlacement)) return;
+  if (!video.isReady(engine::kRewardedPlacement)) {
+    startRoutine(GoOnWithoutVideo(kNoVideoReady));
+    return;
+  }
   // The result comes in a later frame; this component may be gone by then.
   video.show(engine::kRewardedPlacement, [self = refAs<WinLevel>()](engine::AdResult result) {
     WinLevel* win = self.get();
@@ -111,6 +130,7 @@ void WinLevel::PlayAds_levelComplited() {
     switch (result) {
       case engine::AdResult::Failed:
         win->log().write("Ad failed to load! Check internet connection!");
+        win->startRoutine(win->GoOnWithoutVideo(kVideoFailed));
         break;
       case engine::AdResult::Skipped:
       case engine::AdResult::Finished:
@@ -118,6 +138,13 @@ void WinLevel::PlayAds_levelComplited() {
         break;
     }
   });
+}
+
+engine::Routine WinLevel::GoOnWithoutVideo(std::string message) {
+  log().write(message);
+  if (ErrorMessageText* line = messageLine.get()) line->ShowMessage(message);
+  co_await engine::WaitSeconds{messageSeconds};
+  if (GoPlay* fade = fader.get()) fade->OpenLevels();
 }
 
 }  // namespace game

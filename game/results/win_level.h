@@ -12,6 +12,7 @@
 
 namespace game {
 
+class ErrorMessageText;
 class GoPlay;
 class PlayerHealth;
 class Shoot;
@@ -19,7 +20,8 @@ class Shoot;
 /// The level-won sequence: stops the cannon, lowers the music, brings in
 /// the won screen, unlocks the next level, starts the coin credit, the
 /// fireworks and the stars; then offers the chest or an extra heart and the
-/// way out through a rewarded video.
+/// way out through a rewarded video (or without one, saying why, when no
+/// video can play).
 class WinLevel : public engine::Component {
  public:
   // ----- shared run flags -----
@@ -44,6 +46,10 @@ class WinLevel : public engine::Component {
   engine::Ref<engine::Button> chest;
   engine::Ref<engine::Button> extraLife;
   engine::Ref<PlayerHealth> health;
+  /// Says why the level select opens without a video.
+  engine::Ref<ErrorMessageText> messageLine;
+  /// How long that message is shown before the level select opens.
+  float messageSeconds = 1.5f;
 
   /// Own source, taken at scene start.
   engine::Ref<engine::AudioSource> aSource;
@@ -51,6 +57,8 @@ class WinLevel : public engine::Component {
   engine::Ref<engine::AudioSource> bgMusicAS;
   /// 1 once the one-time steps of the won state have run.
   int playSoundAttempts = 0;
+  /// The leave button was pressed: a video, or the way on without one, is under way.
+  bool leaving = false;
 
   /// Bound to the chest card.
   void PlayAnimationOpenChest();
@@ -58,7 +66,8 @@ class WinLevel : public engine::Component {
   void ExtraLifeYeeaBoy();
   /// Bound to the button that leaves the won screen.
   void NextLevelPlease();
-  /// The rewarded video; the level select opens once it is skipped or finished.
+  /// The rewarded video; the level select opens once it is skipped or
+  /// finished, and after a message when it is not ready or fails.
   void PlayAds_levelComplited();
 
   void onCreate() override;
@@ -68,6 +77,7 @@ class WinLevel : public engine::Component {
  private:
   engine::Routine FireWorks();
   engine::Routine StarShowcase();
+  engine::Routine GoOnWithoutVideo(std::string message);
 };
 
 }  // namespace game

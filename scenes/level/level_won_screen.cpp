@@ -10,11 +10,15 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/enemies/player_health.h"
+#include "game/items/error_message_text.h"
 #include "game/menus/go_play.h"
+#include "game/results/level_records.h"
 #include "game/results/score_manager.h"
 #include "game/results/stars.h"
 #include "game/results/win_level.h"
+#include "game/rewards/chest.h"
 #include "game/weapons/shoot.h"
+#include "scenes/common/chest_pictures.h"
 #include "scenes/common/palette.h"
 #include "scenes/level/level_layout.h"
 
@@ -85,6 +89,20 @@ constexpr float kCaptionLift = 20;
 constexpr int kCaptionFont = 46;
 /// The chest turns gold as it opens.
 constexpr glm::vec4 kOpenChestTint = rgb(255, 230, 120);
+/// What the chest held comes out at its right-hand side once the lid is up:
+/// the emerald, its amount under it, and its name in place of "CHEST".
+constexpr glm::vec2 kChestRewardSize{120, 120};
+constexpr glm::vec2 kChestRewardOffset{-12, -40};
+constexpr glm::vec2 kChestAmountSize{150, 60};
+constexpr glm::vec2 kChestAmountOffset{-10, -165};
+constexpr int kChestAmountFont = 44;
+constexpr float kChestRewardShowsAt = 0.3f;
+
+/// The message line sits between the cards and the leave button: it says
+/// why the level select opens without a video.
+constexpr glm::vec2 kMessageSize{880, 80};
+constexpr float kMessageLift = 245;
+constexpr int kMessageFont = 40;
 
 constexpr glm::vec2 kLeaveButtonSize{600, 140};
 constexpr float kLeaveButtonLift = 60;
@@ -178,13 +196,16 @@ engine::AnimatorDef popOnce(const char* trigger, const char* target = nullptr) {
 }
 
 engine::AnimatorDef chestOpening() {
-  // the lid jumps and the chest turns gold, then it stays open
+  // the lid jumps and the chest turns gold, then it stays open; the roll
+  // comes as the lid goes up, the reward shows once it is up
   engine::AnimatorDef def;
   def.state("Closed");
   def.state("Open").clip(engine::ClipDef{}
                              .scale("Icon", {{0, {1, 1, 1}}, {0.15f, {1.3f, 0.8f, 1}}, {0.4f, {1.1f, 1.1f, 1}}})
                              .rotationZ("Icon", {{0, 0.0f}, {0.1f, 10.0f}, {0.2f, -10.0f}, {0.3f, 0.0f}})
-                             .color("Icon", {{0, {1, 1, 1, 1}}, {0.4f, kOpenChestTint}}));
+                             .color("Icon", {{0, {1, 1, 1, 1}}, {0.4f, kOpenChestTint}})
+                             .shown("ChestReward", {{0, false}, {kChestRewardShowsAt, true}})
+                             .event(0, "FlyChestFly"));
   def.transition("Closed", "Open").onTrigger("open");
   return def;
 }
@@ -290,6 +311,21 @@ void buildLevelResults(engine::World& world, const LevelResultsHooks& hooks) {
   engine::Object& chest = buildCard(world, panel, "ChestCard", {-(kCardSize.x + kCardGap) / 2, -kCardsBelowMiddle},
                                     "chest", glm::vec4(1), "CHEST");
   auto& chestAnimator = chest.addComponent<engine::Animator>(chestOpening());
+  // the main menu's chest, rolled free: the card shows what it gave
+  auto& chestReward = chest.addComponent<game::Chest>();
+  chestReward.allEmeralds = kChestPictures;
+  engine::Object& rewardPicture = engine::createUiObject(
+      world, "ChestReward", &chest, engine::UiRectDef::pinned({1, 1}, kChestRewardSize, kChestRewardOffset));
+  rewardPicture.addComponent<engine::Image>(engine::ImageDef{.raycastTarget = false});
+  rewardPicture.setActive(false);
+  chestReward.reward = rewardPicture.ref();
+  engine::Object& rewardAmount =
+      label(world, "ChestAmount", &chest, engine::UiRectDef::pinned({1, 1}, kChestAmountSize, kChestAmountOffset), "",
+            kChestAmountFont, palette::kAccent);
+  rewardAmount.getComponent<engine::Text>()->setAlignment(engine::HorizontalAlign::Right,
+                                                          engine::VerticalAlign::Middle);
+  chestReward.amountText = textOf(rewardAmount);
+  chestReward.emeraldNameText = textOf(*chest.findChild("Caption"));
   engine::Object& extraLife =
       buildCard(world, panel, "ExtraLifeCard", {(kCardSize.x + kCardGap) / 2, -kCardsBelowMiddle}, "heart",
                 glm::vec4(1), "+1 HEART");
@@ -305,6 +341,11 @@ void buildLevelResults(engine::World& world, const LevelResultsHooks& hooks) {
       engine::ImageDef{.picture = "video", .color = palette::kPanel, .raycastTarget = false});
   label(world, "Label", &leave, engine::UiRectDef::fill(kLeaveCaptionInset, 0, kScoreTextInset, 0), "CONTINUE",
         kLeaveFont, palette::kPanel);
+
+  engine::Object& message =
+      label(world, "WonMessageLine", &panel, engine::UiRectDef::pinned({0.5f, 0}, kMessageSize, {0, kMessageLift}), "",
+            kMessageFont);
+  auto& messageLine = message.addComponent<game::ErrorMessageText>();
 
   engine::ParticleEffect& fireworks1 =
       buildFireworks(world, *hooks.camera, "FireWorks1", kFireworksLeft, kFireworksGold);
@@ -332,6 +373,8 @@ void buildLevelResults(engine::World& world, const LevelResultsHooks& hooks) {
   win.extraLife = extraLife.getComponent<engine::Button>()->refAs<engine::Button>();
   if (auto* health = hooks.player ? hooks.player->getComponent<game::PlayerHealth>() : nullptr)
     win.health = health->refAs<game::PlayerHealth>();
+  win.messageLine = messageLine.refAs<game::ErrorMessageText>();
+  results.addComponent<game::LevelRecords>();
 
   auto& scoreManager = results.addComponent<game::ScoreManager>();
   scoreManager.scoreText = textOf(score);

@@ -13,6 +13,7 @@
 #include "game/rewards/chest.h"
 #include "game/rewards/gift.h"
 #include "game/rewards/reward_cards.h"
+#include "scenes/common/chest_pictures.h"
 #include "scenes/common/palette.h"
 #include "scenes/menus/placeholder_scenes.h"
 
@@ -49,9 +50,8 @@ constexpr int kCountdownFontSize = 61;
 // A clip runs this much past its last event, so the event is sure to come.
 constexpr float kEventRoom = 0.05f;
 
-// Every reward the gift can give, equally likely; the chest never gives coins.
+// Every reward the gift can give, equally likely.
 const std::vector<std::string> kGiftPictures = {"emerald", "emerald1", "emerald2", "emerald3", "emerald4", "coins"};
-const std::vector<std::string> kChestPictures = {"emerald", "emerald1", "emerald2", "emerald3", "emerald4"};
 
 engine::Object& uiObject(engine::World& world, const char* name, engine::Object& parent, glm::vec2 centre,
                          glm::vec2 size) {

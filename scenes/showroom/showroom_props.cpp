@@ -11,6 +11,7 @@
 #include "engine/services/saved_state.h"
 #include "game/enemies/enemy_attck.h"
 #include "game/enemies/enemy_health_script.h"
+#include "game/enemies/player_health.h"
 #include "game/weapons/ammo_manager_script.h"
 #include "game/weapons/bullet_script.h"
 #include "game/weapons/gun.h"
@@ -22,8 +23,6 @@ namespace scenes::showroom {
 namespace {
 
 constexpr const char* kHeartsKey = "playerHealth";
-// what a player without saved hearts starts a level with
-constexpr int kFreshHearts = 4;
 constexpr glm::vec2 kWalkerSize{1.1f, 1.6f};
 constexpr glm::vec2 kBulletSize{0.25f, 0.12f};
 
@@ -123,7 +122,7 @@ void WalkerGate::sendOne() {
   enemy.addComponent<Walk>().velocity = velocity;
 }
 
-void KeepStoredHearts::onCreate() { hearts_ = engine::SavedState::GetInt(kHeartsKey, kFreshHearts); }
+void KeepStoredHearts::onCreate() { hearts_ = game::storedHearts(); }
 
 void KeepStoredHearts::onDestroy() { engine::SavedState::SetInt(kHeartsKey, hearts_); }
 

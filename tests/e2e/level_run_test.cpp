@@ -8,6 +8,7 @@
 #include "game/run/level_catalogue.h"
 #include "run_binary.h"
 #include "scenes/level/level_layout.h"
+#include "store_on_disk.h"
 
 namespace {
 
@@ -22,11 +23,13 @@ struct RunOutput {
   nlohmann::json store;
 };
 
-RunOutput runLevel(const std::string& scene, const std::vector<std::string>& extra) {
+/// A headless run from `scene`; its saved progress goes to `dataDir`, or to a fresh folder that goes with the run.
+RunOutput runLevel(const std::string& scene, const std::vector<std::string>& extra,
+                   const std::filesystem::path& dataDir = {}) {
   TempDir dir;
   std::vector<std::string> arguments{"--headless",   "--quiet",
                                      "--scene",      scene,
-                                     "--data-dir",   (dir / "data").string(),
+                                     "--data-dir",   dataDir.empty() ? (dir / "data").string() : dataDir.string(),
                                      "--log",        (dir / "log").string(),
                                      "--dump-store", (dir / "store.json").string()};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -186,7 +189,8 @@ namespace {
 TEST(BotChain, WinsLevel1ToLevel21InARowOnOneStoreWithAllFourHearts) {
   // Every level but the last leads on through its won screen; the run ends
   // two seconds after Level21 is won, long before this bound.
-  RunOutput out = runLevel("Level1", {"--bot-chain", "--seconds", "3000"});
+  TempDir data;
+  RunOutput out = runLevel("Level1", {"--bot-chain", "--seconds", "3000"}, data.path());
   ASSERT_EQ(out.exitCode, 0) << out.errors;
 
   // Each level writes its kill limit when it opens, and the limits differ:
@@ -212,6 +216,19 @@ TEST(BotChain, WinsLevel1ToLevel21InARowOnOneStoreWithAllFourHearts) {
   const int framesAfterLastWin = countLines(out.log, "floor num: 48  currentValue: 94");
   EXPECT_GE(framesAfterLastWin, 2 * 60);
   EXPECT_LT(framesAfterLastWin, 3 * 60);
+
+  // on disk: every level kept the three stars of a run without a miss
+  // (each was left the moment its won screen let the bot), and the level
+  // started last is the one the main menu's Play opens
+  const std::filesystem::path store = data / "store.sqlite";
+  for (const game::LevelRow& row : game::kLevelCatalogue)
+    EXPECT_EQ(e2e::storedIntOnDisk(store, "stars_lvl" + std::to_string(row.level)), 3) << row.sceneName;
+  EXPECT_EQ(e2e::storedTextOnDisk(store, "lastScene"), "Level21");
+  TempDir menu;
+  e2e::writeFile(menu / "play.txt", "at 1 click PlayButton\nat 3 quit\n");
+  RunOutput play = runLevel("MainMenu", {"--input", (menu / "play.txt").string(), "--seconds", "4"}, data.path());
+  ASSERT_EQ(play.exitCode, 0) << play.errors;
+  EXPECT_EQ(countLines(play.log, "94   limit"), 1) << "Play opened Level21";
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cstring>
@@ -16,35 +15,13 @@
 #include "game/state/shared_run_flags.h"
 #include "run_binary.h"
 #include "scenes/level_select/level_select_scene.h"
+#include "store_on_disk.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-/// A value of the store file as text, read through a connection of our own (not the game's).
-std::optional<std::string> storedTextOnDisk(const std::filesystem::path& file, const char* key, const char* kind) {
-  sqlite3* db = nullptr;
-  std::optional<std::string> value;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 1000);
-    sqlite3_stmt* query = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1 AND kind = ?2", -1, &query, nullptr) ==
-        SQLITE_OK) {
-      sqlite3_bind_text(query, 1, key, -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(query, 2, kind, -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(query) == SQLITE_ROW)
-        if (const unsigned char* text = sqlite3_column_text(query, 0)) value = reinterpret_cast<const char*>(text);
-    }
-    sqlite3_finalize(query);
-  }
-  sqlite3_close(db);
-  return value;
-}
-
-std::optional<int> storedOnDisk(const std::filesystem::path& file, const char* key) {
-  const std::optional<std::string> text = storedTextOnDisk(file, key, "int");
-  return text ? std::optional<int>(std::stoi(*text)) : std::nullopt;
-}
+using e2e::storedIntOnDisk;
+using e2e::storedTextOnDisk;
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -100,24 +77,25 @@ TEST(LevelWonSaved, TheBotWinsLevel1AndTheStoreOnDiskHoldsItThenTheLevelSelectSh
                                  "--data-dir", data.string(), "--log", log.string()},
                                 {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(game.started());
-    // "a3" reaches the disk with the first stars write, 2 s into the won state
+    // "a3" reaches the disk with the first stars write, as the won screen shows
     // (the bot wins Level1 in about 20 s of play)
     const auto deadline = std::chrono::steady_clock::now() + 120s;
-    while (storedOnDisk(store, "a3").value_or(1) < 2) {
+    while (storedIntOnDisk(store, "a3").value_or(1) < 2) {
       ASSERT_TRUE(game.running()) << game.stop().stderrText;
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no won level reached the disk";
       std::this_thread::sleep_for(50ms);
     }
-    std::this_thread::sleep_for(4s);  // 6 s into the won state
+    std::this_thread::sleep_for(4s);  // past the first award, 2 s into the won state
     // a loaded machine runs the game behind the wall clock (its frame step
     // is capped), so allow it to catch up; the exact times are checked in
     // the unit tests (the sanitizer build on two cores lags by tens of seconds)
-    for (int wait = 0; wait < 900 && storedOnDisk(store, "stars_lvl1") != 3; ++wait) std::this_thread::sleep_for(100ms);
+    for (int wait = 0; wait < 900 && storedIntOnDisk(store, "stars_lvl1") != 3; ++wait)
+      std::this_thread::sleep_for(100ms);
     ASSERT_TRUE(game.running()) << "read while the game is still on the won screen";
-    EXPECT_EQ(storedOnDisk(store, "a3"), 2);
-    EXPECT_EQ(storedOnDisk(store, "stars_lvl1"), 3);
-    const std::optional<int> coins = storedOnDisk(store, "coins");
-    // the first level scene ever started is kept for the main menu's Continue
+    EXPECT_EQ(storedIntOnDisk(store, "a3"), 2);
+    EXPECT_EQ(storedIntOnDisk(store, "stars_lvl1"), 3);
+    const std::optional<int> coins = storedIntOnDisk(store, "coins");
+    // the level started last is kept for the main menu's Play
     EXPECT_EQ(storedTextOnDisk(store, "lastScene", "string"), "Level1");
 
     const e2e::RunResult ended = game.stop();

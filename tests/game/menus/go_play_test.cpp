@@ -174,14 +174,13 @@ TEST_F(GoPlayTest, TheNextSceneFollowsTheActiveOne) {
   }
 }
 
-TEST_F(GoPlayTest, GoToLastPlayedLevelMatchesLevelNamesExactly) {
+TEST_F(GoPlayTest, GoToLastPlayedLevelMatchesLevelNamesExactlyAndElseOpensLevel1) {
   const struct {
     const char* stored;  // nullptr: no key
-    bool fades;
     int target;
   } cases[] = {
-      {"Level10", true, 11}, {"Level1", true, 2}, {"Level21", true, 22}, {"level10", false, 0}, {"LEVEL3", false, 0},
-      {"Level22", false, 0}, {"Level", false, 0}, {"", false, 0},        {nullptr, false, 0},
+      {"Level10", 11}, {"Level1", 2}, {"Level21", 22}, {"level10", 2}, {"LEVEL3", 2},
+      {"Level22", 2},  {"Level", 2},  {"", 2},         {nullptr, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "(missing)");
@@ -191,9 +190,9 @@ TEST_F(GoPlayTest, GoToLastPlayedLevelMatchesLevelNamesExactly) {
       SCOPED_TRACE(operation);
       game::GoPlay& goPlay = startIn(5);
       EXPECT_TRUE(goPlay.onMessage(operation));
-      EXPECT_EQ(goPlay.anime->triggerSetCount("FadeOut"), c.fades ? 1 : 0);
+      EXPECT_EQ(goPlay.anime->triggerSetCount("FadeOut"), 1);
       runFade();
-      EXPECT_EQ(world.sceneBuildIndex(), c.fades ? c.target : 5);
+      EXPECT_EQ(world.sceneBuildIndex(), c.target);
     }
   }
 }

@@ -297,7 +297,8 @@ TEST_F(MainMenu, TheExtraLifeVideo) {
     bool skippedLine;
   };
   const Case cases[] = {
-      {"finished, nothing stored", engine::AdMode::Ready, -1, 1, false},
+      // a new game has four hearts (the menu shows them): the video adds a fifth
+      {"finished, nothing stored", engine::AdMode::Ready, -1, 5, false},
       {"finished", engine::AdMode::Ready, 3, 4, false},
       {"skipped", engine::AdMode::Skip, 3, 3, true},
       {"failed", engine::AdMode::Fail, 3, 3, false},

@@ -53,6 +53,38 @@ TEST_F(Statistics, AFirstStartWritesEveryKeyAndShowsZerosButTheLevel) {
   EXPECT_EQ(game::gameStats::Instance(), world.findComponent<game::gameStats>());
 }
 
+TEST_F(Statistics, AFirstStartKeepsTheTotalsCountedInTheLevelsBeforeIt) {
+  // kills, hits and misses of levels played before the menu was ever opened
+  SavedState::SetInt("totalKills", 30);
+  SavedState::SetInt("totalHits", 41);
+  SavedState::SetInt("totalMisses", 4);
+  SavedState::SetInt("totalDeaths", 2);
+  SavedState::SetInt("highScore", 1260);
+  startMenu();
+  EXPECT_EQ(SavedState::GetInt("totalKills"), 30);
+  EXPECT_EQ(SavedState::GetInt("totalHits"), 41);
+  EXPECT_EQ(SavedState::GetInt("totalMisses"), 4);
+  EXPECT_EQ(SavedState::GetInt("highScore"), 1260);
+  EXPECT_EQ(SavedState::GetInt("bestKillStreak", -1), 0) << "the missing key is written";
+  EXPECT_EQ(shown("TotalKills"), "30");
+  EXPECT_EQ(shown("KillDeathRatio"), "15");
+  EXPECT_EQ(shown("Accuracy"), "10");
+  EXPECT_EQ(shown("HighScore"), "1260");
+}
+
+TEST_F(Statistics, LevelsUnlockedNeverReadsMoreThanTheLevelsThereAre) {
+  const struct { int a3, shown; } cases[] = {{1, 1}, {21, 21}, {22, 21}, {40, 21}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.a3);
+    SavedState::OpenInMemory();
+    SavedState::SetInt("a3", c.a3);
+    startMenu();
+    EXPECT_EQ(shown("CurrentLevel"), std::to_string(c.shown));
+    EXPECT_EQ(SavedState::GetInt("currentLevelIndex"), c.shown);
+    EXPECT_EQ(SavedState::GetInt("a3"), c.a3) << "the unlock count itself is left alone";
+  }
+}
+
 TEST_F(Statistics, RatiosAreWholeNumberDivisionsAndKeepTheirValueWithoutADivisor) {
   struct Case {
     int kills, deaths, hits, misses;

@@ -4,17 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/services/saved_state.h"
+#include "engine/services/services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/results/score_manager.h"
 #include "game/results/stars.h"
 #include "game/results/win_level.h"
+#include "game/rewards/reward_kinds.h"
 #include "game/run/move_upwards.h"
 #include "game/state/shared_run_flags.h"
 #include "game/weapons/shoot.h"
@@ -100,6 +103,80 @@ TEST_F(LevelWonScreenTest, TheWonScreenComesInWithThreeStarsAndTakesTheExtraHear
   runWon(2);
   EXPECT_EQ(SavedState::GetInt("playerHealth"), hearts + 1);
   EXPECT_FALSE(object("ChestCard").getComponent<engine::Button>()->enabled()) << "the chest is switched off";
+}
+
+TEST_F(LevelWonScreenTest, LeavingHalfASecondIntoTheWonScreenKeepsAPerfectRunsThreeStars) {
+  for (engine::AdMode mode : {engine::AdMode::Ready, engine::AdMode::NotReady, engine::AdMode::Fail}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    SavedState::OpenInMemory();
+    engine::Services::of(*world).rewardedVideo().setMode(mode);
+    load("Level1");
+    world->step(kDt);
+    game::Shoot::valueForStars = 0;
+    runWon(kSecond / 2);
+    world->input().click("NextLevelButton");
+    for (int frame = 0; frame < kSecond * 8 && world->sceneName() == "Level1"; ++frame) runWon(1);
+    EXPECT_EQ(world->sceneName(), "LevelSelect") << "CONTINUE leads on, with a video or without";
+    EXPECT_EQ(SavedState::GetInt("stars_lvl1", -1), 3);
+  }
+}
+
+TEST_F(LevelWonScreenTest, WithoutAVideoContinueSaysWhyOnTheMessageLine) {
+  const struct {
+    engine::AdMode mode;
+    const char* message;
+  } cases[] = {{engine::AdMode::NotReady, "No video is ready: on to the level select"},
+               {engine::AdMode::Fail, "The video could not play: on to the level select"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    engine::Services::of(*world).rewardedVideo().setMode(c.mode);
+    load("Level2");
+    world->step(kDt);
+    runWon(kSecond);
+    EXPECT_EQ(object("WonMessageLine").getComponent<engine::Text>()->text(), "");
+    world->input().click("NextLevelButton");
+    runWon(kSecond / 2);
+    const engine::Text& line = *object("WonMessageLine").getComponent<engine::Text>();
+    EXPECT_EQ(line.text(), c.message);
+    EXPECT_TRUE(object("WonMessageLine").activeInHierarchy());
+    EXPECT_GT(line.alpha(), 0.5f) << "readable while the screen waits";
+    for (int frame = 0; frame < kSecond * 4 && world->sceneName() == "Level2"; ++frame) runWon(1);
+    EXPECT_EQ(world->sceneName(), "LevelSelect");
+  }
+}
+
+TEST_F(LevelWonScreenTest, TheChestCardPaysOneChestOfEmeraldsPerWonLevelAndShowsIt) {
+  const char* kinds[] = {"emerald", "emerald1", "emerald2", "emerald3", "emerald4"};
+  auto emeraldsStored = [&] {
+    int total = 0;
+    for (const char* picture : kinds) total += SavedState::GetInt(game::rewardKindOf(picture)->storeKey, 0);
+    return total;
+  };
+  for (const char* level : {"Level1", "Level2"}) {
+    SCOPED_TRACE(level);
+    load(level);
+    world->step(kDt);
+    runWon(kSecond);
+    const int before = emeraldsStored();
+    // however often it is clicked, the chest opens once
+    for (int click = 0; click < 3; ++click) {
+      world->input().click("ChestCard");
+      runWon(2);
+    }
+    runWon(kSecond / 2);
+
+    std::optional<game::RewardKind> paid;
+    for (const char* picture : kinds)
+      if (object("ChestReward").getComponent<engine::Image>()->picture() == picture) paid = game::rewardKindOf(picture);
+    ASSERT_TRUE(paid.has_value()) << "the card shows an emerald";
+    const int gained = emeraldsStored() - before;
+    EXPECT_GE(gained, paid->chestMin);
+    EXPECT_LE(gained, paid->chestMax);
+    EXPECT_TRUE(object("ChestReward").activeInHierarchy());
+    EXPECT_EQ(object("ChestCard").findChild("Caption")->getComponent<engine::Text>()->text(), paid->shownName);
+    EXPECT_EQ(object("ChestAmount").getComponent<engine::Text>()->text(), "x " + std::to_string(gained));
+    EXPECT_FALSE(object("ExtraLifeCard").getComponent<engine::Button>()->enabled()) << "the heart is switched off";
+  }
 }
 
 }  // namespace

@@ -155,12 +155,14 @@ TEST_F(ManagerTest, ThePopUpHidesItselfWhenItsAnimationEnds) {
   EXPECT_TRUE(object("HitScore").activeSelf());
 }
 
-TEST_F(ManagerTest, LastSceneKeepsTheFirstLevelEverStarted) {
+TEST_F(ManagerTest, LastSceneKeepsTheLevelStartedLast) {
   start("Level4");
   EXPECT_EQ(SavedState::GetString("lastScene"), "Level4");
   start("Level1");
-  EXPECT_EQ(SavedState::GetString("lastScene"), "Level4");
-  EXPECT_EQ(manager().lastScene, "Level4") << "copied from the store";
+  EXPECT_EQ(SavedState::GetString("lastScene"), "Level1");
+  EXPECT_EQ(manager().lastScene, "Level1");
+  start("Level1");
+  EXPECT_EQ(SavedState::GetString("lastScene"), "Level1") << "a replay keeps it";
 }
 
 }  // namespace

@@ -24,7 +24,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/enemies/player_health.h"
+#include "game/items/error_message_text.h"
 #include "game/menus/go_play.h"
+#include "game/results/level_records.h"
 #include "game/results/score_manager.h"
 #include "game/results/stars.h"
 #include "game/results/win_level.h"
@@ -93,6 +95,7 @@ class ResultsTest : public ::testing::Test {
   game::ScoreManager& score() { return component<game::ScoreManager>("Results"); }
   game::WinLevel& win() { return component<game::WinLevel>("Results"); }
   game::Stars& stars() { return component<game::Stars>("Stars"); }
+  game::LevelRecords& records() { return component<game::LevelRecords>("Results"); }
   int litStars() {
     int lit = 0;
     for (const char* name : {"Star1", "Star2", "Star3"}) lit += component<engine::Image>(name).color() == kAwarded;
@@ -143,6 +146,10 @@ class ResultsTest : public ::testing::Test {
     winLevel.openChestAnime = component<engine::Animator>("ChestCard").refAs<engine::Animator>();
     winLevel.extraLifeAnime = component<engine::Animator>("ExtraLifeCard").refAs<engine::Animator>();
     winLevel.health = health.refAs<game::PlayerHealth>();
+    engine::Object& message = world.createObject("MessageLine");
+    message.addComponent<engine::Text>();
+    winLevel.messageLine = message.addComponent<game::ErrorMessageText>().refAs<game::ErrorMessageText>();
+    results.addComponent<game::LevelRecords>();
     auto winRef = winLevel.refAs<game::WinLevel>();
     winLevel.chest->onClick.add([winRef] { winRef->PlayAnimationOpenChest(); });
     winLevel.extraLife->onClick.add([winRef] { winRef->ExtraLifeYeeaBoy(); });

@@ -26,23 +26,48 @@ TEST_F(ResultsTest, ScoreTextsAndCoinsFollowTheRunScore) {
   EXPECT_FALSE(SavedState::HasKey("coins")) << "nothing is credited before the win";
 }
 
-TEST_F(ResultsTest, CoinsAreCreditedOncePerSceneWithoutTheBonus) {
+TEST_F(ResultsTest, CoinsAreCreditedOncePerSceneWithTheBonus) {
   SavedState::SetInt("coins", 50);
   SavedState::SetInt("CurrentLaser", 4);
   load();
   game::Manager::scoreValue = 123;
+  runWon(1);
+  EXPECT_EQ(SavedState::GetInt("coins"), 50 + 240) << "in the first frame, before the screen shows the bonus";
   runWon(kSecond * 6);
   game::MoveUpwards::levelCompleted = false;
   run(1);
   EXPECT_FALSE(game::ScoreManager::trigger) << "lowered once handled";
-  EXPECT_EQ(SavedState::GetInt("coins"), 50 + 24);
+  EXPECT_EQ(SavedState::GetInt("coins"), 50 + 240);
   EXPECT_EQ(score().firstTry, 1);
 
   // the next won level credits its own coins, once again
   load("Level4");
   game::Manager::scoreValue = 40;
   runWon(kSecond);
-  EXPECT_EQ(SavedState::GetInt("coins"), 50 + 24 + 8);
+  EXPECT_EQ(SavedState::GetInt("coins"), 50 + 240 + 80);
+}
+
+TEST_F(ResultsTest, APurseThatWouldPassTheLargestNumberStaysThere) {
+  const struct {
+    const char* name;
+    int purse, boost, score;
+    int credited, shown;
+  } cases[] = {
+      {"the sum passes it", 2'000'000'000, 10, 100'000'000, 2'147'483'647, 200'000'000},
+      {"the bonus alone passes it", 0, 100'000, 500'000'000, 2'147'483'647, 2'147'483'647},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SavedState::OpenInMemory();
+    SavedState::SetInt("coins", c.purse);
+    SavedState::SetInt("CurrentLaser", 4);
+    SavedState::SetInt("goldenBoost", c.boost);
+    load();
+    game::Manager::scoreValue = c.score;
+    runWon(kSecond * 4 + 1);
+    EXPECT_EQ(SavedState::GetInt("coins"), c.credited);
+    EXPECT_EQ(text("CoinsWithBonus"), std::to_string(c.shown));
+  }
 }
 
 TEST_F(ResultsTest, TheBonusFactorComesFromTheSelectedColour) {
@@ -91,7 +116,7 @@ TEST_F(ResultsTest, TheBonusFactorComesFromTheSelectedColour) {
     EXPECT_EQ(text("CoinsWithBonus"), std::to_string(24 * c.factor));
     EXPECT_TRUE(world().log().contains("after bonus: " + std::to_string(24 * c.factor)));
     EXPECT_GE(triggers("Bonus", "bonus"), 1);
-    EXPECT_EQ(SavedState::GetInt("coins"), 24) << "the bonus is shown, not credited";
+    EXPECT_EQ(SavedState::GetInt("coins"), 24 * c.factor) << "the coins shown are the coins credited";
   }
 }
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/results/manager.h"
 #include "results_rig.h"
@@ -32,7 +34,7 @@ TEST_F(ResultsTest, MissedShotsDecideTheStars) {
   }
 }
 
-TEST_F(ResultsTest, TheStoredStarsGrowOneASecondAndEachStarSoundsOnce) {
+TEST_F(ResultsTest, TheEarnedStarsAreStoredAtOnceAndFillOneASecondEachSoundingOnce) {
   const struct {
     int misses;
     int finalStars;
@@ -44,28 +46,43 @@ TEST_F(ResultsTest, TheStoredStarsGrowOneASecondAndEachStarSoundsOnce) {
     load();
     run(1);  // the fire control's scene start zeroes the count
     game::Shoot::valueForStars = c.misses;
-    // the first award comes 2 s into the won state (in the frame after the
-    // showcase raised it) and stores 0; each star counts in its routine's
-    // step and is stored in the next frame's award
-    runWon(kSecond * 2 + 3);
-    EXPECT_EQ(SavedState::GetInt("stars_lvl3", -1), 0);
+    runWon(1);
+    EXPECT_EQ(SavedState::GetInt("stars_lvl3", -1), c.finalStars) << "stored in the first frame of the won state";
+    // the fill is the show: the first star 3 s into the won state (a second
+    // after the award), then one a second
+    runWon(kSecond * 2 + 2);
+    EXPECT_EQ(litStars(), 0);
+    // the first award (2 s in) saves the store: the won level's every result is on disk
+    const std::vector<std::string> unsaved = SavedState::UnsavedKeys();
+    for (const char* key : {"stars_lvl3", "a3", "coins", "bestKillStreak", "highScore"})
+      EXPECT_EQ(std::count(unsaved.begin(), unsaved.end(), key), 0) << key;
     for (int second = 3; second <= 6; ++second) {
       SCOPED_TRACE(second);
       runWon(kSecond);
-      EXPECT_EQ(SavedState::GetInt("stars_lvl3", -1), std::min(second - 2, c.finalStars));
+      EXPECT_EQ(litStars(), std::min(second - 2, c.finalStars));
+      EXPECT_EQ(SavedState::GetInt("stars_lvl3", -1), c.finalStars);
     }
     EXPECT_EQ(plays("_getStar") - soundsBefore, static_cast<std::size_t>(c.finalStars));
     EXPECT_TRUE(world().log().contains("Number of stars: " + std::to_string(c.finalStars)));
   }
 }
 
-TEST_F(ResultsTest, ALevelLeftBeforeTheLastStarStoresFewer) {
-  load();
-  run(1);
-  game::Shoot::valueForStars = 0;
-  runWon(kSecond * 4 + 3);
-  load("LevelSelect");
-  EXPECT_EQ(SavedState::GetInt("stars_lvl3", -1), 2);
+TEST_F(ResultsTest, ALevelLeftAtOnceKeepsEveryStarItEarned) {
+  const struct {
+    int misses;
+    int stars;
+  } cases[] = {{0, 3}, {3, 2}, {6, 1}, {12, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("misses " + std::to_string(c.misses));
+    SavedState::OpenInMemory();
+    SavedState::SetInt("stars_lvl3", 1);  // an earlier result, better or worse, is replaced
+    load();
+    run(1);
+    game::Shoot::valueForStars = c.misses;
+    runWon(kSecond / 2);
+    load("LevelSelect");
+    EXPECT_EQ(SavedState::GetInt("stars_lvl3", -1), c.stars);
+  }
 }
 
 TEST_F(ResultsTest, PlaySoundPlaysTheStarSoundOnceASecond) {

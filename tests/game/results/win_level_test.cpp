@@ -101,31 +101,48 @@ TEST_F(ResultsTest, ChoosingACardSwitchesTheOtherOff) {
   component<engine::Button>("ExtraLifeCard").click();
   EXPECT_EQ(SavedState::GetInt("playerHealth"), 3) << "the extra heart stopped responding";
   component<engine::Button>("ChestCard").click();
-  EXPECT_EQ(triggers("ChestCard", "open"), 2) << "the chosen chest still plays its opening";
+  run(1);
+  EXPECT_EQ(triggers("ChestCard", "open"), 1) << "one chest per won level";
 }
 
-TEST_F(ResultsTest, TheLeaveButtonPlaysTheVideoThenOpensTheLevelSelect) {
+TEST_F(ResultsTest, TheLeaveButtonPlaysTheVideoOrSaysWhyNotAndOpensTheLevelSelect) {
   struct Case {
     const char* name;
     engine::AdMode mode;
-    int target;  // 0: stays
     bool failedLine;
+    const char* message;  // on the message line; empty: none
+    int framesToFade;     // after the press, until the fade starts
   };
   for (const Case& c :
-       {Case{"finished", engine::AdMode::Ready, 23, false}, Case{"skipped", engine::AdMode::Skip, 23, false},
-        Case{"failed", engine::AdMode::Fail, 0, true}, Case{"not ready", engine::AdMode::NotReady, 0, false}}) {
+       {Case{"finished", engine::AdMode::Ready, false, "", -1}, Case{"skipped", engine::AdMode::Skip, false, "", -1},
+        Case{"failed", engine::AdMode::Fail, true, "The video could not play: on to the level select", kSecond * 3 / 2},
+        Case{"not ready", engine::AdMode::NotReady, false, "No video is ready: on to the level select",
+             kSecond * 3 / 2}}) {
     SCOPED_TRACE(c.name);
     world().log().clearCaptured();
     engine::Services::of(world()).rewardedVideo().setMode(c.mode);
     load();
     runWon(kSecond);
     game::audioManager::clickOnCardPlay = false;
+    const auto shownBefore = engine::Services::of(world()).rewardedVideo().showCount();
     win().NextLevelPlease();
     EXPECT_TRUE(game::audioManager::clickOnCardPlay);
+    // a second press while the first is under way changes nothing
+    win().NextLevelPlease();
+    if (c.framesToFade > 0) {
+      runWon(c.framesToFade - 2);
+      EXPECT_EQ(text("MessageLine"), c.message);
+      EXPECT_EQ(triggers("FadePanel", "FadeOut"), 0) << "the message is shown a moment first";
+    }
     runWon(kSecond * 4);
-    EXPECT_EQ(component<game::GoPlay>("FadePanel").levelToLoad, c.target);
-    EXPECT_EQ(triggers("FadePanel", "FadeOut"), c.target ? 1 : 0);
+    EXPECT_EQ(engine::Services::of(world()).rewardedVideo().showCount() - shownBefore,
+              c.mode == engine::AdMode::NotReady ? 0u : 1u);
+    EXPECT_EQ(component<game::GoPlay>("FadePanel").levelToLoad, 23);
+    EXPECT_EQ(triggers("FadePanel", "FadeOut"), 1);
     EXPECT_EQ(world().log().contains("Ad failed to load! Check internet connection!"), c.failedLine);
+    if (c.framesToFade < 0) {
+      EXPECT_EQ(text("MessageLine"), "");
+    }
   }
 }
 

@@ -1,0 +1,50 @@
+#include "store_on_disk.h"
+
+#include <sqlite3.h>
+
+namespace e2e {
+
+std::optional<std::string> storedTextOnDisk(const std::filesystem::path& file, const std::string& key,
+                                            const char* kind) {
+  sqlite3* db = nullptr;
+  std::optional<std::string> value;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 1000);
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1 AND kind = ?2", -1, &query, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(query, 2, kind, -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(query) == SQLITE_ROW)
+        if (const unsigned char* text = sqlite3_column_text(query, 0)) value = reinterpret_cast<const char*>(text);
+    }
+    sqlite3_finalize(query);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+std::optional<int> storedIntOnDisk(const std::filesystem::path& file, const std::string& key) {
+  const std::optional<std::string> text = storedTextOnDisk(file, key, "int");
+  return text ? std::optional<int>(std::stoi(*text)) : std::nullopt;
+}
+
+bool storeIntsOnDisk(const std::filesystem::path& file, const std::map<std::string, int>& values) {
+  sqlite3* db = nullptr;
+  bool stored = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+  sqlite3_stmt* insert = nullptr;
+  stored = stored && sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries(key, kind, value) VALUES(?1, 'int', ?2)",
+                                        -1, &insert, nullptr) == SQLITE_OK;
+  for (const auto& [key, value] : values) {
+    if (!stored) break;
+    sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(insert, 2, value);
+    stored = sqlite3_step(insert) == SQLITE_DONE;
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_close(db);
+  return stored;
+}
+
+}  // namespace e2e
