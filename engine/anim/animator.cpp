@@ -83,6 +83,9 @@ Animator::Animator(AnimatorDef def) : def_(std::move(def)), unscaledTime_(def_.u
 
   targets_.resize(def_.states.size());
   for (std::size_t i = 0; i < def_.states.size(); ++i) targets_[i].resize(def_.states[i].clipDef.tracks.size());
+  // a clip's length is the latest of its keys and events: found once here
+  stateClips_.reserve(def_.states.size());
+  for (const StateDef& state : def_.states) stateClips_.push_back({state.clipDef.length(), state.clipDef.looping});
 
   if (!def_.states.empty()) {
     startState_ = def_.startState.empty() ? 0 : stateIndex(def_.startState);
@@ -164,14 +167,22 @@ std::string_view Animator::currentState() const {
   return state_ >= 0 ? std::string_view(def_.states[static_cast<std::size_t>(state_)].name) : std::string_view();
 }
 
+anim_internal::ClipSpan Animator::currentSpan() const {
+  const StateClip& clip = stateClips_[static_cast<std::size_t>(state_)];
+  anim_internal::ClipSpan span;
+  span.length = clip.length;
+  span.looping = clip.loops && span.length > anim_internal::kTimeSlack;
+  return span;
+}
+
 float Animator::stateTime() const {
   if (state_ < 0) return 0.0f;
-  return static_cast<float>(ClipSpan::of(def_.states[static_cast<std::size_t>(state_)].clipDef).position(elapsed_));
+  return static_cast<float>(currentSpan().position(elapsed_));
 }
 
 float Animator::normalizedTime() const {
   if (state_ < 0) return 0.0f;
-  const ClipSpan span = ClipSpan::of(def_.states[static_cast<std::size_t>(state_)].clipDef);
+  const ClipSpan span = currentSpan();
   if (span.length <= 0.0) return 1.0f;
   return static_cast<float>(elapsed_ / span.length);
 }
@@ -231,7 +242,7 @@ void Animator::step(const FrameTime& time) {
 
   const Ref<Component> self = ref();
   const std::uint64_t entry = entries_;
-  const ClipSpan span = ClipSpan::of(def_.states[static_cast<std::size_t>(state_)].clipDef);
+  const ClipSpan span = currentSpan();
   const double before = elapsed_;
   elapsed_ = span.clampElapsed(elapsed_ + static_cast<double>(frameStep) * speed_);
   passEnded_ = span.looping && span.passes(elapsed_) > span.passes(before);
@@ -254,7 +265,7 @@ bool Animator::sendDueEvents() {
   // again finds the list taken and makes one of its own.
   std::vector<std::size_t> due = std::move(dueScratch_);
   due.clear();
-  anim_internal::collectDueEvents(clip, ClipSpan::of(clip), eventsUpTo_, elapsed_, due);
+  anim_internal::collectDueEvents(clip, currentSpan(), eventsUpTo_, elapsed_, due);
   eventsUpTo_ = elapsed_;
   if (due.empty()) {
     dueScratch_ = std::move(due);
@@ -292,7 +303,7 @@ bool Animator::holds(const Transition& transition) const {
     if (number.greater ? !(value > number.threshold) : !(value < number.threshold)) return false;
   }
   if (transition.atClipEnd) {
-    const ClipSpan span = ClipSpan::of(def_.states[static_cast<std::size_t>(state_)].clipDef);
+    const ClipSpan span = currentSpan();
     if (span.looping ? !passEnded_ : !span.ended(elapsed_)) return false;
   }
   return true;
@@ -323,7 +334,7 @@ Object* Animator::resolve(const std::string& path) {
 bool Animator::writeValues() {
   const std::size_t state = static_cast<std::size_t>(state_);
   const ClipDef& clip = def_.states[state].clipDef;
-  const double at = ClipSpan::of(clip).position(elapsed_);
+  const double at = currentSpan().position(elapsed_);
   std::vector<TrackTarget>& targets = targets_[state];
   const Ref<Component> self = ref();
   const std::uint64_t entry = entries_;

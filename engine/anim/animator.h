@@ -13,6 +13,10 @@
 
 namespace engine {
 
+namespace anim_internal {
+struct ClipSpan;
+}
+
 class Graphic;
 class Object;
 struct FrameTime;
@@ -103,6 +107,8 @@ class Animator : public Component {
     Ref<Graphic> graphic;
   };
 
+  /// The playing state's clip as the playhead sees it (state_ must be one).
+  anim_internal::ClipSpan currentSpan() const;
   /// The animate step of one frame.
   void step(const FrameTime& time);
   void enterState(int index);
@@ -125,7 +131,13 @@ class Animator : public Component {
   std::vector<Parameter> parameters_;
   std::vector<Transition> transitions_;
   std::vector<std::vector<TrackTarget>> targets_;  // per state, per track
-  std::vector<std::string> defProblems_;           // logged once the animator is created
+  // per state: its clip's length and whether it loops, read once, not every frame
+  struct StateClip {
+    float length = 0.0f;
+    bool loops = false;
+  };
+  std::vector<StateClip> stateClips_;
+  std::vector<std::string> defProblems_;  // logged once the animator is created
   std::map<std::string, int, std::less<>> triggerCounts_;
   std::vector<std::size_t> dueScratch_;  // sendDueEvents' list, kept for its storage
 
