@@ -85,7 +85,20 @@ Animator::Animator(AnimatorDef def) : def_(std::move(def)), unscaledTime_(def_.u
   for (std::size_t i = 0; i < def_.states.size(); ++i) targets_[i].resize(def_.states[i].clipDef.tracks.size());
   // a clip's length is the latest of its keys and events: found once here
   stateClips_.reserve(def_.states.size());
-  for (const StateDef& state : def_.states) stateClips_.push_back({state.clipDef.length(), state.clipDef.looping});
+  for (const StateDef& state : def_.states) {
+    StateClip clip;
+    clip.length = state.clipDef.length();
+    clip.loops = state.clipDef.looping;
+    clip.still = state.clipDef.tracks.empty() && state.clipDef.events.empty();
+    const int index = static_cast<int>(stateClips_.size());
+    for (std::size_t i = 0; i < transitions_.size(); ++i) {
+      const Transition& transition = transitions_[i];
+      if (transition.from >= 0 && transition.from != index) continue;
+      if (transition.from < 0 && transition.to == index && transition.trigger < 0) continue;
+      clip.exits.push_back(i);
+    }
+    stateClips_.push_back(std::move(clip));
+  }
 
   if (!def_.states.empty()) {
     startState_ = def_.startState.empty() ? 0 : stateIndex(def_.startState);
@@ -247,8 +260,13 @@ void Animator::step(const FrameTime& time) {
   elapsed_ = span.clampElapsed(elapsed_ + static_cast<double>(frameStep) * speed_);
   passEnded_ = span.looping && span.passes(elapsed_) > span.passes(before);
 
-  if (!writeValues() || !stillPlaying(self, entry)) return;
-  if (!sendDueEvents()) return;
+  // a still clip has nothing to write or send: only a way out is looked for
+  if (stateClips_[static_cast<std::size_t>(state_)].still) {
+    eventsUpTo_ = elapsed_;
+  } else {
+    if (!writeValues() || !stillPlaying(self, entry)) return;
+    if (!sendDueEvents()) return;
+  }
 
   const int taken = findTransition();
   if (taken < 0) return;
@@ -285,12 +303,8 @@ bool Animator::sendDueEvents() {
 }
 
 int Animator::findTransition() const {
-  for (std::size_t i = 0; i < transitions_.size(); ++i) {
-    const Transition& transition = transitions_[i];
-    if (transition.from >= 0 && transition.from != state_) continue;
-    if (transition.from < 0 && transition.to == state_ && transition.trigger < 0) continue;
-    if (holds(transition)) return static_cast<int>(i);
-  }
+  for (const std::size_t i : stateClips_[static_cast<std::size_t>(state_)].exits)
+    if (holds(transitions_[i])) return static_cast<int>(i);
   return -1;
 }
 

@@ -135,6 +135,10 @@ class Animator : public Component {
   struct StateClip {
     float length = 0.0f;
     bool loops = false;
+    /// No tracks and no events: playing it writes and sends nothing.
+    bool still = false;
+    /// The transitions that may leave the state, in their declared order.
+    std::vector<std::size_t> exits;
   };
   std::vector<StateClip> stateClips_;
   std::vector<std::string> defProblems_;  // logged once the animator is created

@@ -36,7 +36,7 @@ class Component {
   bool enabled() const { return enabled_; }
   /// Switching a component off stops its per-frame steps, not its routines.
   void setEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && created_ && life_.alive() && *objectActive_; }
   bool alive() const { return life_.alive(); }
   /// Creation order among all components of the world.
   std::uint64_t serial() const { return serial_; }
@@ -84,6 +84,8 @@ class Component {
   friend class World;
 
   Object* object_ = nullptr;
+  // the object's own "active in hierarchy" flag, read every frame without a call
+  const bool* objectActive_ = nullptr;
   Life life_;
   bool enabled_ = true;
   bool created_ = false;

@@ -74,6 +74,7 @@ Object* Object::findChild(std::string_view name) const {
 Component& Object::attach(std::unique_ptr<Component> component) {
   Component& attached = *component;
   attached.object_ = this;
+  attached.objectActive_ = &activeInHierarchy_;
   components_.push_back(std::move(component));
   world_.componentAttached(attached);
   return attached;
