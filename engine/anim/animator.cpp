@@ -96,6 +96,7 @@ Animator::Animator(AnimatorDef def) : def_(std::move(def)), unscaledTime_(def_.u
       if (transition.from >= 0 && transition.from != index) continue;
       if (transition.from < 0 && transition.to == index && transition.trigger < 0) continue;
       clip.exits.push_back(i);
+      clip.exitAtClipEnd = clip.exitAtClipEnd || transition.atClipEnd;
     }
     stateClips_.push_back(std::move(clip));
   }
@@ -129,13 +130,17 @@ void Animator::setTrigger(std::string_view name) {
   auto count = triggerCounts_.find(name);
   if (count == triggerCounts_.end()) count = triggerCounts_.emplace(std::string(name), 0).first;
   ++count->second;
-  if (const int i = parameterIndex(name, ParameterKind::Trigger); i >= 0)
+  if (const int i = parameterIndex(name, ParameterKind::Trigger); i >= 0) {
     parameters_[static_cast<std::size_t>(i)].flag = true;
+    exitsUnchecked_ = true;
+  }
 }
 
 void Animator::resetTrigger(std::string_view name) {
-  if (const int i = parameterIndex(name, ParameterKind::Trigger); i >= 0)
+  if (const int i = parameterIndex(name, ParameterKind::Trigger); i >= 0) {
     parameters_[static_cast<std::size_t>(i)].flag = false;
+    exitsUnchecked_ = true;
+  }
 }
 
 bool Animator::isPending(std::string_view trigger) const {
@@ -149,8 +154,10 @@ int Animator::triggerSetCount(std::string_view name) const {
 }
 
 void Animator::setBool(std::string_view name, bool value) {
-  if (const int i = parameterIndex(name, ParameterKind::Bool); i >= 0)
+  if (const int i = parameterIndex(name, ParameterKind::Bool); i >= 0) {
     parameters_[static_cast<std::size_t>(i)].flag = value;
+    exitsUnchecked_ = true;
+  }
 }
 
 bool Animator::getBool(std::string_view name) const {
@@ -159,8 +166,10 @@ bool Animator::getBool(std::string_view name) const {
 }
 
 void Animator::setFloat(std::string_view name, float value) {
-  if (const int i = parameterIndex(name, ParameterKind::Float); i >= 0)
+  if (const int i = parameterIndex(name, ParameterKind::Float); i >= 0) {
     parameters_[static_cast<std::size_t>(i)].number = value;
+    exitsUnchecked_ = true;
+  }
 }
 
 float Animator::getFloat(std::string_view name) const {
@@ -207,6 +216,7 @@ void Animator::play(std::string_view stateName) {
 
 void Animator::enterState(int index) {
   state_ = index;
+  exitsUnchecked_ = true;
   elapsed_ = 0.0;
   eventsUpTo_ = -1.0;
   passEnded_ = false;
@@ -268,8 +278,14 @@ void Animator::step(const FrameTime& time) {
     if (!sendDueEvents()) return;
   }
 
+  // Ways out that wait for no clip's end hold or fail by the parameters
+  // alone: while none changed since they all failed, they fail again.
+  if (!exitsUnchecked_ && !stateClips_[static_cast<std::size_t>(state_)].exitAtClipEnd) return;
   const int taken = findTransition();
-  if (taken < 0) return;
+  if (taken < 0) {
+    exitsUnchecked_ = false;
+    return;
+  }
   const Transition& transition = transitions_[static_cast<std::size_t>(taken)];
   if (transition.trigger >= 0) parameters_[static_cast<std::size_t>(transition.trigger)].flag = false;
   enterState(transition.to);

@@ -139,6 +139,8 @@ class Animator : public Component {
     bool still = false;
     /// The transitions that may leave the state, in their declared order.
     std::vector<std::size_t> exits;
+    /// One of them waits for the clip's end.
+    bool exitAtClipEnd = false;
   };
   std::vector<StateClip> stateClips_;
   std::vector<std::string> defProblems_;  // logged once the animator is created
@@ -147,10 +149,11 @@ class Animator : public Component {
 
   int startState_ = -1;
   int state_ = -1;
-  double elapsed_ = 0.0;       // clip seconds since the state began, clamped at a one-shot's end
-  double eventsUpTo_ = -1.0;   // elapsed time whose events were sent; below 0: the start's too are due
-  bool passEnded_ = false;     // a loop finished a pass in this frame's step
-  std::uint64_t entries_ = 0;  // counts state entries, so a handler's play() is noticed
+  double elapsed_ = 0.0;        // clip seconds since the state began, clamped at a one-shot's end
+  double eventsUpTo_ = -1.0;    // elapsed time whose events were sent; below 0: the start's too are due
+  bool passEnded_ = false;      // a loop finished a pass in this frame's step
+  bool exitsUnchecked_ = true;  // a parameter or the state changed since the ways out last all failed
+  std::uint64_t entries_ = 0;   // counts state entries, so a handler's play() is noticed
   float speed_ = 1.0f;
   bool unscaledTime_ = false;
   bool everEnabled_ = false;
