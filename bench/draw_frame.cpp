@@ -5,26 +5,26 @@
 // second are drawn too (untimed), so every picture and text is already
 // made: what is measured is steady play.
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "app/game_session.h"
-#include "app/level_bot.h"
 #include "bench/heap_counter.h"
+#include "bench/level_play.h"
 #include "engine/core/module.h"
 #include "engine/core/world.h"
-#include "engine/services/saved_state.h"
 #include "game/run/move_upwards.h"
-#include "game/state/shared_run_flags.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using bench::LevelPlay;
+
 constexpr int kFramesPerSecond = 60;
 constexpr int kFrameLimit = 60 * 600;  // far more than the win takes
 // drawn before the measured second, so that the caches hold what it shows
@@ -33,37 +33,18 @@ constexpr int kWarmFrames = 300;
 
 using Clock = std::chrono::steady_clock;
 
-struct Session {
-  std::unique_ptr<app::GameSession> session;
-  std::unique_ptr<app::LevelBot> bot;
-};
-
-Session startLevel21() {
-  engine::SavedState::OpenInMemory();
-  game::resetSharedRunFlags();
-  app::AppOptions options;
-  options.headless = true;
-  options.quiet = true;
-  options.scene = "Level21";
-  Session run{std::make_unique<app::GameSession>(options), std::make_unique<app::LevelBot>(app::BotOrder::Any)};
-  std::string whyNot;
-  run.session->start(whyNot);
-  return run;
-}
-
 /// The second of the bot's game in which the most objects are made
 /// (shots, beams, effects, pop-ups), the most alive deciding between equals:
 /// where the most is drawn and changes. Found once, by a run without drawing.
 int busiestSecond() {
   static const int second = [] {
-    Session run = startLevel21();
-    engine::World& world = run.session->world();
+    LevelPlay run("Level21");
+    engine::World& world = run.world();
     std::pair<std::uint64_t, std::size_t> best{0, 0}, now{0, 0};
     int bestSecond = 0;
     for (int frame = 0; frame < kFrameLimit && !game::MoveUpwards::levelCompleted; ++frame) {
-      run.bot->beforeFrame(world);
       const std::uint64_t before = world.objectsCreated();
-      world.step(kStep);
+      run.frame();
       now.first += world.objectsCreated() - before;
       now.second += world.objectCount();
       if ((frame + 1) % kFramesPerSecond == 0) {
@@ -79,6 +60,32 @@ int busiestSecond() {
   }();
   return second;
 }
+
+/// The floor a frame's drawing is measured against: SDL filling the whole
+/// surface of that size once, in the format the game draws into.
+class FullFrameFill {
+ public:
+  explicit FullFrameFill(glm::ivec2 size)
+      : surface_(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGB888)) {}
+  ~FullFrameFill() { SDL_FreeSurface(surface_); }
+  FullFrameFill(const FullFrameFill&) = delete;
+  FullFrameFill& operator=(const FullFrameFill&) = delete;
+  /// Seconds of one fill, the fastest of a few rounds (the floor, not the noise).
+  double seconds() {
+    constexpr int kRounds = 5, kFillsPerRound = 60;
+    double best = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+      const Clock::time_point start = Clock::now();
+      for (int i = 0; i < kFillsPerRound; ++i)
+        SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, static_cast<Uint8>(i), 40, 90));
+      best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / kFillsPerRound);
+    }
+    return best;
+  }
+
+ private:
+  SDL_Surface* surface_;
+};
 
 /// Draws through the window backend and times only that.
 class TimedDrawer : public engine::FrameDrawer {
@@ -127,23 +134,21 @@ void BM_DrawBusiestSecondOfLevel21(benchmark::State& state) {
   double drawSeconds = 0.0, logicSeconds = 0.0;
   std::uint64_t drawAllocations = 0, logicAllocations = 0, frames = 0, textsMade = 0;
   std::uint64_t steadyFrames = 0, steadyAllocations = 0;
+  FullFrameFill fill(window.size);
+  double fillSeconds = 0.0;
   for (auto _ : state) {
-    Session run = startLevel21();
-    engine::World& world = run.session->world();
+    LevelPlay run("Level21");
     TimedDrawer drawer(platform);
-    for (int frame = 0; frame < first; ++frame) {
-      run.bot->beforeFrame(world);
-      world.step(kStep, frame >= first - kWarmFrames ? &drawer : nullptr);
-    }
+    for (int frame = 0; frame < first; ++frame) run.frame(&platform, frame >= first - kWarmFrames ? &drawer : nullptr);
     drawer.restart();
     const std::uint64_t textsBefore = platform.textTexturesMade();
     double stepSeconds = 0.0;
     std::uint64_t stepAllocations = 0;
     for (int frame = 0; frame < kFramesPerSecond; ++frame) {
-      run.bot->beforeFrame(world);
+      run.beforeStep(&platform);
       const std::uint64_t allocationsBefore = heapAllocationCount();
       const Clock::time_point start = Clock::now();
-      world.step(kStep, &drawer);
+      run.step(&drawer);
       stepSeconds += std::chrono::duration<double>(Clock::now() - start).count();
       stepAllocations += heapAllocationCount() - allocationsBefore;
     }
@@ -156,6 +161,8 @@ void BM_DrawBusiestSecondOfLevel21(benchmark::State& state) {
     textsMade += platform.textTexturesMade() - textsBefore;
     steadyFrames += drawer.steadyFrames;
     steadyAllocations += drawer.steadyAllocations;
+    // between the drawn seconds, so that both meet the machine in the same state
+    fillSeconds += fill.seconds();
   }
   const double perFrame = frames ? 1.0 / static_cast<double>(frames) : 0.0;
   state.counters["draw_ms"] = drawSeconds * 1000.0 * perFrame;
@@ -169,6 +176,10 @@ void BM_DrawBusiestSecondOfLevel21(benchmark::State& state) {
   state.counters["steady_draw_allocs"] =
       steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
   state.counters["second"] = busiestSecond();
+  // the floor and the drawing's ratio to it: the figure to compare across machines
+  const double fillPerIteration = state.iterations() ? fillSeconds / static_cast<double>(state.iterations()) : 0.0;
+  state.counters["fill_ms"] = fillPerIteration * 1000.0;
+  state.counters["draw_per_fill"] = fillPerIteration > 0.0 ? drawSeconds * perFrame / fillPerIteration : 0.0;
 }
 
 // the time shown is the drawing of one frame; draw_ms says the same, logic_ms

@@ -83,6 +83,23 @@ Animator::Animator(AnimatorDef def) : def_(std::move(def)), unscaledTime_(def_.u
 
   targets_.resize(def_.states.size());
   for (std::size_t i = 0; i < def_.states.size(); ++i) targets_[i].resize(def_.states[i].clipDef.tracks.size());
+  // a clip's length is the latest of its keys and events: found once here
+  stateClips_.reserve(def_.states.size());
+  for (const StateDef& state : def_.states) {
+    StateClip clip;
+    clip.length = state.clipDef.length();
+    clip.loops = state.clipDef.looping;
+    clip.still = state.clipDef.tracks.empty() && state.clipDef.events.empty();
+    const int index = static_cast<int>(stateClips_.size());
+    for (std::size_t i = 0; i < transitions_.size(); ++i) {
+      const Transition& transition = transitions_[i];
+      if (transition.from >= 0 && transition.from != index) continue;
+      if (transition.from < 0 && transition.to == index && transition.trigger < 0) continue;
+      clip.exits.push_back(i);
+      clip.exitAtClipEnd = clip.exitAtClipEnd || transition.atClipEnd;
+    }
+    stateClips_.push_back(std::move(clip));
+  }
 
   if (!def_.states.empty()) {
     startState_ = def_.startState.empty() ? 0 : stateIndex(def_.startState);
@@ -113,13 +130,17 @@ void Animator::setTrigger(std::string_view name) {
   auto count = triggerCounts_.find(name);
   if (count == triggerCounts_.end()) count = triggerCounts_.emplace(std::string(name), 0).first;
   ++count->second;
-  if (const int i = parameterIndex(name, ParameterKind::Trigger); i >= 0)
+  if (const int i = parameterIndex(name, ParameterKind::Trigger); i >= 0) {
     parameters_[static_cast<std::size_t>(i)].flag = true;
+    exitsUnchecked_ = true;
+  }
 }
 
 void Animator::resetTrigger(std::string_view name) {
-  if (const int i = parameterIndex(name, ParameterKind::Trigger); i >= 0)
+  if (const int i = parameterIndex(name, ParameterKind::Trigger); i >= 0) {
     parameters_[static_cast<std::size_t>(i)].flag = false;
+    exitsUnchecked_ = true;
+  }
 }
 
 bool Animator::isPending(std::string_view trigger) const {
@@ -133,8 +154,10 @@ int Animator::triggerSetCount(std::string_view name) const {
 }
 
 void Animator::setBool(std::string_view name, bool value) {
-  if (const int i = parameterIndex(name, ParameterKind::Bool); i >= 0)
+  if (const int i = parameterIndex(name, ParameterKind::Bool); i >= 0) {
     parameters_[static_cast<std::size_t>(i)].flag = value;
+    exitsUnchecked_ = true;
+  }
 }
 
 bool Animator::getBool(std::string_view name) const {
@@ -143,8 +166,10 @@ bool Animator::getBool(std::string_view name) const {
 }
 
 void Animator::setFloat(std::string_view name, float value) {
-  if (const int i = parameterIndex(name, ParameterKind::Float); i >= 0)
+  if (const int i = parameterIndex(name, ParameterKind::Float); i >= 0) {
     parameters_[static_cast<std::size_t>(i)].number = value;
+    exitsUnchecked_ = true;
+  }
 }
 
 float Animator::getFloat(std::string_view name) const {
@@ -164,14 +189,22 @@ std::string_view Animator::currentState() const {
   return state_ >= 0 ? std::string_view(def_.states[static_cast<std::size_t>(state_)].name) : std::string_view();
 }
 
+anim_internal::ClipSpan Animator::currentSpan() const {
+  const StateClip& clip = stateClips_[static_cast<std::size_t>(state_)];
+  anim_internal::ClipSpan span;
+  span.length = clip.length;
+  span.looping = clip.loops && span.length > anim_internal::kTimeSlack;
+  return span;
+}
+
 float Animator::stateTime() const {
   if (state_ < 0) return 0.0f;
-  return static_cast<float>(ClipSpan::of(def_.states[static_cast<std::size_t>(state_)].clipDef).position(elapsed_));
+  return static_cast<float>(currentSpan().position(elapsed_));
 }
 
 float Animator::normalizedTime() const {
   if (state_ < 0) return 0.0f;
-  const ClipSpan span = ClipSpan::of(def_.states[static_cast<std::size_t>(state_)].clipDef);
+  const ClipSpan span = currentSpan();
   if (span.length <= 0.0) return 1.0f;
   return static_cast<float>(elapsed_ / span.length);
 }
@@ -183,6 +216,7 @@ void Animator::play(std::string_view stateName) {
 
 void Animator::enterState(int index) {
   state_ = index;
+  exitsUnchecked_ = true;
   elapsed_ = 0.0;
   eventsUpTo_ = -1.0;
   passEnded_ = false;
@@ -231,16 +265,27 @@ void Animator::step(const FrameTime& time) {
 
   const Ref<Component> self = ref();
   const std::uint64_t entry = entries_;
-  const ClipSpan span = ClipSpan::of(def_.states[static_cast<std::size_t>(state_)].clipDef);
+  const ClipSpan span = currentSpan();
   const double before = elapsed_;
   elapsed_ = span.clampElapsed(elapsed_ + static_cast<double>(frameStep) * speed_);
   passEnded_ = span.looping && span.passes(elapsed_) > span.passes(before);
 
-  if (!writeValues() || !stillPlaying(self, entry)) return;
-  if (!sendDueEvents()) return;
+  // a still clip has nothing to write or send: only a way out is looked for
+  if (stateClips_[static_cast<std::size_t>(state_)].still) {
+    eventsUpTo_ = elapsed_;
+  } else {
+    if (!writeValues() || !stillPlaying(self, entry)) return;
+    if (!sendDueEvents()) return;
+  }
 
+  // Ways out that wait for no clip's end hold or fail by the parameters
+  // alone: while none changed since they all failed, they fail again.
+  if (!exitsUnchecked_ && !stateClips_[static_cast<std::size_t>(state_)].exitAtClipEnd) return;
   const int taken = findTransition();
-  if (taken < 0) return;
+  if (taken < 0) {
+    exitsUnchecked_ = false;
+    return;
+  }
   const Transition& transition = transitions_[static_cast<std::size_t>(taken)];
   if (transition.trigger >= 0) parameters_[static_cast<std::size_t>(transition.trigger)].flag = false;
   enterState(transition.to);
@@ -254,7 +299,7 @@ bool Animator::sendDueEvents() {
   // again finds the list taken and makes one of its own.
   std::vector<std::size_t> due = std::move(dueScratch_);
   due.clear();
-  anim_internal::collectDueEvents(clip, ClipSpan::of(clip), eventsUpTo_, elapsed_, due);
+  anim_internal::collectDueEvents(clip, currentSpan(), eventsUpTo_, elapsed_, due);
   eventsUpTo_ = elapsed_;
   if (due.empty()) {
     dueScratch_ = std::move(due);
@@ -274,12 +319,8 @@ bool Animator::sendDueEvents() {
 }
 
 int Animator::findTransition() const {
-  for (std::size_t i = 0; i < transitions_.size(); ++i) {
-    const Transition& transition = transitions_[i];
-    if (transition.from >= 0 && transition.from != state_) continue;
-    if (transition.from < 0 && transition.to == state_ && transition.trigger < 0) continue;
-    if (holds(transition)) return static_cast<int>(i);
-  }
+  for (const std::size_t i : stateClips_[static_cast<std::size_t>(state_)].exits)
+    if (holds(transitions_[i])) return static_cast<int>(i);
   return -1;
 }
 
@@ -292,7 +333,7 @@ bool Animator::holds(const Transition& transition) const {
     if (number.greater ? !(value > number.threshold) : !(value < number.threshold)) return false;
   }
   if (transition.atClipEnd) {
-    const ClipSpan span = ClipSpan::of(def_.states[static_cast<std::size_t>(state_)].clipDef);
+    const ClipSpan span = currentSpan();
     if (span.looping ? !passEnded_ : !span.ended(elapsed_)) return false;
   }
   return true;
@@ -323,7 +364,7 @@ Object* Animator::resolve(const std::string& path) {
 bool Animator::writeValues() {
   const std::size_t state = static_cast<std::size_t>(state_);
   const ClipDef& clip = def_.states[state].clipDef;
-  const double at = ClipSpan::of(clip).position(elapsed_);
+  const double at = currentSpan().position(elapsed_);
   std::vector<TrackTarget>& targets = targets_[state];
   const Ref<Component> self = ref();
   const std::uint64_t entry = entries_;

@@ -13,6 +13,10 @@
 
 namespace engine {
 
+namespace anim_internal {
+struct ClipSpan;
+}
+
 class Graphic;
 class Object;
 struct FrameTime;
@@ -103,6 +107,8 @@ class Animator : public Component {
     Ref<Graphic> graphic;
   };
 
+  /// The playing state's clip as the playhead sees it (state_ must be one).
+  anim_internal::ClipSpan currentSpan() const;
   /// The animate step of one frame.
   void step(const FrameTime& time);
   void enterState(int index);
@@ -125,16 +131,29 @@ class Animator : public Component {
   std::vector<Parameter> parameters_;
   std::vector<Transition> transitions_;
   std::vector<std::vector<TrackTarget>> targets_;  // per state, per track
-  std::vector<std::string> defProblems_;           // logged once the animator is created
+  // per state: its clip's length and whether it loops, read once, not every frame
+  struct StateClip {
+    float length = 0.0f;
+    bool loops = false;
+    /// No tracks and no events: playing it writes and sends nothing.
+    bool still = false;
+    /// The transitions that may leave the state, in their declared order.
+    std::vector<std::size_t> exits;
+    /// One of them waits for the clip's end.
+    bool exitAtClipEnd = false;
+  };
+  std::vector<StateClip> stateClips_;
+  std::vector<std::string> defProblems_;  // logged once the animator is created
   std::map<std::string, int, std::less<>> triggerCounts_;
   std::vector<std::size_t> dueScratch_;  // sendDueEvents' list, kept for its storage
 
   int startState_ = -1;
   int state_ = -1;
-  double elapsed_ = 0.0;       // clip seconds since the state began, clamped at a one-shot's end
-  double eventsUpTo_ = -1.0;   // elapsed time whose events were sent; below 0: the start's too are due
-  bool passEnded_ = false;     // a loop finished a pass in this frame's step
-  std::uint64_t entries_ = 0;  // counts state entries, so a handler's play() is noticed
+  double elapsed_ = 0.0;        // clip seconds since the state began, clamped at a one-shot's end
+  double eventsUpTo_ = -1.0;    // elapsed time whose events were sent; below 0: the start's too are due
+  bool passEnded_ = false;      // a loop finished a pass in this frame's step
+  bool exitsUnchecked_ = true;  // a parameter or the state changed since the ways out last all failed
+  std::uint64_t entries_ = 0;   // counts state entries, so a handler's play() is noticed
   float speed_ = 1.0f;
   bool unscaledTime_ = false;
   bool everEnabled_ = false;

@@ -13,10 +13,6 @@ void Component::setEnabled(bool enabled) {
   world().componentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && created_ && life_.alive() && object_->activeInHierarchy();
-}
-
 RoutineId Component::startRoutine(Routine routine) {
   startedRoutines_ = true;
   return world().routines().start(std::move(routine), object_->ref(), life_.block());

@@ -36,7 +36,7 @@ class Component {
   bool enabled() const { return enabled_; }
   /// Switching a component off stops its per-frame steps, not its routines.
   void setEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && created_ && life_.alive() && *objectActive_; }
   bool alive() const { return life_.alive(); }
   /// Creation order among all components of the world.
   std::uint64_t serial() const { return serial_; }
@@ -57,12 +57,14 @@ class Component {
   Log& log() const;
   Random& random() const;
 
-  /// Lifecycle steps, called by the world only.
+  /// Lifecycle steps, called by the world only. The per-frame steps of this
+  /// base tell the world that the component has none of its own, so that it
+  /// is not called again every frame.
   virtual void onCreate() {}
   virtual void onEnable() {}
   virtual void onStart() {}
-  virtual void onUpdate() {}
-  virtual void onLateUpdate() {}
+  virtual void onUpdate() { hasUpdate_ = false; }
+  virtual void onLateUpdate() { hasLateUpdate_ = false; }
   virtual void onTriggerEnter(Object& /*other*/) {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
@@ -82,6 +84,8 @@ class Component {
   friend class World;
 
   Object* object_ = nullptr;
+  // the object's own "active in hierarchy" flag, read every frame without a call
+  const bool* objectActive_ = nullptr;
   Life life_;
   bool enabled_ = true;
   bool created_ = false;
@@ -89,6 +93,9 @@ class Component {
   bool started_ = false;
   // Hiding the object must then look for routines to end.
   bool startedRoutines_ = false;
+  // Until the base's step runs, a component may have a per-frame step of its own.
+  bool hasUpdate_ = true;
+  bool hasLateUpdate_ = true;
   std::uint64_t serial_ = 0;  // creation order among all components
 };
 

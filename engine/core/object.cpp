@@ -9,6 +9,16 @@ Object::Object(World& world, std::string name, std::uint64_t serial)
 
 Object::~Object() = default;
 
+void Object::setName(std::string name) {
+  name_ = std::move(name);
+  world_.noteObjectListChange();
+}
+
+void Object::setTag(std::string tag) {
+  tag_ = std::move(tag);
+  world_.noteObjectListChange();
+}
+
 void Object::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
@@ -19,6 +29,7 @@ void Object::refreshActiveInHierarchy(bool parentActive) {
   const bool now = activeSelf_ && parentActive && life_.alive();
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  world_.noteObjectListChange();
   if (now)
     world_.objectActivated(*this);
   else
@@ -63,6 +74,7 @@ Object* Object::findChild(std::string_view name) const {
 Component& Object::attach(std::unique_ptr<Component> component) {
   Component& attached = *component;
   attached.object_ = this;
+  attached.objectActive_ = &activeInHierarchy_;
   components_.push_back(std::move(component));
   world_.componentAttached(attached);
   return attached;

@@ -23,6 +23,8 @@ World::~World() {
     if (objects_[i]->alive() && !objects_[i]->parent()) teardown(*objects_[i]);
   routines_.destroyAll();
   components_.clear();
+  updating_.clear();
+  lateUpdating_.clear();
   objects_.clear();
   modules_.clear();
 }
@@ -32,6 +34,7 @@ World::~World() {
 Object& World::createObject(std::string name, Object* parent) {
   objects_.push_back(std::make_unique<Object>(*this, std::move(name), nextSerial_++));
   ++objectsCreated_;
+  noteObjectListChange();
   Object& object = *objects_.back();
   if (parent) {
     object.parent_ = parent;
@@ -122,6 +125,8 @@ std::size_t World::objectCount() const {
 void World::componentAttached(Component& component) {
   component.serial_ = nextSerial_++;
   components_.push_back(&component);
+  updating_.push_back(&component);
+  lateUpdating_.push_back(&component);
   if (buildDepth_ > 0)
     pendingCreate_.push_back(component.ref());
   else
@@ -265,6 +270,7 @@ void World::teardown(Object& object) {
   }
   object.life_.kill();
   object.activeInHierarchy_ = false;
+  noteObjectListChange();
   if (object.parent_) std::erase(object.parent_->children_, &object);
   object.parent_ = nullptr;
   needsCompaction_ = true;
@@ -308,7 +314,16 @@ void World::runDueRemovals() {
   removalsScratch_.clear();
 }
 
+void World::pruneStepLists() {
+  if (!needsStepListPruning_ && !needsCompaction_) return;
+  needsStepListPruning_ = false;
+  std::erase_if(updating_, [](const Component* component) { return !component->alive() || !component->hasUpdate_; });
+  std::erase_if(lateUpdating_,
+                [](const Component* component) { return !component->alive() || !component->hasLateUpdate_; });
+}
+
 void World::compact() {
+  pruneStepLists();
   if (!needsCompaction_) return;
   needsCompaction_ = false;
   std::erase_if(components_, [](const Component* component) { return !component->alive(); });
@@ -405,20 +420,26 @@ void World::step(float dt, FrameDrawer* drawer) {
 
   // 4. per-frame steps, in creation order; components added meanwhile wait
   //    for their start in the next frame
-  const std::size_t updating = components_.size();
+  const std::size_t updating = updating_.size();
   for (std::size_t i = 0; i < updating; ++i) {
-    Component* component = components_[i];
-    if (component->started_ && component->isActiveAndEnabled()) component->onUpdate();
+    Component* component = updating_[i];
+    if (component->started_ && component->isActiveAndEnabled()) {
+      component->onUpdate();
+      if (!component->hasUpdate_) needsStepListPruning_ = true;
+    }
   }
 
   // 5. animation controllers and their events
   forEachModule(&Module::onAnimate);
 
   // 6. late per-frame steps
-  const std::size_t late = components_.size();
+  const std::size_t late = lateUpdating_.size();
   for (std::size_t i = 0; i < late; ++i) {
-    Component* component = components_[i];
-    if (component->started_ && component->isActiveAndEnabled()) component->onLateUpdate();
+    Component* component = lateUpdating_[i];
+    if (component->started_ && component->isActiveAndEnabled()) {
+      component->onLateUpdate();
+      if (!component->hasLateUpdate_) needsStepListPruning_ = true;
+    }
   }
   forEachModule(&Module::onLate);
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -123,6 +123,11 @@ class World {
   /// re-reading poses when nothing moved.
   std::uint64_t transformChanges() const { return transformChanges_; }
   void noteTransformChange() { ++transformChanges_; }
+  /// Grows whenever an object is made or removed, shown or hidden (itself or
+  /// by a parent), renamed or retagged: a search by name or tag may keep its
+  /// answer while this stands still.
+  std::uint64_t objectListChanges() const { return objectListChanges_; }
+  void noteObjectListChange() { ++objectListChanges_; }
 
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -150,6 +155,7 @@ class World {
   void teardown(Object& object);
   void teardown(Component& component);
   void compact();
+  void pruneStepLists();
   void applySceneChange();
   bool applySceneChange(const SceneEntry& entry);
   const SceneEntry* findScene(int buildIndex);
@@ -163,10 +169,15 @@ class World {
   TemplateLibrary templates_;
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<Module>> modules_;
-  std::vector<std::type_index> moduleTypes_;
+  std::vector<const std::type_info*> moduleTypes_;
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;  // creation order; dead ones go at compaction
+  // The same order, only those that may have a per-frame (late) step: the
+  // frame walks these, not every component of the tower.
+  std::vector<Component*> updating_;
+  std::vector<Component*> lateUpdating_;
+  bool needsStepListPruning_ = false;
   std::vector<Ref<Component>> pendingCreate_;
   std::vector<Ref<Component>> pendingCreateScratch_;
   std::vector<Ref<Component>> pendingStart_;
@@ -185,6 +196,7 @@ class World {
   int sceneIndex_ = -1;
   bool quitRequested_ = false;
   std::uint64_t transformChanges_ = 0;
+  std::uint64_t objectListChanges_ = 0;
   std::uint64_t objectsCreated_ = 0;
 };
 
@@ -208,15 +220,19 @@ std::vector<T*> World::findComponents() const {
 template <typename M>
 M& World::addModule(std::unique_ptr<M> module) {
   M& added = *module;
-  moduleTypes_.emplace_back(typeid(M));
+  moduleTypes_.push_back(&typeid(M));
   modules_.push_back(std::move(module));
   return added;
 }
 
 template <typename M>
 M* World::module() const {
+  // one program has one record per type: the address says it, without
+  // comparing names (which a record from another library would need)
   for (std::size_t i = 0; i < modules_.size(); ++i)
-    if (moduleTypes_[i] == std::type_index(typeid(M))) return static_cast<M*>(modules_[i].get());
+    if (moduleTypes_[i] == &typeid(M)) return static_cast<M*>(modules_[i].get());
+  for (std::size_t i = 0; i < modules_.size(); ++i)
+    if (*moduleTypes_[i] == typeid(M)) return static_cast<M*>(modules_[i].get());
   for (const auto& candidate : modules_)
     if (auto* typed = dynamic_cast<M*>(candidate.get())) return typed;
   return nullptr;

@@ -106,21 +106,25 @@ std::string EnemyAttck::CheckLeftRight() const {
 }
 
 engine::Object* EnemyAttck::potentialEnemy() {
-  // every enemy searches every frame: the name keeps its storage
-  wantedName_.assign("Cactus");
-  engine::appendText(wantedName_, MoveUpwards::FloorNum);
-  wantedName_ += CheckLeftRight();
-  if (engine::Object* match = EnemyTargetSearch::of(world()).find(world(), wantedName_))
-    potentialEnemyTarget = match->ref();
+  // every enemy searches every frame: the search is the world's, made once a frame
+  if (!targets_) targets_ = &EnemyTargetSearch::of(world());
+  const EnemyTargetSearch::Side side = Shoot::LeftSide    ? EnemyTargetSearch::Side::Left
+                                       : Shoot::RightSide ? EnemyTargetSearch::Side::Right
+                                                          : EnemyTargetSearch::Side::None;
+  if (engine::Object* match = targets_->find(world(), MoveUpwards::FloorNum, side)) potentialEnemyTarget = match->ref();
   // A target kept from before that has since been removed reads as empty
   // here, so every caller skips it instead of touching a dead object.
   return potentialEnemyTarget.get();
 }
 
 void EnemyAttck::CheckPlayersHealth() {
-  playerHealth = nullptr;
-  if (engine::Object* found = player.get())
-    if (auto* hearts = found->getComponent<PlayerHealth>()) playerHealth = hearts->refAs<PlayerHealth>();
+  // the player's hearts are looked up again only once the ones known are gone
+  engine::Object* found = player.get();
+  if (const PlayerHealth* known = playerHealth.get(); !found || !known || &known->object() != found) {
+    playerHealth = nullptr;
+    if (found)
+      if (auto* hearts = found->getComponent<PlayerHealth>()) playerHealth = hearts->refAs<PlayerHealth>();
+  }
   const PlayerHealth* hearts = playerHealth.get();
   playerIsAlive = hearts && hearts->playerHealth > 0;
 }

@@ -14,6 +14,7 @@
 namespace game {
 
 class EnemyHealthScript;
+class EnemyTargetSearch;
 class PlayerHealth;
 
 /// An ordinary enemy's behaviour: target search, attacks, steps. Every enemy
@@ -86,7 +87,8 @@ class EnemyAttck : public engine::Component {
   bool onMessage(std::string_view operation) override;
 
  private:
-  std::string wantedName_;  // scratch of the target search
+  // the world's module, found once (modules live as long as their world)
+  EnemyTargetSearch* targets_ = nullptr;
 };
 
 }  // namespace game

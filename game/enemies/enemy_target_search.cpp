@@ -2,26 +2,43 @@
 
 #include <memory>
 
+#include "engine/core/text.h"
+
 namespace game {
+
+namespace {
+constexpr const char* kSideEnding[] = {"", "left", "right"};
+}
 
 EnemyTargetSearch& EnemyTargetSearch::of(engine::World& world) {
   if (EnemyTargetSearch* existing = world.module<EnemyTargetSearch>()) return *existing;
   return world.addModule(std::make_unique<EnemyTargetSearch>());
 }
 
-engine::Object* EnemyTargetSearch::find(engine::World& world, std::string_view name) {
-  // objects are removed only between frames, so within a frame the answer
-  // changes only with the name asked for or with objects made meanwhile
-  const std::uint64_t frame = world.time().frameCount;
-  if (frame == frame_ && world.objectsCreated() == objectsCreated_ && name == name_) return found_.get();
-  frame_ = frame;
-  objectsCreated_ = world.objectsCreated();
-  name_.assign(name);
-  found_ = nullptr;
+engine::Object* EnemyTargetSearch::find(engine::World& world, int floor, Side side) {
+  // the answer changes only with the floor asked for, or once an object is
+  // made, removed, shown, hidden, renamed or retagged
+  if (world.objectListChanges() != objectListChanges_ || floor != floor_ || !searched_) search(world, floor);
+  return found_[static_cast<std::size_t>(side)].get();
+}
+
+void EnemyTargetSearch::search(engine::World& world, int floor) {
+  objectListChanges_ = world.objectListChanges();
+  searched_ = true;
+  if (!named_ || floor != floor_) {
+    for (std::size_t i = 0; i < kSides; ++i) {
+      names_[i].assign("Cactus");
+      engine::appendText(names_[i], floor);
+      names_[i] += kSideEnding[i];
+    }
+    named_ = true;
+  }
+  floor_ = floor;
+  for (auto& found : found_) found = nullptr;
   world.findAllWithTag("Enemy", enemies_);
   for (engine::Object* enemy : enemies_)
-    if (enemy->name() == name) found_ = enemy->ref();
-  return found_.get();
+    for (std::size_t i = 0; i < kSides; ++i)
+      if (enemy->name() == names_[i]) found_[i] = enemy->ref();
 }
 
 }  // namespace game

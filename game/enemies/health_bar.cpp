@@ -64,15 +64,25 @@ engine::Routine HealthBar::wAITandColapse() {
 void HealthBar::onLateUpdate() {
   if (const engine::Camera* camera = engine::Camera::main(world())) {
     // The camera is orthographic: every view ray runs along its forward
-    // axis, so "looking at the camera" means looking back along that axis.
-    // Aiming at the camera's position instead would tilt bars away from the
-    // middle of the screen and turn one level with the camera edge-on.
-    const engine::Transform& view = camera->transform();
+    // axis, so "looking at the camera" means looking back along that axis,
+    // with the camera's up (aiming at the camera's position instead would
+    // tilt bars away from the middle of the screen and turn one level with
+    // the camera edge-on). That look has the bar's right axis pointing to
+    // the left of the screen, drawing it mirrored, until it turns half about
+    // its own up axis; the two half turns about up make the camera's own
+    // turn. So the bar takes the camera's turn, and only when that, its
+    // parent's turn or its own has changed since.
+    const glm::quat viewTurn = camera->transform().rotation();
     engine::Transform& bar = transform();
-    bar.lookAt(bar.position() - view.forward(), view.up());
-    // lookAt leaves the bar's right axis pointing to the left of the screen,
-    // drawing it mirrored; half a turn about its own up axis sets it right.
-    bar.setRotation(bar.rotation() * glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f)));
+    const engine::Object* parent = object().parent();
+    const glm::quat parentTurn = parent ? parent->transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (!aimed_ || viewTurn != aimedView_ || parentTurn != aimedParent_ || bar.localRotation() != aimedLocal_) {
+      bar.setRotation(viewTurn);
+      aimed_ = true;
+      aimedView_ = viewTurn;
+      aimedParent_ = parentTurn;
+      aimedLocal_ = bar.localRotation();
+    }
   }
   transform().setLocalScale({0.007f, 0.01f, 0.01f});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/graphic.h"
@@ -35,6 +37,11 @@ class HealthBar : public engine::Component {
   engine::Routine wAITandColapse();
 
   engine::Ref<EnemyHealthScript> subscribedTo_;
+  // the turns the bar was last aimed with, and the rotation that gave it
+  bool aimed_ = false;
+  glm::quat aimedView_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::quat aimedParent_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::quat aimedLocal_{1.0f, 0.0f, 0.0f, 0.0f};
   EnemyHealthScript::HealthPctEvent::HandlerId handlerId_ = 0;
 };
 

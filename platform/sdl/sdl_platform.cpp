@@ -385,6 +385,10 @@ void SdlPlatform::resize(glm::ivec2 windowSize) {
   impl.refreshLetterbox(nullptr);
 }
 
+void SdlPlatform::showScreenTo(World& world) {
+  if (ready()) impl_->refreshLetterbox(&world);
+}
+
 void SdlPlatform::drawFrame(World& world) {
   if (ready()) impl_->draw(world);
 }

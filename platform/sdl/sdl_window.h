@@ -105,6 +105,10 @@ class SdlPlatform : public FrameDrawer {
 
   /// The game's view of a new window size (offscreen: the surface's new size).
   void resize(glm::ivec2 windowSize);
+  /// Tells the world the size of the picture it is drawn into, as every
+  /// frame() does before its step; a program that steps the world itself
+  /// calls it before each step, or the world lays out a screen of its own size.
+  void showScreenTo(World& world);
   // The parts below exist only while ready().
   const Letterbox& letterbox() const;
   TextCache& texts();

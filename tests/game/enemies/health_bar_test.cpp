@@ -153,6 +153,36 @@ TEST_F(HealthBarTest, FacesTheOrthographicCameraWhereverItStands) {
   }
 }
 
+// A bar aims again only when something moved: a camera that turns (a
+// shake) or an enemy that turns after the bar was aimed must still find it
+// facing the camera, its right along the camera's right.
+TEST_F(HealthBarTest, FollowsTheCameraAndItsEnemyWhenEitherTurnsLater) {
+  EnemyHealthScript& cactus = enemy("Cactus1left");
+  HealthBar& bar = barOn(&cactus.object());
+  engine::Object& camera = *world.find("Main Camera");
+  run(1);
+  struct Turn {
+    const char* what;
+    engine::Object* turned;
+    glm::quat to;
+  };
+  const Turn turns[] = {
+      {"camera rolls", &camera, glm::angleAxis(0.05f, glm::vec3(0, 0, 1))},
+      {"enemy turns", &cactus.object(), glm::angleAxis(0.4f, glm::vec3(0, 0, 1))},
+      {"camera back", &camera, glm::quat(1, 0, 0, 0)},
+  };
+  for (const Turn& turn : turns) {
+    SCOPED_TRACE(turn.what);
+    turn.turned->transform().setRotation(turn.to);
+    run(1);
+    const glm::quat view = camera.transform().rotation();
+    const glm::quat faced = bar.transform().rotation();
+    expectNear(faced * glm::vec3(1, 0, 0), view * glm::vec3(1, 0, 0));
+    expectNear(faced * glm::vec3(0, 1, 0), view * glm::vec3(0, 1, 0));
+    expectNear(faced * glm::vec3(0, 0, 1), view * glm::vec3(0, 0, 1));
+  }
+}
+
 TEST_F(HealthBarTest, AnEnemyScriptSwitchedOffIsSwitchedOnAtStart) {
   EnemyHealthScript& cactus = enemy("Cactus1left");
   HealthBar& bar = barOn(&cactus.object());
