@@ -20,6 +20,7 @@ find_package(SDL2_mixer 2.6 REQUIRED CONFIG)
 add_library(PNG::PNG INTERFACE IMPORTED)
 find_package(SDL2_image REQUIRED CONFIG)
 find_package(box2d 2.4 REQUIRED CONFIG)
+find_package(ZLIB 1.2.9 REQUIRED)
 # static builds of the SDL libraries name their targets -static
 foreach(lib SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer SDL2_image::SDL2_image)
   if(NOT TARGET ${lib})

@@ -158,9 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
 /// reach the platform and take every heart by about 48 s.
 std::string losingScript() {
   std::string script;
-  for (double t : {1.25, 3.25, 4.25})
+  for (double t : {1.5, 3.5, 4.5})
     script += "frame " + std::to_string(static_cast<int>(std::lround(2 + 60 * t))) + " tap 540 400\n";
-  for (double t = 7.25; t <= 46.25; t += 3.0)
+  for (double t = 7.5; t <= 46.5; t += 3.0)
     script += "frame " + std::to_string(static_cast<int>(std::lround(2 + 60 * t))) + " tap 540 400\n";
   return script;
 }
