@@ -274,9 +274,60 @@ std::optional<Value> rowValue(sqlite3_stmt* s, std::string& why) {
   return std::nullopt;
 }
 
+// The row a damaged one was before one bit of its key, its value or its
+// checksum flipped. CRC-32 tells any two single-bit changes of a row this
+// short apart, so at most one candidate can match; more than one would
+// mean more damage than one bit, and then none is taken. Longer rows than
+// this are not tried: the game's are short, and each try costs a checksum.
+constexpr std::size_t kLongestMendedRow = 512;
+
+std::optional<std::pair<std::string, Value>> mendRow(const std::string& key, const Value& value, std::int64_t stored) {
+  if (std::has_single_bit(static_cast<std::uint64_t>(stored) ^ rowChecksum(key, value))) return {{key, value}};
+  const auto* text = std::get_if<std::string>(&value);
+  if (key.size() + (text ? text->size() : 8) > kLongestMendedRow) return std::nullopt;
+  std::optional<std::pair<std::string, Value>> found;
+  int matches = 0;
+  auto consider = [&](const std::string& k, const Value& v) {
+    if (static_cast<std::int64_t>(rowChecksum(k, v)) != stored) return;
+    ++matches;
+    found.emplace(k, v);
+  };
+  auto flipsOf = [](const std::string& bytes, const auto& each) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      for (int bit = 0; bit < 8; ++bit) {
+        std::string flipped = bytes;
+        flipped[i] = static_cast<char>(flipped[i] ^ (1 << bit));
+        each(flipped);
+      }
+    }
+  };
+  flipsOf(key, [&](const std::string& k) { consider(k, value); });
+  if (text) {
+    flipsOf(*text, [&](const std::string& t) { consider(key, Value(std::in_place_index<2>, t)); });
+  } else {
+    // the number as the file holds it, up to 8 bytes wide
+    const std::int64_t stored64 = std::holds_alternative<std::int32_t>(value)
+                                      ? std::get<std::int32_t>(value)
+                                      : static_cast<std::int64_t>(std::bit_cast<std::uint32_t>(std::get<float>(value)));
+    for (int bit = 0; bit < 64; ++bit) {
+      const std::int64_t n =
+          static_cast<std::int64_t>(static_cast<std::uint64_t>(stored64) ^ (std::uint64_t{1} << bit));
+      if (std::holds_alternative<std::int32_t>(value)) {
+        if (n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max())
+          consider(key, Value(std::in_place_index<0>, static_cast<std::int32_t>(n)));
+      } else if (n >= 0 && n <= std::numeric_limits<std::uint32_t>::max()) {
+        consider(key, Value(std::in_place_index<1>, std::bit_cast<float>(static_cast<std::uint32_t>(n))));
+      }
+    }
+  }
+  if (matches != 1) return std::nullopt;
+  return found;
+}
+
 // Reads every row of our table. A row that is not a valid entry, or that
-// does not match its checksum, is damaged: it is counted and left out, and
-// the first such reason kept. Bad with the intact rows when any was.
+// does not match its checksum, is damaged: it is counted and left out
+// (unless mendRow finds it again), and the first such reason kept. Bad with
+// the intact and mended rows when any was damaged.
 Inspection loadRows(sqlite3* db, Inspection result) {
   const bool checked = result.version >= kSchemaVersion;
   StmtPtr stmt;
@@ -287,7 +338,7 @@ Inspection loadRows(sqlite3* db, Inspection result) {
     return bad("its table does not have the store's columns (" + sqliteMessage(db, rc) + ")");
   }
   std::string firstDamage;
-  std::size_t rows = 0;
+  std::size_t rows = 0, mended = 0;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     sqlite3_stmt* s = stmt.get();
     ++rows;
@@ -304,6 +355,15 @@ Inspection loadRows(sqlite3* db, Inspection result) {
         (sqlite3_column_type(s, 3) != SQLITE_INTEGER ||
          sqlite3_column_int64(s, 3) != static_cast<std::int64_t>(rowChecksum(key, *value)))) {
       why = "a key or its value does not match its checksum";
+      auto found =
+          sqlite3_column_type(s, 3) == SQLITE_INTEGER ? mendRow(key, *value, sqlite3_column_int64(s, 3)) : std::nullopt;
+      if (found && result.values.count(found->first) == 0) {
+        ++mended;
+        ++result.damagedRows;
+        if (firstDamage.empty()) firstDamage = why;
+        result.values.emplace(std::move(found->first), std::move(found->second));
+        continue;
+      }
       value.reset();
     }
     if (!value) {
@@ -315,9 +375,14 @@ Inspection loadRows(sqlite3* db, Inspection result) {
   }
   if (rc != SQLITE_DONE) return fromSqliteError(db, rc, "reading the store failed");
   if (result.damagedRows > 0) {
+    std::string mendedText;
+    if (mended > 0)
+      mendedText = "; " +
+                   (mended == result.damagedRows ? std::string(mended == 1 ? "it" : "all") : std::to_string(mended)) +
+                   (mended == 1 ? " was" : " were") + " mended by its checksum";
     Inspection damaged = bad(std::to_string(result.damagedRows) + " of its " + std::to_string(rows) +
                              (rows == 1 ? " value" : " values") + (result.damagedRows == 1 ? " is" : " are") +
-                             " damaged: " + firstDamage);
+                             " damaged: " + firstDamage + mendedText);
     damaged.values = std::move(result.values);
     damaged.damagedRows = result.damagedRows;
     damaged.version = result.version;
@@ -1027,9 +1092,9 @@ OpenReport SavedState::Open(const std::filesystem::path& file) noexcept {
       if (found.verdict == Inspection::Verdict::Fresh) {
         report.outcome = OpenReport::Outcome::MovedAsideCorrupt;
         std::string kept = salvaged.empty()       ? "the game starts with fresh saved data"
-                           : salvaged.size() == 1 ? "the game goes on with the 1 value that was intact"
+                           : salvaged.size() == 1 ? "the game goes on with the 1 value kept from it"
                                                   : "the game goes on with the " + std::to_string(salvaged.size()) +
-                                                        " values that were intact";
+                                                        " values kept from it";
         report.message = "The saved data in " + file.string() + " was corrupt (" + why + "); it was moved to " +
                          report.movedTo.string() + " and " + kept + ".";
       } else {

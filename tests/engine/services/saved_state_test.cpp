@@ -550,9 +550,15 @@ const CorruptCase kCorruptCases[] = {
     {"a key renamed behind the store's back",
      [](const std::filesystem::path& f) {
        makeStore(f, 3);
-       sqliteExec(f, "UPDATE entries SET key = 'kex1' WHERE key = 'key1';");
+       sqliteExec(f, "UPDATE entries SET key = 'kez1' WHERE key = 'key1';");
      },
      "1 of its 3 values is damaged: a key or its value does not match its checksum", false, 2},
+    {"a key one bit away from its own (y to x), found again by its checksum",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 3);
+       sqliteExec(f, "UPDATE entries SET key = 'kex1' WHERE key = 'key1';");
+     },
+     "1 of its 3 values is damaged: a key or its value does not match its checksum; it was mended", false, 3},
     {"a value changed behind the store's back",
      [](const std::filesystem::path& f) {
        makeStore(f, 3);

@@ -284,7 +284,7 @@ TEST_F(StoreFileTest, NoSingleBitFlipLoadsAsAnotherStore) {
   ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal")) << "every page is in the file";
 
   std::mt19937 random(24);
-  int same = 0, reported = 0;
+  int same = 0, reported = 0, reportedKeepingAll = 0;
   for (int flip = 0; flip < kFlips; ++flip) {
     const std::size_t byte = std::uniform_int_distribution<std::size_t>(0, pristine.size() - 1)(random);
     const int bit = std::uniform_int_distribution<int>(0, 7)(random);
@@ -303,6 +303,7 @@ TEST_F(StoreFileTest, NoSingleBitFlipLoadsAsAnotherStore) {
     }
     ASSERT_FALSE(report.message.empty());
     ++reported;
+    if (loaded.size() == expected.size()) ++reportedKeepingAll;
     for (const StoredValue& value : loaded) {
       auto it =
           std::find_if(expected.begin(), expected.end(), [&](const StoredValue& e) { return e.key == value.key; });
@@ -310,7 +311,8 @@ TEST_F(StoreFileTest, NoSingleBitFlipLoadsAsAnotherStore) {
       ASSERT_TRUE(sameEntry(value, *it)) << "a kept value that was never written: " << value.key;
     }
   }
-  std::cout << "  " << kFlips << " flips: " << same << " load the same store, " << reported << " reported\n";
+  std::cout << "  " << kFlips << " flips: " << same << " load the same store, " << reported << " reported ("
+            << reportedKeepingAll << " of them keeping every value)\n";
   EXPECT_GT(reported, 0);
 }
 
