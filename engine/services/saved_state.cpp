@@ -81,7 +81,9 @@ struct State {
   /// the file was replaced or deleted under the game.
   FileId fileId;
   int lockFd = -1;  ///< holds the flock on the store file; -1 when none
-  /// The store's own log and index beside `file`, as SQLite made them.
+  /// The store's own log and index, as SQLite made them beside the file
+  /// `file` leads to (through a symbolic link, beside its target).
+  std::filesystem::path walPath, shmPath;
   std::optional<FileId> walId, shmId;
   std::optional<LostStoreFile> lost;
 };
@@ -703,8 +705,13 @@ void unlock(int& fd) {
 // The log and index SQLite keeps beside an open store, as they are now.
 void recordCompanions(State& st) {
   FileId id;
-  st.walId = fileIdOf(withSuffix(st.file, "-wal"), id) ? std::optional<FileId>(id) : std::nullopt;
-  st.shmId = fileIdOf(withSuffix(st.file, "-shm"), id) ? std::optional<FileId>(id) : std::nullopt;
+  std::error_code ec;
+  std::filesystem::path real = std::filesystem::canonical(st.file, ec);
+  if (ec) real = st.file;
+  st.walPath = withSuffix(real, "-wal");
+  st.shmPath = withSuffix(real, "-shm");
+  st.walId = fileIdOf(st.walPath, id) ? std::optional<FileId>(id) : std::nullopt;
+  st.shmId = fileIdOf(st.shmPath, id) ? std::optional<FileId>(id) : std::nullopt;
 }
 
 // ---- moving a bad file aside ---------------------------------------------
@@ -866,8 +873,8 @@ void leaveLostFile(State& st) {
   const bool gone = !pathTaken(st.file);
   sqlite3_db_config(st.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   st.db.reset();
-  removeIfOurs(withSuffix(st.file, "-wal"), st.walId);
-  removeIfOurs(withSuffix(st.file, kIndexCompanion), st.shmId);
+  removeIfOurs(st.walPath, st.walId);
+  removeIfOurs(st.shmPath, st.shmId);
   unlock(st.lockFd);
   st.walId.reset();
   st.shmId.reset();

@@ -189,6 +189,7 @@ struct LossCase {
   void (*lose)(const std::filesystem::path& store, const std::filesystem::path& backup);
   const char* what;
   bool backupAtThePath;
+  bool storeIsALink = false;  ///< the data folder's store is a symbolic link to a file elsewhere
 };
 
 const LossCase kLossCases[] = {
@@ -200,6 +201,11 @@ const LossCase kLossCases[] = {
     {"deleted",
      [](const std::filesystem::path& store, const std::filesystem::path&) { std::filesystem::remove(store); },
      "was deleted", false},
+    {"a backup moved over the file its link leads to",
+     [](const std::filesystem::path& store, const std::filesystem::path& backup) {
+       std::filesystem::rename(backup, std::filesystem::read_symlink(store));
+     },
+     "was replaced by another file", true, true},
     {"its folder deleted",
      [](const std::filesystem::path& store, const std::filesystem::path&) {
        std::filesystem::remove_all(store.parent_path());
@@ -218,11 +224,22 @@ TEST_F(StoreFileTest, AStoreFileLostWhileOpenIsNotWrittenAndTheValuesGoBesideIt)
     SavedState::SetInt("coins", 111);
     SavedState::Close();
     const std::string backupBytes = readFile(backup);
+    const std::filesystem::path target = caseDir / "elsewhere" / "store.sqlite";
+    if (c.storeIsALink) {
+      std::filesystem::create_directories(target.parent_path());
+      std::filesystem::create_directories(data);
+      std::filesystem::create_symlink(target, store);
+      SavedState::Open(target);  // a link that leads nowhere is refused
+      SavedState::Close();
+    }
+    // where the file is, and where SQLite keeps its log beside it
+    const std::filesystem::path real = c.storeIsALink ? target : store;
 
-    ASSERT_EQ(SavedState::Open(store).outcome, Outcome::Created);
+    ASSERT_EQ(SavedState::Open(store).outcome, c.storeIsALink ? Outcome::Loaded : Outcome::Created);
     SavedState::SetInt("coins", 222);
     SavedState::SetString("lastScene", "Level4");
     SavedState::Save();  // the log beside the file holds these
+    ASSERT_TRUE(std::filesystem::exists(real.string() + "-wal"));
     c.lose(store, backup);
     SavedState::SetInt("coins", 333);
     SavedState::Save();
@@ -242,7 +259,8 @@ TEST_F(StoreFileTest, AStoreFileLostWhileOpenIsNotWrittenAndTheValuesGoBesideIt)
     EXPECT_EQ(sqlText(kept, "SELECT value FROM entries WHERE key = 'coins'"), "444");
     EXPECT_EQ(sqlText(kept, "SELECT value FROM entries WHERE key = 'lastScene'"), "Level4");
     if (c.backupAtThePath) {
-      EXPECT_EQ(readFile(store), backupBytes) << "the file put there is not written";
+      EXPECT_EQ(readFile(real), backupBytes) << "the file put there is not written";
+      EXPECT_FALSE(std::filesystem::exists(real.string() + "-wal")) << "the old file's log is not left beside it";
       ASSERT_EQ(SavedState::Open(store).outcome, Outcome::Loaded) << "no log of the old file applied to it";
       EXPECT_EQ(SavedState::GetInt("coins"), 111);
       EXPECT_FALSE(SavedState::HasKey("lastScene"));
