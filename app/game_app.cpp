@@ -13,6 +13,7 @@
 #include "app/run_recording.h"
 #include "engine/core/log.h"
 #include "engine/services/data_dir.h"
+#include "engine/services/file_identity.h"
 #include "engine/services/instance_lock.h"
 #include "engine/services/saved_state.h"
 #include "platform/headless/headless_runner.h"
@@ -94,14 +95,10 @@ bool isWholePng(const std::string& path) {
   return in && std::memcmp(head, kSignature, sizeof head) == 0 && std::memcmp(tail, kEnd, sizeof tail) == 0;
 }
 
-// The same file, spelled either way; a path not made yet by its name.
+// The same file, or the same name in the same folder, however spelled
+// (links, hard links, bind mounts).
 bool sameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  if (std::filesystem::equivalent(a, b, ec)) return true;
-  auto canonicalA = std::filesystem::weakly_canonical(a, ec);
-  if (ec) return false;
-  auto canonicalB = std::filesystem::weakly_canonical(b, ec);
-  return !ec && canonicalA == canonicalB;
+  return engine::sameTarget(engine::targetOf(a), engine::targetOf(b));
 }
 
 // An output file that is one of the saved progress's files would destroy
@@ -204,6 +201,18 @@ int runApp(const AppOptions& givenOptions) {
     return kExitDataFolderUnusable;
   }
   engine::OpenReport report = engine::SavedState::Open(engine::storeFileIn(dataDir));
+  // Another game on the same store file, or a store this game is too old
+  // to read: nothing is played, and the file is left as it is.
+  if (report.outcome == engine::OpenReport::Outcome::InUse) {
+    std::fprintf(stderr, "liftsiege: %s Close it first, or choose another data folder with --data-dir.\n",
+                 report.message.c_str());
+    return kExitDataFolderUnusable;
+  }
+  if (report.outcome == engine::OpenReport::Outcome::Newer) {
+    std::fprintf(stderr, "liftsiege: %s Play on with that version, or choose another data folder with --data-dir.\n",
+                 report.message.c_str());
+    return kExitDataFolderUnusable;
+  }
   // A run whose progress cannot be kept would be lost whole: refuse it, as
   // for any other unusable data folder.
   if (report.outcome == engine::OpenReport::Outcome::Failed) {
@@ -257,6 +266,12 @@ int runApp(const AppOptions& givenOptions) {
   // Close tries once more; it can only add to what reached the disk, so the
   // values named below are at worst saved after all.
   engine::SavedState::Close();
+  // the store's file was deleted or replaced during the run: the progress
+  // is elsewhere, which the player must hear of
+  if (auto lost = engine::SavedState::LostFile()) {
+    std::fprintf(stderr, "liftsiege: %s\n", lost->message.c_str());
+    exitCode = kExitNotSaved;
+  }
   if (!unsaved.empty()) {
     std::fprintf(stderr, "liftsiege: the last save failed; not saved: %s\n", listOfKeys(unsaved).c_str());
     exitCode = kExitNotSaved;

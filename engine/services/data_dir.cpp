@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/services/file_identity.h"
+
 namespace engine {
 namespace {
 
@@ -47,24 +49,34 @@ bool keptName(const std::string& name) {
   if (name == "instance.lock" || name == store) return true;
   if (name.rfind(store, 0) != 0) return false;
   std::string rest = name.substr(store.size());
-  return rest == "-wal" || rest == "-shm" || rest == "-journal" || rest.rfind(".corrupt-", 0) == 0;
+  return rest == "-wal" || rest == "-shm" || rest == "-journal" || rest.rfind(".corrupt-", 0) == 0 ||
+         rest.rfind(".kept-", 0) == 0;
 }
 
 }  // namespace
 
 bool isKeptFile(const std::filesystem::path& output, const std::filesystem::path& dataDir) {
+  const PathTarget out = targetOf(output);
+  FileId dir;
+  if (!out.folderKnown || !fileIdOf(dataDir, dir)) {
+    // the data folder is made before the outputs are opened: a folder not
+    // made yet is compared by its name
+    std::error_code ec;
+    auto spelled = [&ec](const std::filesystem::path& p) {
+      return std::filesystem::weakly_canonical(std::filesystem::absolute(p, ec), ec);
+    };
+    std::filesystem::path outPath = spelled(output);
+    return !ec && outPath.parent_path() == spelled(dataDir) && !ec && keptName(outPath.filename().string());
+  }
+  // the folder by what it is: a bind mount or a link shows it under another path
+  if (out.folder == dir && keptName(out.name)) return true;
+  // a hard link to a kept file has another name, perhaps in another folder
+  if (!out.exists) return false;
   std::error_code ec;
-  std::filesystem::path out = std::filesystem::weakly_canonical(std::filesystem::absolute(output, ec), ec);
-  if (ec) return false;
-  std::filesystem::path dir = std::filesystem::weakly_canonical(std::filesystem::absolute(dataDir, ec), ec);
-  if (ec) return false;
-  if (out.parent_path() == dir && keptName(out.filename().string())) return true;
-  // a hard link to a kept file has another name
-  if (!std::filesystem::exists(out, ec)) return false;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir, ec)) {
     if (!keptName(entry.path().filename().string())) continue;
-    std::error_code same;
-    if (std::filesystem::equivalent(entry.path(), out, same)) return true;
+    FileId kept;
+    if (fileIdOf(entry.path(), kept) && kept == out.file) return true;
   }
   return false;
 }

@@ -22,8 +22,10 @@ std::filesystem::path storeFileIn(const std::filesystem::path& dataDir);
 
 /// `output` names one of the files the game keeps in `dataDir` (the store,
 /// its companions, the copies kept aside, the lock file): writing there
-/// would destroy the saved progress. Compared through symbolic links and
-/// hard links; a path that does not exist yet is compared by name.
+/// would destroy the saved progress. Files and folders are compared by
+/// device and inode, so symbolic links, hard links and bind mounts are seen
+/// through; a file that does not exist yet is compared by its name in the
+/// folder.
 bool isKeptFile(const std::filesystem::path& output, const std::filesystem::path& dataDir);
 
 /// Creates `dir` and its parents when missing. False, with a one-line reason

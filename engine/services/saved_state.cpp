@@ -1,9 +1,8 @@
 #include "engine/services/saved_state.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <stdio.h>  // renameat2, RENAME_NOREPLACE
 #include <unistd.h>
+#include <zlib.h>
 
 #include <bit>
 #include <cerrno>
@@ -16,26 +15,43 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <utility>
 #include <variant>
 
-// File format (user_version 1):
-//   CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL) WITHOUT ROWID
+#include "engine/services/file_identity.h"
+#include "engine/services/internal/store_files.h"
+
+// File format (user_version 2):
+//   CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL,
+//                        checksum INTEGER NOT NULL) WITHOUT ROWID
 //   kind 'int'    value INTEGER, a signed 32-bit number
 //   kind 'float'  value INTEGER, the float's 32 bits (0 .. 2^32-1), so every
 //                 float, -0 and NaN payloads included, comes back bit for bit
 //   kind 'string' value TEXT, the bytes as written (any bytes, NULs included)
+//   checksum      the CRC-32 of the row as text (rowChecksum): SQLite checks its
+//                 pages but not the data in them, and a flipped bit in a key
+//                 or value would load as a real one
+// Format 1 is the same without the checksum; it is rewritten as format 2
+// when opened. A higher format is a newer game's and is left alone.
 // PRAGMA application_id marks the file as ours; a SQLite file without it is
 // foreign unless it is completely empty.
 // Journal: WAL (rollback journal where WAL is unavailable), synchronous=FULL.
+// The store file itself carries an flock for as long as it is open, so no
+// second game writes to it under any name (another data folder linking to
+// it, a lock file removed).
 
 namespace engine {
 namespace {
 
+using namespace store_files;
+
 constexpr std::int32_t kApplicationId = 0x4C534947;  // "LSIG"
-constexpr std::int32_t kSchemaVersion = 1;
+constexpr std::int32_t kSchemaVersion = 2;
+// The format before rows carried checksums; still read, and upgraded.
+constexpr std::int32_t kUncheckedVersion = 1;
 
 using Value = std::variant<std::int32_t, float, std::string>;  // index = kind
 
@@ -58,6 +74,17 @@ struct State {
   bool open = false;
   bool saveFailureReported = false;
   bool exitHookInstalled = false;
+  /// The file `db` writes to; empty while no file is open (or in memory).
+  std::filesystem::path file;
+  /// What was at `file` when it was opened: anything else there now means
+  /// the file was replaced or deleted under the game.
+  FileId fileId;
+  int lockFd = -1;  ///< holds the flock on the store file; -1 when none
+  /// The store's own log and index, as SQLite made them beside the file
+  /// `file` leads to (through a symbolic link, beside its target).
+  std::filesystem::path walPath, shmPath;
+  std::optional<FileId> walId, shmId;
+  std::optional<LostStoreFile> lost;
 };
 
 // Never destroyed: components may touch the store from their destructors at
@@ -72,6 +99,24 @@ bool sameValue(const Value& a, const Value& b) {
   if (const auto* f = std::get_if<float>(&a))
     return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
   return a == b;
+}
+
+// CRC-32 (zlib's) of the row as text: the kind, a line break, the key's
+// length in bytes in decimal, a line break, the key's bytes, then the value
+// as stored (a number in decimal, a string as its bytes). Any flipped bit
+// changes it; a tool that seeds a store (scripts/gallery) computes the same.
+std::uint32_t rowChecksum(std::string_view key, const Value& value) {
+  std::string text = std::string(kKindNames[value.index()]) + '\n' + std::to_string(key.size()) + '\n';
+  text += key;
+  if (const auto* i = std::get_if<std::int32_t>(&value)) {
+    text += std::to_string(*i);
+  } else if (const auto* f = std::get_if<float>(&value)) {
+    text += std::to_string(std::bit_cast<std::uint32_t>(*f));
+  } else {
+    text += std::get<std::string>(value);
+  }
+  return static_cast<std::uint32_t>(
+      crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(text.data()), text.size()));
 }
 
 void write(std::string_view key, Value value) noexcept {
@@ -134,11 +179,15 @@ bool isDamage(int rc) {
 // ---- inspecting a file ---------------------------------------------------
 
 struct Inspection {
-  enum class Verdict { Ours, Fresh, Bad, Failed };
+  enum class Verdict { Ours, Fresh, Bad, Newer, Failed };
   Verdict verdict = Verdict::Failed;
-  std::string reason;  ///< for Bad and Failed: what is wrong, in a few words
+  std::string reason;  ///< for Bad, Newer and Failed: what is wrong, in a few words
   DbPtr db;            ///< open for Ours and Fresh
+  /// For Ours, every key; for Bad, the rows that were intact when only
+  /// some rows were damaged (the file as a whole was sound).
   std::map<std::string, Value, std::less<>> values;
+  std::size_t damagedRows = 0;
+  std::int64_t version = 0;  ///< the format the file was in
 };
 
 // Reasons end up in a one-line message: SQLite's own texts may span lines.
@@ -188,50 +237,158 @@ std::string shown(std::string_view text) {
   return out;
 }
 
-// Reads every row of our table; Bad when any row is not a valid entry.
+// A row's value as the format holds it; empty and `why` set when the row
+// is not a valid entry.
+std::optional<Value> rowValue(sqlite3_stmt* s, std::string& why) {
+  const char* kindText = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+  std::string_view kind(kindText, static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+  int valueType = sqlite3_column_type(s, 2);
+  if (kind == "int") {
+    std::int64_t v = sqlite3_column_int64(s, 2);
+    if (valueType != SQLITE_INTEGER || v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max()) {
+      why = "the int value of a key is not a 32-bit integer";
+      return std::nullopt;
+    }
+    return Value(std::in_place_index<0>, static_cast<std::int32_t>(v));
+  }
+  if (kind == "float") {
+    std::int64_t v = sqlite3_column_int64(s, 2);
+    if (valueType != SQLITE_INTEGER || v < 0 || v > std::numeric_limits<std::uint32_t>::max()) {
+      why = "the float value of a key is not 32 float bits";
+      return std::nullopt;
+    }
+    return Value(std::in_place_index<1>, std::bit_cast<float>(static_cast<std::uint32_t>(v)));
+  }
+  if (kind == "string") {
+    if (valueType != SQLITE_TEXT && valueType != SQLITE_BLOB) {
+      why = "the string value of a key is not text";
+      return std::nullopt;
+    }
+    const void* bytes =
+        valueType == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(s, 2)) : sqlite3_column_blob(s, 2);
+    std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(s, 2));
+    // a zero-length blob gives null bytes, size 0
+    return Value(std::in_place_index<2>, std::string(static_cast<const char*>(bytes), size));
+  }
+  why = "a key has the unknown kind " + shown(kind);
+  return std::nullopt;
+}
+
+// The row a damaged one was before one bit of its key, its value or its
+// checksum flipped. CRC-32 tells any two single-bit changes of a row this
+// short apart, so at most one candidate can match; more than one would
+// mean more damage than one bit, and then none is taken. Longer rows than
+// this are not tried: the game's are short, and each try costs a checksum.
+constexpr std::size_t kLongestMendedRow = 512;
+
+std::optional<std::pair<std::string, Value>> mendRow(const std::string& key, const Value& value, std::int64_t stored) {
+  if (std::has_single_bit(static_cast<std::uint64_t>(stored) ^ rowChecksum(key, value))) return {{key, value}};
+  const auto* text = std::get_if<std::string>(&value);
+  if (key.size() + (text ? text->size() : 8) > kLongestMendedRow) return std::nullopt;
+  std::optional<std::pair<std::string, Value>> found;
+  int matches = 0;
+  auto consider = [&](const std::string& k, const Value& v) {
+    if (static_cast<std::int64_t>(rowChecksum(k, v)) != stored) return;
+    ++matches;
+    found.emplace(k, v);
+  };
+  auto flipsOf = [](const std::string& bytes, const auto& each) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      for (int bit = 0; bit < 8; ++bit) {
+        std::string flipped = bytes;
+        flipped[i] = static_cast<char>(flipped[i] ^ (1 << bit));
+        each(flipped);
+      }
+    }
+  };
+  flipsOf(key, [&](const std::string& k) { consider(k, value); });
+  if (text) {
+    flipsOf(*text, [&](const std::string& t) { consider(key, Value(std::in_place_index<2>, t)); });
+  } else {
+    // the number as the file holds it, up to 8 bytes wide
+    const std::int64_t stored64 = std::holds_alternative<std::int32_t>(value)
+                                      ? std::get<std::int32_t>(value)
+                                      : static_cast<std::int64_t>(std::bit_cast<std::uint32_t>(std::get<float>(value)));
+    for (int bit = 0; bit < 64; ++bit) {
+      const std::int64_t n =
+          static_cast<std::int64_t>(static_cast<std::uint64_t>(stored64) ^ (std::uint64_t{1} << bit));
+      if (std::holds_alternative<std::int32_t>(value)) {
+        if (n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max())
+          consider(key, Value(std::in_place_index<0>, static_cast<std::int32_t>(n)));
+      } else if (n >= 0 && n <= std::numeric_limits<std::uint32_t>::max()) {
+        consider(key, Value(std::in_place_index<1>, std::bit_cast<float>(static_cast<std::uint32_t>(n))));
+      }
+    }
+  }
+  if (matches != 1) return std::nullopt;
+  return found;
+}
+
+// Reads every row of our table. A row that is not a valid entry, or that
+// does not match its checksum, is damaged: it is counted and left out
+// (unless mendRow finds it again), and the first such reason kept. Bad with
+// the intact and mended rows when any was damaged.
 Inspection loadRows(sqlite3* db, Inspection result) {
+  const bool checked = result.version >= kSchemaVersion;
   StmtPtr stmt;
-  int rc = prepare(db, "SELECT key, kind, value FROM entries", stmt);
+  int rc = prepare(
+      db, checked ? "SELECT key, kind, value, checksum FROM entries" : "SELECT key, kind, value FROM entries", stmt);
   if (rc != SQLITE_OK) {
     if (isDamage(rc)) return fromSqliteError(db, rc, "reading the store failed");
     return bad("its table does not have the store's columns (" + sqliteMessage(db, rc) + ")");
   }
+  std::string firstDamage;
+  std::size_t rows = 0, mended = 0;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     sqlite3_stmt* s = stmt.get();
+    ++rows;
+    std::string why;
+    std::optional<Value> value;
     if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_TEXT) {
-      return bad("a row has a key or kind that is not text");
+      why = "a row has a key or kind that is not text";
+    } else {
+      value = rowValue(s, why);
     }
     const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
-    const char* kindText = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    std::string_view kind(kindText, static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
-    int valueType = sqlite3_column_type(s, 2);
-    Value value;
-    if (kind == "int") {
-      std::int64_t v = sqlite3_column_int64(s, 2);
-      if (valueType != SQLITE_INTEGER || v < std::numeric_limits<std::int32_t>::min() ||
-          v > std::numeric_limits<std::int32_t>::max()) {
-        return bad("the int value of a key is not a 32-bit integer");
+    std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+    if (value && checked &&
+        (sqlite3_column_type(s, 3) != SQLITE_INTEGER ||
+         sqlite3_column_int64(s, 3) != static_cast<std::int64_t>(rowChecksum(key, *value)))) {
+      why = "a key or its value does not match its checksum";
+      auto found =
+          sqlite3_column_type(s, 3) == SQLITE_INTEGER ? mendRow(key, *value, sqlite3_column_int64(s, 3)) : std::nullopt;
+      if (found && result.values.count(found->first) == 0) {
+        ++mended;
+        ++result.damagedRows;
+        if (firstDamage.empty()) firstDamage = why;
+        result.values.emplace(std::move(found->first), std::move(found->second));
+        continue;
       }
-      value = static_cast<std::int32_t>(v);
-    } else if (kind == "float") {
-      std::int64_t v = sqlite3_column_int64(s, 2);
-      if (valueType != SQLITE_INTEGER || v < 0 || v > std::numeric_limits<std::uint32_t>::max()) {
-        return bad("the float value of a key is not 32 float bits");
-      }
-      value = std::bit_cast<float>(static_cast<std::uint32_t>(v));
-    } else if (kind == "string") {
-      if (valueType != SQLITE_TEXT && valueType != SQLITE_BLOB) return bad("the string value of a key is not text");
-      const void* bytes =
-          valueType == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(s, 2)) : sqlite3_column_blob(s, 2);
-      std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(s, 2));
-      value = std::string(static_cast<const char*>(bytes), size);  // a zero-length blob gives null bytes, size 0
-    } else {
-      return bad("a key has the unknown kind " + shown(kind));
+      value.reset();
     }
-    if (!result.values.emplace(std::move(key), std::move(value)).second) return bad("a key appears twice");
+    if (!value) {
+      ++result.damagedRows;
+      if (firstDamage.empty()) firstDamage = why;
+      continue;
+    }
+    if (!result.values.emplace(std::move(key), std::move(*value)).second) return bad("a key appears twice");
   }
   if (rc != SQLITE_DONE) return fromSqliteError(db, rc, "reading the store failed");
+  if (result.damagedRows > 0) {
+    std::string mendedText;
+    if (mended > 0)
+      mendedText = "; " +
+                   (mended == result.damagedRows ? std::string(mended == 1 ? "it" : "all") : std::to_string(mended)) +
+                   (mended == 1 ? " was" : " were") + " mended by its checksum";
+    Inspection damaged = bad(std::to_string(result.damagedRows) + " of its " + std::to_string(rows) +
+                             (rows == 1 ? " value" : " values") + (result.damagedRows == 1 ? " is" : " are") +
+                             " damaged: " + firstDamage + mendedText);
+    damaged.values = std::move(result.values);
+    damaged.damagedRows = result.damagedRows;
+    damaged.version = result.version;
+    return damaged;
+  }
   return result;
 }
 
@@ -305,9 +462,18 @@ Inspection inspect(const std::filesystem::path& file) {
     return result;
   }
   if (appId != kApplicationId) return bad("it is a SQLite database of another program");
-  if (version > kSchemaVersion)
-    return bad("it was written by a newer version of the game (format " + std::to_string(version) + ")");
-  if (version != kSchemaVersion) return bad("its format version " + std::to_string(version) + " is unknown");
+  if (version > kSchemaVersion) {
+    // A newer game's progress: an older game must neither read it as
+    // damaged nor write to it.
+    Inspection newer;
+    newer.verdict = Inspection::Verdict::Newer;
+    newer.reason =
+        "format " + std::to_string(version) + ", this Lift Siege reads up to format " + std::to_string(kSchemaVersion);
+    newer.version = version;
+    return newer;
+  }
+  if (version != kSchemaVersion && version != kUncheckedVersion)
+    return bad("its format version " + std::to_string(version) + " is unknown");
 
   // The full check, not quick_check: only it compares the index with the
   // rows, and flipped bytes that leave every page well-formed show there
@@ -331,9 +497,65 @@ Inspection inspect(const std::filesystem::path& file) {
   if (ourTables != 1 || objects != 1) return bad("its tables are not the store's");
 
   result.verdict = Inspection::Verdict::Ours;
+  result.version = version;
   result = loadRows(db.get(), std::move(result));
   if (result.verdict == Inspection::Verdict::Ours) result.db = std::move(db);
   return result;
+}
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL,"
+    " checksum INTEGER NOT NULL) WITHOUT ROWID;";
+
+// Writes the rows of `keys` (each in `values`) inside the caller's transaction.
+template <typename Keys>
+int insertRows(sqlite3* db, const Keys& keys, const std::map<std::string, Value, std::less<>>& values) {
+  StmtPtr stmt;
+  int rc = prepare(db, "INSERT OR REPLACE INTO entries(key, kind, value, checksum) VALUES(?1, ?2, ?3, ?4)", stmt);
+  for (auto it = keys.begin(); rc == SQLITE_OK && it != keys.end(); ++it) {
+    const std::string& key = *it;
+    const Value& value = values.at(key);
+    sqlite3_stmt* s = stmt.get();
+    rc = sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(s, 2, kKindNames[value.index()], -1, SQLITE_STATIC);
+    if (rc == SQLITE_OK) {
+      if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        rc = sqlite3_bind_int64(s, 3, *i);
+      } else if (const auto* f = std::get_if<float>(&value)) {
+        rc = sqlite3_bind_int64(s, 3, std::bit_cast<std::uint32_t>(*f));
+      } else {
+        const std::string& text = std::get<std::string>(value);
+        // A non-null pointer even for "", so the value is '' and not NULL.
+        rc = sqlite3_bind_text64(s, 3, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+      }
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(s, 4, rowChecksum(key, value));
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(s);
+      rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+  }
+  return rc;
+}
+
+// A store of the format before checksums, rewritten in the current format
+// in one transaction: a kill on the way leaves the old one as it was.
+std::string upgrade(sqlite3* db, const std::map<std::string, Value, std::less<>>& values) {
+  std::string script = std::string("BEGIN IMMEDIATE; DROP TABLE entries;") + kCreateTable;
+  int rc = exec(db, script.c_str());
+  if (rc == SQLITE_OK) {
+    std::vector<std::string> keys;
+    for (const auto& entry : values) keys.push_back(entry.first);
+    rc = insertRows(db, keys, values);
+  }
+  std::string done = "PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+  if (rc == SQLITE_OK) rc = exec(db, done.c_str());
+  if (rc == SQLITE_OK) return {};
+  std::string why = "upgrading the store to the current format failed: " + sqliteMessage(db, rc);
+  if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+  return why;
 }
 
 // Journal and schema for a file found Ours or Fresh. Empty on success, else
@@ -352,16 +574,13 @@ std::string prepareForUse(sqlite3* db, bool fresh, bool& damaged) {
   if ((rc = exec(db, "PRAGMA synchronous = FULL")) != SQLITE_OK)
     return "setting synchronous mode failed: " + sqliteMessage(db, rc);
   if (fresh) {
-    std::string schema =
-        "BEGIN IMMEDIATE;"
-        "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL) WITHOUT ROWID;"
-        "PRAGMA application_id = " +
-        std::to_string(kApplicationId) +
-        ";"
-        "PRAGMA user_version = " +
-        std::to_string(kSchemaVersion) +
-        ";"
-        "COMMIT;";
+    std::string schema = std::string("BEGIN IMMEDIATE;") + kCreateTable +
+                         "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                         ";"
+                         "PRAGMA user_version = " +
+                         std::to_string(kSchemaVersion) +
+                         ";"
+                         "COMMIT;";
     if ((rc = exec(db, schema.c_str())) != SQLITE_OK) {
       std::string why = "creating the store failed: " + sqliteMessage(db, rc);
       exec(db, "ROLLBACK");
@@ -372,7 +591,14 @@ std::string prepareForUse(sqlite3* db, bool fresh, bool& damaged) {
   // but cannot take a write (full disk, a folder that refuses the log file,
   // a log file that is not one) shows now, before the player plays, and not
   // at the first Save when the run is already lost.
-  std::string probe = "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+  // The version the file has is written back: an older format stays marked
+  // as such until its upgrade has committed.
+  std::int64_t version = 0;
+  if ((rc = queryInt(db, "PRAGMA user_version", version)) != SQLITE_OK) {
+    damaged = isDamage(rc);
+    return "reading its header failed: " + sqliteMessage(db, rc);
+  }
+  std::string probe = "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(version) + "; COMMIT;";
   if ((rc = exec(db, probe.c_str())) != SQLITE_OK) {
     std::string why = "a test write failed: " + sqliteMessage(db, rc);
     damaged = isDamage(rc);
@@ -383,71 +609,30 @@ std::string prepareForUse(sqlite3* db, bool fresh, bool& damaged) {
   return {};
 }
 
-// inspect, then prepareForUse on a usable file: the verdict after both.
+// inspect, then prepareForUse on a usable file (upgrading an older
+// format): the verdict after both.
 Inspection inspectAndPrepare(const std::filesystem::path& file) {
   Inspection found = inspect(file);
   if (found.verdict != Inspection::Verdict::Ours && found.verdict != Inspection::Verdict::Fresh) return found;
   bool damaged = false;
   std::string why = prepareForUse(found.db.get(), found.verdict == Inspection::Verdict::Fresh, damaged);
+  if (why.empty() && found.verdict == Inspection::Verdict::Ours && found.version == kUncheckedVersion)
+    why = upgrade(found.db.get(), found.values);
   if (why.empty()) return found;
   found.db.reset();
   return damaged ? bad(why) : failed(why);  // both make it one line
 }
 
-// ---- moving a bad file aside ---------------------------------------------
-
-constexpr const char* kCompanions[] = {"-wal", "-journal", "-shm"};
-
-bool pathTaken(const std::filesystem::path& p) {
+// The log and index SQLite keeps beside an open store, as they are now.
+void recordCompanions(State& st) {
+  FileId id;
   std::error_code ec;
-  // An unreadable status (type none) counts as taken: never risk a name.
-  return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found;
-}
-
-// rename that never replaces an existing file. 0, or an errno value.
-int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  int err = errno;
-  if (err != EINVAL && err != ENOSYS) return err;
-#endif
-  // File system without RENAME_NOREPLACE: link fails on an existing name.
-  if (::link(from.c_str(), to.c_str()) != 0) return errno;
-  if (::unlink(from.c_str()) != 0) return errno;
-  return 0;
-}
-
-std::filesystem::path withSuffix(const std::filesystem::path& p, const char* suffix) {
-  std::filesystem::path r = p;
-  r += suffix;
-  return r;
-}
-
-// Renames `file` to `<file>.corrupt-N` and its companions to
-// `<file>.corrupt-N-wal` etc. Empty on success, else why not.
-std::string moveAside(const std::filesystem::path& file, std::filesystem::path& movedTo) {
-  for (int n = 1; n < 100000; ++n) {
-    std::filesystem::path target = withSuffix(file, (".corrupt-" + std::to_string(n)).c_str());
-    bool taken = pathTaken(target);
-    for (const char* c : kCompanions) taken = taken || pathTaken(withSuffix(target, c));
-    if (taken) continue;
-    int err = renameNoReplace(file, target);
-    if (err == EEXIST) continue;
-    if (err != 0) return "moving it to " + target.string() + " failed: " + std::strerror(err);
-    movedTo = target;
-    std::string stuck;
-    for (const char* c : kCompanions) {
-      std::filesystem::path companion = withSuffix(file, c);
-      if (!pathTaken(companion)) continue;
-      if (int e = renameNoReplace(companion, withSuffix(target, c)); e != 0) {
-        stuck += (stuck.empty() ? "" : ", ") + companion.string() + " (" + std::strerror(e) + ")";
-      }
-    }
-    // A journal left behind would be replayed into the new store.
-    if (!stuck.empty()) return "it was moved to " + target.string() + " but its companion files could not be: " + stuck;
-    return {};
-  }
-  return "no free name to move it to";
+  std::filesystem::path real = std::filesystem::canonical(st.file, ec);
+  if (ec) real = st.file;
+  st.walPath = withSuffix(real, "-wal");
+  st.shmPath = withSuffix(real, "-shm");
+  st.walId = fileIdOf(st.walPath, id) ? std::optional<FileId>(id) : std::nullopt;
+  st.shmId = fileIdOf(st.shmPath, id) ? std::optional<FileId>(id) : std::nullopt;
 }
 
 // ---- saving ----------------------------------------------------------------
@@ -458,51 +643,130 @@ void reportSaveFailure(State& st, const std::string& why) {
   std::cerr << "liftsiege: saving the store failed (will retry on the next save): " << why << '\n';
 }
 
-void save(State& st) {
-  if (!st.db || st.dirty.empty()) return;
+bool stillAtItsPath(const State& st) {
+  if (st.file.empty()) return true;
+  FileId now;
+  return fileIdOf(st.file, now) && now == st.fileId;
+}
+
+// Removes `path` when it is still the file `id` says (the store's own).
+void removeIfOurs(const std::filesystem::path& path, const std::optional<FileId>& id) {
+  FileId now;
+  if (id && fileIdOf(path, now) && now == *id) ::unlink(path.c_str());
+}
+
+// Makes `<original>.kept-N`, a fresh store file, and opens it as the
+// store's file. Empty on success, else why not.
+std::string openKeptFile(State& st, const std::filesystem::path& original) {
+  std::error_code ec;
+  // beside it, even when its folder was removed with it
+  if (original.has_parent_path()) std::filesystem::create_directories(original.parent_path(), ec);
+  std::string why = "no free name for it";
+  for (int n = 1; n < 100000; ++n) {
+    std::filesystem::path target = withSuffix(original, (".kept-" + std::to_string(n)).c_str());
+    if (pathTaken(target) || pathTaken(withSuffix(target, "-wal")) || pathTaken(withSuffix(target, "-journal")) ||
+        pathTaken(withSuffix(target, kIndexCompanion)))
+      continue;
+    int fd = -1;
+    FileId id;
+    Lock lock = lockStoreFile(target, Create::Exclusive, fd, id, why);
+    if (lock == Lock::Busy || (lock == Lock::Impossible && pathTaken(target))) continue;
+    if (lock != Lock::Taken) return why;
+    Inspection made = inspectAndPrepare(target);
+    if (made.verdict != Inspection::Verdict::Fresh) {
+      unlock(fd);
+      return made.reason;
+    }
+    st.db = std::move(made.db);
+    st.file = target;
+    st.fileId = id;
+    st.lockFd = fd;
+    recordCompanions(st);
+    return {};
+  }
+  return why;
+}
+
+// The store's file is no longer at its path: another file is there (a
+// backup put back), or none. Nothing more goes there. The log and index
+// beside it are the store's own and hold pages of the file that is gone:
+// SQLite would apply them to whatever file has the name now, so they go.
+// Every value (all are in memory) goes to a new file beside it instead.
+void leaveLostFile(State& st) {
+  const std::filesystem::path original = st.lost ? st.lost->file : st.file;
+  const bool gone = !pathTaken(st.file);
+  sqlite3_db_config(st.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  st.db.reset();
+  removeIfOurs(st.walPath, st.walId);
+  removeIfOurs(st.shmPath, st.shmId);
+  unlock(st.lockFd);
+  st.walId.reset();
+  st.shmId.reset();
+  st.file.clear();
+  for (const auto& entry : st.values) st.dirty.insert(entry.first);
+
+  std::string why = openKeptFile(st, original);
+  LostStoreFile lost;
+  lost.file = original;
+  std::string what = "The saved data in " + original.string() +
+                     (gone ? " was deleted" : " was replaced by another file") +
+                     " while the game was running; nothing more was written there";
+  if (why.empty()) {
+    lost.keptIn = st.file;
+    lost.message = what + ", and this run's progress is in " + st.file.string() + " (rename it to " +
+                   original.filename().string() + " to play on with it).";
+  } else {
+    lost.message = what + ", and no file could be made beside it for this run's progress (" + oneLine(why) + ").";
+  }
+  st.lost = std::move(lost);
+}
+
+// One transaction of every changed key. False when the file turned out to
+// have been replaced during it, so that what was written went nowhere.
+bool saveOnce(State& st) {
+  if (!st.db) return true;
+  if (!stillAtItsPath(st)) {
+    leaveLostFile(st);
+    if (!st.db) {
+      reportSaveFailure(st, st.lost->message);
+      return true;
+    }
+  }
+  if (st.dirty.empty()) return true;
   sqlite3* db = st.db.get();
   int rc = exec(db, "BEGIN IMMEDIATE");
-  if (rc != SQLITE_OK) return reportSaveFailure(st, sqliteMessage(db, rc));
-
-  StmtPtr stmt;
-  rc = prepare(db, "INSERT OR REPLACE INTO entries(key, kind, value) VALUES(?1, ?2, ?3)", stmt);
-  for (auto it = st.dirty.begin(); rc == SQLITE_OK && it != st.dirty.end(); ++it) {
-    const std::string& key = *it;
-    const Value& value = st.values.at(key);
-    sqlite3_stmt* s = stmt.get();
-    rc = sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_text(s, 2, kKindNames[value.index()], -1, SQLITE_STATIC);
-    if (rc == SQLITE_OK) {
-      if (const auto* i = std::get_if<std::int32_t>(&value)) {
-        rc = sqlite3_bind_int64(s, 3, *i);
-      } else if (const auto* f = std::get_if<float>(&value)) {
-        rc = sqlite3_bind_int64(s, 3, std::bit_cast<std::uint32_t>(*f));
-      } else {
-        const std::string& text = std::get<std::string>(value);
-        // A non-null pointer even for "", so the value is '' and not NULL.
-        rc = sqlite3_bind_text64(s, 3, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-      }
-    }
-    if (rc == SQLITE_OK) {
-      rc = sqlite3_step(s);
-      rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
-    }
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
+  if (rc != SQLITE_OK) {
+    reportSaveFailure(st, sqliteMessage(db, rc));
+    return true;
   }
+  rc = insertRows(db, st.dirty, st.values);
   if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
   if (rc != SQLITE_OK) {
     std::string why = sqliteMessage(db, rc);
     if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
-    return reportSaveFailure(st, why);
+    reportSaveFailure(st, why);
+    return true;
   }
+  if (!stillAtItsPath(st)) return false;
   st.dirty.clear();
   st.saveFailureReported = false;
+  return true;
+}
+
+void save(State& st) {
+  // a file replaced again and again gets a new file each time, up to a point
+  constexpr int kMostTries = 3;
+  for (int i = 0; i < kMostTries && !saveOnce(st); ++i) {
+  }
 }
 
 void closeStore(State& st) {
   save(st);
   st.db.reset();
+  unlock(st.lockFd);  // after SQLite let go of the file: closing it earlier would drop SQLite's locks
+  st.file.clear();
+  st.walId.reset();
+  st.shmId.reset();
   st.values.clear();
   st.dirty.clear();
   st.open = false;
@@ -602,6 +866,7 @@ OpenReport SavedState::Open(const std::filesystem::path& file) noexcept {
   try {
     State& st = state();
     closeStore(st);
+    st.lost.reset();
     report.file = file;
     if (!st.exitHookInstalled) st.exitHookInstalled = std::atexit(saveAtExit) == 0;
 
@@ -609,28 +874,67 @@ OpenReport SavedState::Open(const std::filesystem::path& file) noexcept {
     if (file.has_parent_path())
       std::filesystem::create_directories(file.parent_path(), ec);  // a failure shows when opening
 
+    auto inUse = [&report, &file] {
+      report.outcome = OpenReport::Outcome::InUse;
+      report.message = "The saved data in " + file.string() +
+                       " is in use by another Lift Siege (perhaps through another data folder that links to it).";
+      return report;
+    };
+    int lockFd = -1;
+    FileId fileId;
+    std::string lockWhy;
+    Lock lock = lockStoreFile(file, Create::IfMissing, lockFd, fileId, lockWhy);
+    if (lock == Lock::Busy) return inUse();
+    if (lock == Lock::Impossible) {
+      report.outcome = OpenReport::Outcome::Failed;
+      report.message = "The saved data in " + file.string() + " cannot be kept (" + oneLine(lockWhy) + ").";
+      return report;
+    }
+    clearLeftovers(file);
+
     Inspection found = inspectAndPrepare(file);
+    if (found.verdict == Inspection::Verdict::Newer) {
+      found.db.reset();
+      unlock(lockFd);
+      report.outcome = OpenReport::Outcome::Newer;
+      report.message = "The saved data in " + file.string() + " was saved by a newer Lift Siege (" + found.reason +
+                       "); it is left as it is.";
+      return report;
+    }
+    std::map<std::string, Value, std::less<>> salvaged;
     if (found.verdict == Inspection::Verdict::Bad) {
       std::string why = found.reason;
+      salvaged = std::move(found.values);
       found.db.reset();
       std::string moveFailure = oneLine(moveAside(file, report.movedTo));
       if (!moveFailure.empty()) {
+        unlock(lockFd);
         report.outcome = OpenReport::Outcome::Failed;
         report.message = "The saved data in " + file.string() + " is corrupt (" + why +
                          ") and could not be moved aside (" + moveFailure + ").";
         return report;
       }
-      found = inspectAndPrepare(file);
+      // the lock goes with the moved file; the new one at the name takes its own
+      int movedLock = std::exchange(lockFd, -1);
+      lock = lockStoreFile(file, Create::IfMissing, lockFd, fileId, lockWhy);
+      unlock(movedLock);
+      if (lock == Lock::Busy) return inUse();
+      found = lock == Lock::Taken ? inspectAndPrepare(file) : failed(lockWhy);
       if (found.verdict == Inspection::Verdict::Fresh) {
         report.outcome = OpenReport::Outcome::MovedAsideCorrupt;
+        std::string kept = salvaged.empty()       ? "the game starts with fresh saved data"
+                           : salvaged.size() == 1 ? "the game goes on with the 1 value kept from it"
+                                                  : "the game goes on with the " + std::to_string(salvaged.size()) +
+                                                        " values kept from it";
         report.message = "The saved data in " + file.string() + " was corrupt (" + why + "); it was moved to " +
-                         report.movedTo.string() + " and the game starts with fresh saved data.";
+                         report.movedTo.string() + " and " + kept + ".";
       } else {
         found = failed("after moving the corrupt file to " + report.movedTo.string() +
                        ", a new one could not be made: " + found.reason);
       }
     }
     if (found.verdict == Inspection::Verdict::Failed) {
+      unlock(lockFd);
       report.outcome = OpenReport::Outcome::Failed;
       report.message = "The saved data in " + file.string() + " cannot be kept (" + found.reason + ").";
       return report;
@@ -640,10 +944,20 @@ OpenReport SavedState::Open(const std::filesystem::path& file) noexcept {
       report.outcome =
           found.verdict == Inspection::Verdict::Ours ? OpenReport::Outcome::Loaded : OpenReport::Outcome::Created;
     }
-    report.keysLoaded = found.values.size();
-    st.values = std::move(found.values);
+    st.values =
+        report.outcome == OpenReport::Outcome::MovedAsideCorrupt ? std::move(salvaged) : std::move(found.values);
+    report.keysLoaded = st.values.size();
     st.db = std::move(found.db);
+    st.file = file;
+    st.fileId = fileId;
+    st.lockFd = lockFd;
+    recordCompanions(st);
     st.open = true;
+    if (report.outcome == OpenReport::Outcome::MovedAsideCorrupt && !st.values.empty()) {
+      // the intact values go into the new file now, not at the next save
+      for (const auto& entry : st.values) st.dirty.insert(entry.first);
+      save(st);
+    }
     report.message = oneLine(std::move(report.message));
   } catch (const std::exception& e) {
     closeStore(state());
@@ -661,6 +975,7 @@ void SavedState::OpenInMemory() noexcept {
   try {
     State& st = state();
     closeStore(st);
+    st.lost.reset();
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbPtr db(raw);
@@ -679,6 +994,14 @@ void SavedState::Close() noexcept {
 }
 
 bool SavedState::IsOpen() noexcept { return state().open; }
+
+std::optional<LostStoreFile> SavedState::LostFile() noexcept {
+  try {
+    return state().lost;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
 
 std::vector<std::string> SavedState::UnsavedKeys() noexcept {
   try {

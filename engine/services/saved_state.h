@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,10 @@ struct OpenReport {
   enum class Outcome {
     Loaded,             ///< an existing store was read
     Created,            ///< no file, or an empty one: a fresh store
-    MovedAsideCorrupt,  ///< the file was not a usable store; it is now at `movedTo`, the store starts empty
+    MovedAsideCorrupt,  ///< the file was damaged; it is now at `movedTo`, and the store starts with the values
+                        ///< that were intact in it (none when the file as a whole was not a usable store)
+    Newer,              ///< a newer game's store: left untouched, do not play
+    InUse,              ///< another game holds the store file, under this name or another: do not play
     Failed,             ///< no store can be kept there (cannot be opened, written or replaced): do not play
   };
 
@@ -45,6 +49,14 @@ struct StoredValue {
   int intValue = 0;
   float floatValue = 0.0f;
   std::string stringValue;
+};
+
+/// The store's file left its path while the store had it open: it was
+/// deleted, or another file (a backup put back) took its name.
+struct LostStoreFile {
+  std::filesystem::path file;    ///< the path the store was opened at
+  std::filesystem::path keptIn;  ///< the new file beside it that holds every value; empty when none could be made
+  std::string message;           ///< one line: what happened, and where the values are
 };
 
 class SavedState {
@@ -67,16 +79,19 @@ class SavedState {
   /// Makes every value written so far durable before returning (one
   /// transaction, synchronous=FULL). Does nothing durable while no file is
   /// open. A failure is reported once on std::cerr and retried by the
-  /// next Save.
+  /// next Save. When the file is no longer the one opened at its path
+  /// (LostFile), nothing is written there: every value goes to a new file
+  /// beside it, where the later Saves go too.
   static void Save() noexcept;
 
   // Lifecycle, for the app and for tests.
 
   /// Closes any open store (saving it), then opens or creates `file` and
   /// loads every key. Values written while no store was open are dropped.
-  /// A file that is not a usable store is renamed to `<file>.corrupt-N`
-  /// (first N whose names are all free; -wal/-journal/-shm companions go
-  /// along), never deleted or overwritten.
+  /// A file that is not a usable store, or has damaged rows, is renamed to
+  /// `<file>.corrupt-N` (first N whose names are all free; -wal/-journal/-shm
+  /// companions go along), never deleted or overwritten; the rows that were
+  /// intact are kept in the new store. The file stays locked until Close.
   static OpenReport Open(const std::filesystem::path& file) noexcept;
 
   /// Closes any open store (saving it), then starts an empty store backed
@@ -88,6 +103,10 @@ class SavedState {
   static void Close() noexcept;
 
   static bool IsOpen() noexcept;
+
+  /// Set when the last opened file was lost while open (see Save), until the
+  /// next Open.
+  static std::optional<LostStoreFile> LostFile() noexcept;
 
   /// Keys whose current value has not reached the file: changed since the
   /// last Save that succeeded (all of them while no file is open), sorted.

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__
 #include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +15,11 @@
 namespace engine {
 
 namespace {
+#ifndef __EMSCRIPTEN__
 // ALSA's own error lines (a machine without a sound card gets a dozen while
 // SDL looks for one) say nothing the one line below does not.
 extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 constexpr int kRate = 44100;
 constexpr int kChunkFrames = 1024;
@@ -28,7 +32,9 @@ SoundDevice::SoundDevice(bool withDevice) {
     reported_ = true;
     return;
   }
+#ifndef __EMSCRIPTEN__
   snd_lib_error_set_handler(quietAlsa);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     runSilent(SDL_GetError());
     return;

@@ -38,6 +38,32 @@ std::optional<std::string_view> attribute(std::string_view element, std::string_
   return std::nullopt;
 }
 
+/// White space as the rasteriser's XML reader knows it.
+bool isXmlSpace(char c) { return isSpace(c) || c == '\v' || c == '\f'; }
+
+/// The <svg> elements of the text as the rasteriser's XML reader meets
+/// them: a tag runs from a '<' to the next '>' (quotes or not), and one that
+/// starts with '/', '!' or '?' is no element (so an <svg> in a comment is
+/// none either). Returns how many there are; `open` and `close` are the '<'
+/// and '>' of the first.
+int findRootElement(std::string_view text, std::size_t& open, std::size_t& close) {
+  int count = 0;
+  for (std::size_t at = text.find('<'); at != std::string_view::npos;) {
+    const std::size_t end = text.find('>', at);
+    if (end == std::string_view::npos) break;
+    std::size_t name = at + 1;
+    while (name < end && isXmlSpace(text[name])) ++name;
+    std::size_t nameEnd = name;
+    while (nameEnd < end && !isXmlSpace(text[nameEnd])) ++nameEnd;
+    if (text.substr(name, nameEnd - name) == "svg" && count++ == 0) {
+      open = at;
+      close = end;
+    }
+    at = text.find('<', end);
+  }
+  return count;
+}
+
 /// Numbers separated by spaces or commas (a "px" after one is allowed).
 int numbers(std::string_view text, float* out, int most) {
   std::string copy(text);
@@ -73,12 +99,19 @@ std::optional<SvgPicture> SvgPicture::load(const std::filesystem::path& file, st
     return std::nullopt;
   }
   const std::string_view text = picture.text_;
-  std::size_t root = text.find("<svg");
-  while (root != std::string_view::npos && root + 4 < text.size() && !isSpace(text[root + 4]) && text[root + 4] != '>')
-    root = text.find("<svg", root + 4);
-  const std::size_t close = root == std::string_view::npos ? root : text.find('>', root);
-  if (close == std::string_view::npos) {
-    why = "no <svg> element";
+  // The rasteriser reads up to the first NUL only, and drops a picture
+  // whose <svg> element it does not see with a size without freeing what it
+  // parsed: every such refusal would leak. So the root element is found the
+  // way the rasteriser finds it, and a picture it would refuse is refused
+  // here, before it gets there.
+  if (text.find('\0') != std::string_view::npos) {
+    why = "the file holds a NUL byte, which no SVG text does";
+    return std::nullopt;
+  }
+  std::size_t root = std::string_view::npos, close = root;
+  if (const int svgElements = findRootElement(text, root, close); svgElements != 1) {
+    why = svgElements == 0 ? "no <svg> element"
+                           : "it has " + std::to_string(svgElements) + " <svg> elements, and only one is drawn";
     return std::nullopt;
   }
   picture.rootEnd_ = close > root && text[close - 1] == '/' ? close - 1 : close;

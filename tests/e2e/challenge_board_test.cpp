@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/services/saved_state.h"
 #include "run_binary.h"
 
 namespace {
@@ -35,26 +36,16 @@ std::optional<int> storedIntOnDisk(const std::filesystem::path& file, const char
 }
 
 /// As if levels had been played: the lifetime kills and some coins, written
-/// into a store the game has made.
+/// into a store the game has made, through the store's own code (its rows
+/// carry checksums that a bare SQL write would not match).
 bool storeIntsOnDisk(const std::filesystem::path& file, int totalKills, int coins) {
-  sqlite3* db = nullptr;
-  bool done = false;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* write = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries(key, kind, value) VALUES(?1, 'int', ?2)", -1, &write,
-                           nullptr) == SQLITE_OK) {
-      done = true;
-      for (const auto& [key, value] : {std::pair{"totalKills", totalKills}, std::pair{"coins", coins}}) {
-        sqlite3_bind_text(write, 1, key, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(write, 2, value);
-        done = done && sqlite3_step(write) == SQLITE_DONE;
-        sqlite3_reset(write);
-      }
-    }
-    sqlite3_finalize(write);
-  }
-  sqlite3_close(db);
-  return done;
+  if (engine::SavedState::Open(file).outcome != engine::OpenReport::Outcome::Loaded) return false;
+  engine::SavedState::SetInt("totalKills", totalKills);
+  engine::SavedState::SetInt("coins", coins);
+  engine::SavedState::Save();
+  const bool saved = engine::SavedState::UnsavedKeys().empty();
+  engine::SavedState::Close();
+  return saved;
 }
 
 TEST(ChallengeBoard, GiftsClaimedOneByOneAndAllTogetherArePaidOnceAcrossVisits) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -250,6 +251,191 @@ TEST(SavedProgress, AClosedPipeOnStderrDoesNotCostTheRun) {
   EXPECT_GT(sqlite3_column_int(stmt, 0), 0) << "the run's values were saved";
   sqlite3_finalize(stmt);
   sqlite3_close(db);
+}
+
+// How many rows of `key` the store file at `file` holds, read by another
+// process's connection.
+int rowsOnDisk(const std::filesystem::path& file, const char* key) {
+  sqlite3* db = nullptr;
+  int rows = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM entries WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(stmt) == SQLITE_ROW) rows = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+// The store's file goes while the game plays: a backup put back over it
+// with mv, the file deleted, the whole folder deleted. The game writes
+// nothing where the file was, says in one line where the run's progress
+// went, and exits 4; a backup put back is left as it was.
+struct LostStoreCase {
+  const char* name;
+  void (*lose)(const std::filesystem::path& data, const std::filesystem::path& backup);
+  const char* what;
+  bool backupStays;
+};
+
+class GameWhoseStoreIsLost : public testing::TestWithParam<LostStoreCase> {};
+
+TEST_P(GameWhoseStoreIsLost, KeepsTheRunBesideItAndExits4) {
+  TempDir dir;
+  const std::filesystem::path data = dir / "data", other = dir / "other";
+  // the backup: another folder's store, from a run of its own
+  auto backupRun = runGame({"--headless", "--quiet", "--scene", "0", "--frames", "1", "--data-dir", other.string()});
+  ASSERT_EQ(backupRun.exitCode, 0) << backupRun.stderrText;
+  const std::filesystem::path backup = other / "store.sqlite";
+  const std::string backupBytes = readFile(backup);
+  auto first = runGame({"--headless", "--quiet", "--scene", "0", "--frames", "1", "--data-dir", data.string()});
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+
+  std::string errPath = (dir / "stderr.txt").string();
+  pid_t pid = spawnGame(
+      {"--headless", "--quiet", "--scene", "Level1", "--seconds", "100000", "--data-dir", data.string()}, errPath);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(waitForOpenStore(data));
+  GetParam().lose(data, backup);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const std::string errors = readFile(errPath);
+  ASSERT_TRUE(WIFEXITED(status)) << errors;
+  EXPECT_EQ(WEXITSTATUS(status), 4) << errors;
+  const std::filesystem::path kept = data / "store.sqlite.kept-1";
+  EXPECT_NE(errors.find(GetParam().what), std::string::npos) << errors;
+  EXPECT_NE(errors.find(kept.string()), std::string::npos) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_EQ(rowsOnDisk(kept, "playerHealth"), 1) << "the level's hearts are in the new file";
+  if (GetParam().backupStays) {
+    EXPECT_EQ(readFile(data / "store.sqlite"), backupBytes) << "not a byte of the backup changed";
+    EXPECT_EQ(rowsOnDisk(data / "store.sqlite", "playerHealth"), 0);
+    auto next = runGame({"--headless", "--quiet", "--scene", "0", "--frames", "1", "--data-dir", data.string()});
+    EXPECT_EQ(next.exitCode, 0) << next.stderrText;
+    EXPECT_EQ(next.stderrText, "") << "the backup opens as it is: nothing corrupt, nothing moved";
+  } else {
+    EXPECT_FALSE(std::filesystem::exists(data / "store.sqlite"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GameWhoseStoreIsLost,
+    testing::Values(LostStoreCase{"BackupMovedOverIt",
+                                  [](const std::filesystem::path& data, const std::filesystem::path& backup) {
+                                    std::filesystem::rename(backup, data / "store.sqlite");
+                                  },
+                                  "was replaced by another file", true},
+                    LostStoreCase{"Deleted",
+                                  [](const std::filesystem::path& data, const std::filesystem::path&) {
+                                    std::filesystem::remove(data / "store.sqlite");
+                                  },
+                                  "was deleted", false},
+                    LostStoreCase{"FolderDeleted",
+                                  [](const std::filesystem::path& data, const std::filesystem::path&) {
+                                    std::filesystem::remove_all(data);
+                                  },
+                                  "was deleted", false}),
+    [](const testing::TestParamInfo<LostStoreCase>& info) { return std::string(info.param.name); });
+
+// A second game is refused on the same store file however it gets there:
+// the folder's lock file deleted under the first, or another data folder
+// whose store is a hard or symbolic link to it.
+struct SecondGameCase {
+  const char* name;
+  // makes the second game's data folder (or frees the first's) and returns it
+  std::filesystem::path (*reach)(const std::filesystem::path& data, const std::filesystem::path& scratch);
+};
+
+class SecondGameOnOneStore : public testing::TestWithParam<SecondGameCase> {};
+
+TEST_P(SecondGameOnOneStore, IsRefusedWithExit3AndTheFirstSavesAll) {
+  TempDir dir;
+  const std::filesystem::path data = dir / "data";
+  auto first = runGame({"--headless", "--quiet", "--scene", "0", "--frames", "1", "--data-dir", data.string()});
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  std::string errPath = (dir / "stderr.txt").string();
+  pid_t pid = spawnGame(
+      {"--headless", "--quiet", "--scene", "Level1", "--seconds", "100000", "--data-dir", data.string()}, errPath);
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(waitForOpenStore(data));
+  const std::filesystem::path secondData = GetParam().reach(data, dir / "second");
+  auto second =
+      runGame({"--headless", "--quiet", "--scene", "Level1", "--frames", "5", "--data-dir", secondData.string()});
+  EXPECT_EQ(second.exitCode, 3) << second.stderrText;
+  EXPECT_NE(second.stderrText.find("in use by another Lift Siege"), std::string::npos) << second.stderrText;
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(errPath);
+  EXPECT_EQ(rowsOnDisk(data / "store.sqlite", "playerHealth"), 1) << "the first game's run is saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SecondGameOnOneStore,
+    testing::Values(SecondGameCase{"LockFileDeleted",
+                                   [](const std::filesystem::path& data, const std::filesystem::path&) {
+                                     std::filesystem::remove(data / "instance.lock");
+                                     return data;
+                                   }},
+                    SecondGameCase{"HardLinkedFromAnotherFolder",
+                                   [](const std::filesystem::path& data, const std::filesystem::path& second) {
+                                     std::filesystem::create_directories(second);
+                                     std::filesystem::create_hard_link(data / "store.sqlite", second / "store.sqlite");
+                                     return second;
+                                   }},
+                    SecondGameCase{"SymlinkedFromAnotherFolder",
+                                   [](const std::filesystem::path& data, const std::filesystem::path& second) {
+                                     std::filesystem::create_directories(second);
+                                     std::filesystem::create_symlink(data / "store.sqlite", second / "store.sqlite");
+                                     return second;
+                                   }}),
+    [](const testing::TestParamInfo<SecondGameCase>& info) { return std::string(info.param.name); });
+
+// A store written by a newer game is refused and left byte for byte.
+TEST(SavedProgress, ANewerGamesStoreIsRefusedWithExit3AndUntouched) {
+  TempDir data;
+  auto first =
+      runGame({"--headless", "--quiet", "--scene", "Level1", "--frames", "5", "--data-dir", data.path().string()});
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  auto bump = e2e::runProgram({"sqlite3", (data / "store.sqlite").string(), "PRAGMA user_version = 3;"});
+  ASSERT_EQ(bump.exitCode, 0) << bump.stderrText;
+  const std::string before = readFile(data / "store.sqlite");
+  auto result =
+      runGame({"--headless", "--quiet", "--scene", "Level1", "--frames", "5", "--data-dir", data.path().string()});
+  EXPECT_EQ(result.exitCode, 3) << result.stderrText;
+  EXPECT_NE(result.stderrText.find("saved by a newer Lift Siege"), std::string::npos) << result.stderrText;
+  EXPECT_EQ(readFile(data / "store.sqlite"), before);
+  EXPECT_FALSE(std::filesystem::exists(data / "store.sqlite.corrupt-1"));
+}
+
+// The data folder reached through a bind mount: names the game makes there
+// later (its log, its index) are refused as outputs like the store itself.
+TEST(SavedProgress, AnOutputOnTheStoresLogThroughABindMountIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  TempDir dir;
+  const std::filesystem::path data = dir / "data", bound = dir / "bound";
+  auto first = runGame({"--headless", "--quiet", "--scene", "Level1", "--frames", "5", "--data-dir", data.string()});
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  std::filesystem::create_directories(bound);
+  if (std::system(("mount --bind " + data.string() + " " + bound.string() + " 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "cannot bind-mount here";
+  const std::string before = readFile(data / "store.sqlite");
+  for (const char* option : {"--log", "--record", "--dump-store", "--screenshot"}) {
+    for (const char* name : {"store.sqlite-wal", "store.sqlite-shm", "store.sqlite"}) {
+      auto result = runGame({"--headless", "--quiet", "--scene", "Level1", "--frames", "5", "--data-dir", data.string(),
+                             option, (bound / name).string()});
+      EXPECT_EQ(result.exitCode, 2) << option << " " << name << ": " << result.stderrText;
+      EXPECT_NE(result.stderrText.find("saved progress"), std::string::npos) << result.stderrText;
+    }
+  }
+  EXPECT_EQ(std::system(("umount " + bound.string()).c_str()), 0);
+  EXPECT_EQ(readFile(data / "store.sqlite"), before);
 }
 
 }  // namespace

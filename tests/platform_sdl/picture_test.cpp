@@ -42,9 +42,10 @@ class PictureTest : public ::testing::Test {
   }
   PictureLibrary shipped() { return PictureLibrary(renderer_, LIFTSIEGE_SHIPPED_PICTURES); }
   /// A folder of its own with the given files.
-  std::filesystem::path folderWith(std::initializer_list<std::pair<const char*, const char*>> files) {
+  std::filesystem::path folderWith(std::initializer_list<std::pair<const char*, std::string>> files) {
     folder_ = sdl_test::tempFolder("pictures");
-    for (const auto& [name, text] : files) std::ofstream(folder_ / name) << text;
+    for (const auto& [name, text] : files)
+      std::ofstream(folder_ / name, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
     return folder_;
   }
   glm::ivec4 pixel(int x, int y) const {
@@ -262,14 +263,20 @@ TEST_F(PictureTest, APictureThatCannotBeShownIsAPlaceholderAndOneLine) {
                          folderWith({{"broken.svg", "<svg viewBox=\"0 0 10"},
                                      {"notsvg.svg", "\x89PNG\r\n\x1a\n binary"},
                                      {"sizeless.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>"},
-                                     {"oddfit.svg", "<svg viewBox=\"0 0 10 10\" data-fit=\"wobble\"><rect/></svg>"}}));
+                                     {"oddfit.svg", "<svg viewBox=\"0 0 10 10\" data-fit=\"wobble\"><rect/></svg>"},
+                                     // the rasteriser would see another root than the one sized here, and
+                                     // leak what it parsed when it refused it
+                                     {"commented.svg", "<!-- <svg viewBox=\"0 0 10 10\"> --><svg><rect/></svg>"},
+                                     {"nested.svg", "<svg viewBox=\"0 0 10 10\"><svg width=\"0\"/><rect/></svg>"},
+                                     {"nul.svg", std::string("<svg viewBox=\"0 0 10 10\">\0<rect/></svg>", 39)}}));
   struct Case {
     const char* name;
     const char* saying;
   };
   for (Case c : {Case{"dragon", "no picture named 'dragon': drawn as a plain rounded rect"},
                  Case{"broken", "the picture 'broken' cannot be used"}, Case{"notsvg", "no <svg> element"},
-                 Case{"sizeless", "no viewBox"}, Case{"oddfit", "wobble"},
+                 Case{"sizeless", "no viewBox"}, Case{"oddfit", "wobble"}, Case{"commented", "no viewBox"},
+                 Case{"nested", "2 <svg> elements"}, Case{"nul", "NUL byte"},
                  Case{"../pictures/broken", "not a plain file name"}}) {
     log_.clearCaptured();
     for (int frame = 0; frame < 3; ++frame) {

@@ -17,10 +17,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <random>
 #include <string>
@@ -105,6 +108,8 @@ std::string integrityOf(const std::filesystem::path& file) {
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW)
       verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    else
+      verdict = std::string("cannot check: ") + sqlite3_errmsg(db);
     sqlite3_finalize(stmt);
   }
   sqlite3_close(db);
@@ -192,6 +197,95 @@ TEST(CrashHarness, EveryConfirmedValueSurvivesSigkillAtRandomMoments) {
   EXPECT_GT(killsMidWriting, kills / 2);
   std::cout << "  " << kills << " kills, " << done << " bursts kept, " << killsMidWriting
             << " kills after at least one confirmed Save\n";
+}
+
+// A store of the format before checksums is rewritten in the current one
+// when it is first opened; a kill at any moment of that leaves either the
+// old file or the new one, with every value.
+TEST(CrashHarness, AnUpgradeKilledAtRandomMomentsLosesNoValue) {
+  const int kills = std::max(1, envInt("LIFTSIEGE_CRASH_KILLS", 1000) / 10);
+  constexpr int kOldKeys = 300;
+  test_support::TempDir dir;
+  std::filesystem::path file = engine::storeFileIn(dir.path());
+  std::mt19937 random(static_cast<unsigned>(envInt("LIFTSIEGE_CRASH_SEED", 1)));
+  SavedState::Close();
+  // the old store, made once
+  std::string script =
+      "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL) WITHOUT ROWID;"
+      "PRAGMA application_id = 1280526663; PRAGMA user_version = 1; BEGIN;";
+  for (int i = 0; i < kOldKeys; ++i)
+    script += "INSERT INTO entries VALUES('k" + std::to_string(i) + "', 'int', " + std::to_string(i * 7) + ");";
+  script += "COMMIT;";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  const std::string oldStore = test_support::readFile(file);
+
+  // The child opens the store, says when Open has returned, and waits.
+  auto startChild = [&file](int& doneFd) {
+    int fds[2];
+    if (::pipe(fds) != 0) return pid_t{-1};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      SavedState::Open(file);
+      if (::write(fds[1], "d", 1) != 1) ::_exit(4);
+      ::pause();
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    doneFd = fds[0];
+    return pid;
+  };
+  auto reset = [&] {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry);
+    test_support::writeFile(file, oldStore);
+  };
+  // how long a whole Open with its upgrade takes here: the kills fall within it
+  reset();
+  int doneFd = -1;
+  auto started = std::chrono::steady_clock::now();
+  pid_t timed = startChild(doneFd);
+  ASSERT_GT(timed, 0);
+  char done = 0;
+  ASSERT_EQ(::read(doneFd, &done, 1), 1);
+  const auto openTime =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  ::close(doneFd);
+  ::kill(timed, SIGKILL);
+  ::waitpid(timed, nullptr, 0);
+
+  int upgradedByTheChild = 0;
+  for (int kill = 0; kill < kills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill + 1));
+    reset();
+    pid_t pid = startChild(doneFd);
+    ASSERT_GT(pid, 0);
+    ::usleep(std::uniform_int_distribution<unsigned>(0, static_cast<unsigned>(openTime.count() * 5 / 4))(random));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::close(doneFd);
+    // A connection that may write: a kill before the log was switched on
+    // leaves a journal to roll back, which a read-only one cannot.
+    sqlite3* check = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &check), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(check, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 2)
+      ++upgradedByTheChild;
+    sqlite3_finalize(stmt);
+    sqlite3_close(check);
+    // Open's own full integrity check moves a damaged file aside: Loaded says it passed
+    OpenReport report = SavedState::Open(file);
+    ASSERT_EQ(report.outcome, OpenReport::Outcome::Loaded) << report.message;
+    ASSERT_EQ(report.keysLoaded, static_cast<std::size_t>(kOldKeys));
+    for (int i = 0; i < kOldKeys; ++i) ASSERT_EQ(SavedState::GetInt("k" + std::to_string(i), -1), i * 7);
+    SavedState::Close();
+  }
+  std::cout << "  " << kills << " kills within an open of " << openTime.count() << " us, " << upgradedByTheChild
+            << " after the child's upgrade had committed\n";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -96,6 +97,10 @@ TEST(DataDirTest, TheStoresFilesAreKeptFilesByNameThroughLinksAndHardLinks) {
   std::filesystem::create_symlink(data / "store.sqlite", dir / "link");
   std::filesystem::create_hard_link(data / "store.sqlite", dir / "hard");
   test_support::writeFile(dir / "other", "x");
+  // the folder under another name, and links to names the game makes later
+  std::filesystem::create_directory_symlink(data, dir / "alias");
+  std::filesystem::create_symlink(data / "store.sqlite-wal", dir / "dangling");
+  std::filesystem::create_symlink(dir / "dangling", dir / "chain");
   struct Case {
     std::filesystem::path output;
     bool kept;
@@ -110,6 +115,13 @@ TEST(DataDirTest, TheStoresFilesAreKeptFilesByNameThroughLinksAndHardLinks) {
       {data / "sub" / ".." / "store.sqlite", true},
       {dir / "link", true},
       {dir / "hard", true},
+      {data / "store.sqlite.kept-1", true},
+      {dir / "alias" / "store.sqlite-wal", true},
+      {dir / "alias" / "store.sqlite-shm", true},
+      {dir / "alias" / "sub" / ".." / "instance.lock", true},
+      {dir / "dangling", true},
+      {dir / "chain", true},
+      {dir / "alias" / "dump.json", false},
       {data / "dump.json", false},
       {data / "store.sqlite.json", false},
       {data / "sub" / "store.sqlite", false},
@@ -124,6 +136,30 @@ TEST(DataDirTest, TheStoresFilesAreKeptFilesByNameThroughLinksAndHardLinks) {
   EXPECT_TRUE(engine::isKeptFile("store.sqlite", data));
   EXPECT_TRUE(engine::isKeptFile("./instance.lock", "."));
   std::filesystem::current_path(before);
+}
+
+}  // namespace
+
+namespace {
+
+// A bind mount shows the data folder at another path with the same device
+// and inode: names made there later (the log, the index) are the store's.
+TEST(DataDirTest, TheStoresFilesAreKeptFilesThroughABindMount) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  test_support::TempDir dir;
+  std::filesystem::path data = dir / "data", bound = dir / "bound";
+  std::filesystem::create_directories(data);
+  std::filesystem::create_directories(bound);
+  test_support::writeFile(data / "store.sqlite", "store");
+  std::string mount = "mount --bind " + data.string() + " " + bound.string() + " 2>/dev/null";
+  if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "cannot bind-mount here";
+  for (const char* name :
+       {"store.sqlite", "store.sqlite-wal", "store.sqlite-shm", "store.sqlite.corrupt-1", "instance.lock"}) {
+    EXPECT_TRUE(engine::isKeptFile(bound / name, data)) << name;
+  }
+  EXPECT_FALSE(engine::isKeptFile(bound / "dump.json", data));
+  std::string unmount = "umount " + bound.string();
+  EXPECT_EQ(std::system(unmount.c_str()), 0);
 }
 
 }  // namespace

@@ -261,6 +261,16 @@ TEST_F(SavedStateTest, CloseSavesWhatWasNotSavedYet) {
   EXPECT_EQ(SavedState::GetInt("playerHealth", 4), 3);
 }
 
+std::string pragmaText(sqlite3* db, const char* sql) {
+  sqlite3_stmt* stmt = nullptr;
+  std::string out;
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+    out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  }
+  sqlite3_finalize(stmt);
+  return out;
+}
+
 // Another connection changes a row behind the store's back; a later Save that
 // did not touch that key must leave it alone.
 TEST_F(SavedStateTest, SaveWritesOnlyKeysChangedSinceTheLastSave) {
@@ -278,19 +288,12 @@ TEST_F(SavedStateTest, SaveWritesOnlyKeysChangedSinceTheLastSave) {
   SavedState::SetInt("untouched", 1);  // the same value again is no change
   SavedState::SetInt("changed", 5);
   SavedState::Save();
-  reopen(file);
-  EXPECT_EQ(SavedState::GetInt("untouched", 0), 2);
-  EXPECT_EQ(SavedState::GetInt("changed", 0), 5);
-}
-
-std::string pragmaText(sqlite3* db, const char* sql) {
-  sqlite3_stmt* stmt = nullptr;
-  std::string out;
-  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-    out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-  }
-  sqlite3_finalize(stmt);
-  return out;
+  // read behind the store's back too: the row changed there no longer
+  // matches its checksum, and reopening would set it aside as damaged
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  EXPECT_EQ(pragmaText(other, "SELECT value FROM entries WHERE key = 'untouched'"), "2");
+  EXPECT_EQ(pragmaText(other, "SELECT value FROM entries WHERE key = 'changed'"), "5");
+  sqlite3_close(other);
 }
 
 TEST_F(SavedStateTest, TheFileUsesAWriteAheadLogAndHasTheStoresMarks) {
@@ -302,7 +305,7 @@ TEST_F(SavedStateTest, TheFileUsesAWriteAheadLogAndHasTheStoresMarks) {
   ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
   EXPECT_EQ(pragmaText(other, "PRAGMA journal_mode"), "wal");
   EXPECT_EQ(pragmaText(other, "PRAGMA application_id"), std::to_string(0x4C534947));
-  EXPECT_EQ(pragmaText(other, "PRAGMA user_version"), "1");
+  EXPECT_EQ(pragmaText(other, "PRAGMA user_version"), "2");
   EXPECT_EQ(pragmaText(other, "SELECT kind || '=' || value FROM entries WHERE key = 'coins'"), "int=1");
   sqlite3_close(other);
 }
@@ -486,6 +489,9 @@ struct CorruptCase {
   void (*make)(const std::filesystem::path& file);
   const char* reason;  // part of the message
   bool hasWal = false;
+  // values that were intact and are kept: a damaged row leaves the others,
+  // a damaged file leaves none
+  std::size_t intact = 0;
 };
 
 const CorruptCase kCorruptCases[] = {
@@ -514,39 +520,60 @@ const CorruptCase kCorruptCases[] = {
     {"a store with an unknown kind",
      [](const std::filesystem::path& f) {
        makeStore(f, 1);
-       sqliteExec(f, "INSERT INTO entries VALUES('coins', 'bool', 1);");
+       sqliteExec(f, "INSERT INTO entries VALUES('coins', 'bool', 1, 0);");
      },
-     "unknown kind"},
+     "unknown kind", false, 1},
     {"a store whose damaged kind holds control and non-ASCII bytes (shown escaped)",
      [](const std::filesystem::path& f) {
        makeStore(f, 1);
-       sqliteExec(f, "INSERT INTO entries VALUES('coins', 'i' || char(27) || '[2J' || char(244), 1);");
+       sqliteExec(f, "INSERT INTO entries VALUES('coins', 'i' || char(27) || '[2J' || char(244), 1, 0);");
      },
-     "unknown kind 'i\\x1b[2J\\xc3\\xb4'"},
+     "unknown kind 'i\\x1b[2J\\xc3\\xb4'", false, 1},
     {"a store with an int that is not 32-bit",
      [](const std::filesystem::path& f) {
        makeStore(f, 1);
-       sqliteExec(f, "INSERT INTO entries VALUES('coins', 'int', 4294967296);");
+       sqliteExec(f, "INSERT INTO entries VALUES('coins', 'int', 4294967296, 0);");
      },
-     "not a 32-bit integer"},
+     "not a 32-bit integer", false, 1},
     {"a store with an int stored as text",
      [](const std::filesystem::path& f) {
        makeStore(f, 1);
-       sqliteExec(f, "INSERT INTO entries VALUES('coins', 'int', 'five');");
+       sqliteExec(f, "INSERT INTO entries VALUES('coins', 'int', 'five', 0);");
      },
-     "not a 32-bit integer"},
+     "not a 32-bit integer", false, 1},
     {"a store with an extra table",
      [](const std::filesystem::path& f) {
        makeStore(f, 1);
        sqliteExec(f, "CREATE TABLE other(x);");
      },
      "tables are not the store's"},
-    {"a store from a newer version",
+    {"a key renamed behind the store's back",
      [](const std::filesystem::path& f) {
-       makeStore(f, 1);
-       sqliteExec(f, "PRAGMA user_version = 2;");
+       makeStore(f, 3);
+       sqliteExec(f, "UPDATE entries SET key = 'kez1' WHERE key = 'key1';");
      },
-     "newer version"},
+     "1 of its 3 values is damaged: a key or its value does not match its checksum", false, 2},
+    {"a key one bit away from its own (y to x), found again by its checksum",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 3);
+       sqliteExec(f, "UPDATE entries SET key = 'kex1' WHERE key = 'key1';");
+     },
+     "1 of its 3 values is damaged: a key or its value does not match its checksum; it was mended", false, 3},
+    {"a value changed behind the store's back",
+     [](const std::filesystem::path& f) {
+       makeStore(f, 3);
+       sqliteExec(f, "UPDATE entries SET value = 'zzz' WHERE key IN ('key0', 'key2');");
+     },
+     "2 of its 3 values are damaged", false, 1},
+    {"a kind changed with the value still valid for it",
+     [](const std::filesystem::path& f) {
+       SavedState::Open(f);
+       SavedState::SetString("key0", "intact");
+       SavedState::SetInt("coins", 5);
+       SavedState::Close();
+       sqliteExec(f, "UPDATE entries SET kind = 'float' WHERE key = 'coins';");
+     },
+     "does not match its checksum", false, 1},
     {"a store with damaged pages",
      [](const std::filesystem::path& f) {
        makeStore(f, 300);
@@ -608,13 +635,21 @@ TEST_F(SavedStateTest, CorruptFileIsMovedAsideIntactAndTheStoreStartsEmpty) {
       EXPECT_EQ(readFile(expected.string() + "-wal"), walBefore) << "the -wal file goes along";
     }
     EXPECT_TRUE(SavedState::IsOpen());
-    EXPECT_TRUE(SavedState::Dump().empty());
+    EXPECT_EQ(report.keysLoaded, c.intact);
+    nlohmann::json kept = SavedState::Dump();
+    EXPECT_EQ(kept.size(), c.intact);
+    for (const auto& [key, entry] : kept.items()) {
+      // what is kept is what makeStore wrote, and already on disk
+      EXPECT_THAT(key, ::testing::StartsWith("key"));
+      EXPECT_FALSE(entry.contains("unsaved")) << key;
+    }
 
     SavedState::SetInt("coins", 5);
     SavedState::Close();
     OpenReport again = SavedState::Open(f);
     EXPECT_EQ(again.outcome, Outcome::Loaded) << again.message;
     EXPECT_EQ(SavedState::GetInt("coins"), 5);
+    EXPECT_EQ(again.keysLoaded, c.intact + 1);
   }
   SavedState::Close();
   if (const CorruptCase& walCase = kCorruptCases[3]; walCase.hasWal) {

@@ -18,11 +18,14 @@
 
 namespace test_support {
 
-/// A fresh folder /tmp/liftsiege-test-XXXXXX, removed with everything in it.
+/// A fresh folder /tmp/liftsiege-test-XXXXXX (or in `parent` when that is
+/// a folder), removed with everything in it.
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = "/tmp/liftsiege-test-XXXXXX";
+  explicit TempDir(const char* parent = "/tmp") {
+    std::error_code ec;
+    std::string pattern =
+        std::string(std::filesystem::is_directory(parent, ec) ? parent : "/tmp") + "/liftsiege-test-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
   }
