@@ -134,11 +134,12 @@ void buildHealthBar(engine::World& world, engine::Object& owner) {
 // squash, a waddle, a flash) never resize or turn the physics body.
 constexpr const char* kEnemyLook = "Look";
 
-/// A dead enemy darkens, and fades once its blast has thrown it: the body
-/// leaves the picture before it could come to rest under the floor above.
-constexpr float kDeadDarkSeconds = 0.8f;
-constexpr float kDeadFadeStart = 1.2f;
-constexpr float kDeadFadeEnd = 1.8f;
+/// A dead enemy darkens at once and is gone a moment after its blast has
+/// thrown it: the body leaves the picture before it could come to rest
+/// under the floor above. Held colours, so its picture is not tinted anew
+/// every frame.
+constexpr float kDeadDarkSeconds = 0.25f;
+constexpr float kDeadGoneSeconds = 1.5f;
 constexpr glm::vec4 kDeadColour{0.3f, 0.3f, 0.3f, 1.0f};
 
 engine::AnimatorDef enemyAnimations(glm::vec4 colour) {
@@ -152,11 +153,10 @@ engine::AnimatorDef enemyAnimations(glm::vec4 colour) {
   def.state("Attack").clip(engine::ClipDef{}
                                .scale(kEnemyLook, {{0, {1, 1, 1}}, {0.2f, {1.3f, 1.3f, 1}}, {0.5f, {1, 1, 1}}})
                                .event(0.1f, "Jump"));
-  def.state("Dead").clip(
-      engine::ClipDef{}.color(kEnemyLook, {{0, colour},
-                                           {kDeadDarkSeconds, kDeadColour},
-                                           {kDeadFadeStart, kDeadColour},
-                                           {kDeadFadeEnd, glm::vec4(glm::vec3(kDeadColour), 0.0f)}}));
+  def.state("Dead").clip(engine::ClipDef{}.color(kEnemyLook, {{0, colour},
+                                                              {kDeadDarkSeconds, kDeadColour},
+                                                              {kDeadGoneSeconds, kDeadColour},
+                                                              {kDeadGoneSeconds, glm::vec4(0.0f)}}));
   def.transition("Idle", "Walk").whenGreater("moveSpeed", 0.5f);
   def.transition("Walk", "Idle").whenLess("moveSpeed", 0.5f);
   // The death restarts its trigger every frame until the body is removed:
