@@ -18,6 +18,7 @@
 #include "scenes/build_index.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
+#include "scenes/common/text_sizes.h"
 #include "scenes/menus/covered_panel.h"
 #include "scenes/menus/main_menu_gifts.h"
 #include "scenes/menus/main_menu_sound.h"
@@ -118,10 +119,15 @@ engine::Object& counter(engine::World& world, engine::Object& canvas, const std:
   engine::Object& icon = engine::createUiObject(world, name + "Icon", &box,
                                                 engine::UiRectDef::pinned({0, 0.5f}, kCounterIcon, {kCounterInset, 0}));
   icon.addComponent<engine::Image>(engine::ImageDef{.picture = picture, .raycastTarget = false});
-  label(world, name + "Text", box,
-        engine::UiRectDef::pinned({1, 0.5f}, {kCounterSize.x - kCounterIcon.x - 3 * kCounterInset, kCounterSize.y},
-                                  {-kCounterInset, 0}),
-        "0", kCounterFont);
+  engine::Text* number =
+      label(world, name + "Text", box,
+            engine::UiRectDef::pinned({1, 0.5f}, {kCounterSize.x - kCounterIcon.x - 3 * kCounterInset, kCounterSize.y},
+                                      {-kCounterInset, 0}),
+            "0", kCounterFont)
+          .getComponent<engine::Text>();
+  // a rich player's coins read 1.2M rather than shrinking out of sight
+  number->setShrinkToFit(true, kSmallestBodyText);
+  number->setShortenNumbers(true);
   return box;
 }
 
