@@ -64,8 +64,8 @@ constexpr glm::vec2 kSellModeSize{360, 100};
 // The back button in the upper-left corner, as on every menu screen.
 constexpr glm::vec2 kBackCentre{170, 1800};
 constexpr glm::vec2 kBackSize{260, 120};
-// The message line between the windows and the equipment row.
-constexpr glm::vec2 kMessageCentre{540, 800};
+// The message line between the equipment row's names and the bag bar, clear of both headings.
+constexpr glm::vec2 kMessageCentre{540, 457};
 // The bag bar near the bottom: how full the inventory is.
 constexpr glm::vec2 kBarCentre{540, 330};
 constexpr glm::vec2 kBarSize{700, 60};
