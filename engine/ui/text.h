@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/ui_graphic.h"
 
@@ -27,6 +28,10 @@ struct TextDef {
   bool shrinkToFit = false;
   /// In reference pixels; the floor of shrinkToFit.
   int minFontSize = 12;
+  /// A whole number too long for its rect even at minFontSize is drawn
+  /// shortened instead ("1.2M", "481K"; see shortNumber), so it never
+  /// shrinks below that size. Only with shrinkToFit.
+  bool shortenNumbers = false;
 };
 
 /// A text drawn inside its object's UiRect. Lines break at '\n' only; the
@@ -60,6 +65,8 @@ class Text : public UiGraphic {
     shrinkToFit_ = shrink;
     minFontSize_ = minFontSize < 1 ? 1 : minFontSize;
   }
+  bool shortenNumbers() const { return shortenNumbers_; }
+  void setShortenNumbers(bool shorten) { shortenNumbers_ = shorten; }
 
  private:
   std::string text_;
@@ -70,7 +77,14 @@ class Text : public UiGraphic {
   float lineSpacing_;
   bool shrinkToFit_ = false;
   int minFontSize_ = 1;
+  bool shortenNumbers_ = false;
 };
+
+/// A whole number as phone games shorten it: 1234567 as "1.2M", 481234 as
+/// "481K", 12345 as "12K", 2500000000 as "2.5B" (cut, never rounded up, so
+/// it never shows more than there is; a minus sign stays). Empty when
+/// `text` is not a whole number of at least four digits.
+std::string shortNumber(std::string_view text);
 
 /// The pixel size a shrink-to-fit text is drawn at. `blockSizeAt(size)` is
 /// the size of the whole text block drawn at that pixel size. The result is

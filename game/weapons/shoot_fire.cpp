@@ -1,6 +1,8 @@
 // Launchers and missiles: from an accepted tap to the ray hit that
 // shoot_hits.cpp resolves.
 
+#include <algorithm>
+#include <glm/glm.hpp>
 #include <optional>
 
 #include "engine/core/world.h"
@@ -67,8 +69,15 @@ void Shoot::fireMissile(const engine::Ref<engine::Object>& endPoint, Missile mis
 
   engine::Object* muzzle = endPoint.get();
   if (!muzzle) return;
+  // The shot runs along the whole barrel, from its foot beside the pivot:
+  // from the mouth it would start past an enemy that stands beside the
+  // platform, which then no shot could reach (one left so on the top floor
+  // neither moves nor attacks again, and the level never ends).
+  const glm::vec3 mouth = muzzle->transform().position();
+  const glm::vec3 along = muzzle->transform().forward();
+  const float barrel = std::max(0.0f, glm::dot(mouth - transform().position(), along));
   std::optional<engine::RayHit> hit = engine::PhysicsWorld::of(world()).raycast(
-      muzzle->transform().position(), muzzle->transform().forward(), static_cast<float>(weaponRange));
+      mouth - along * barrel, along, static_cast<float>(weaponRange) + barrel);
   if (!hit) return;
 
   startRoutine(InstantiateMissle(*hit, endPoint));

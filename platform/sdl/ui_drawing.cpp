@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/object.h"
@@ -223,15 +224,24 @@ void UiDrawing::text(const Text& text, const UiElement& element) {
     lines.push_back(rest.substr(0, cut));
   lines.push_back(rest);
 
+  // a short number fits in the few bytes a string keeps without the heap
+  std::string shortened;
   if (text.shrinkToFit()) {
     const int least = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.minFontSize()) * scale)));
-    pixels = fittedPixelSize(pixels, least, element.screenRect.size / stretch, [&](int size) {
+    const glm::vec2 box = element.screenRect.size / stretch;
+    auto blockAt = [&](int size) {
       int widest = 0;
       for (std::string_view line : lines) widest = std::max(widest, texts.lineWidth(line, size, text.bold()));
       const float height = static_cast<float>(texts.lineHeight(size, text.bold()));
       return glm::vec2(static_cast<float>(widest),
                        height * text.lineSpacing() * static_cast<float>(lines.size() - 1) + height);
-    });
+    };
+    const int full = pixels;
+    pixels = fittedPixelSize(full, least, box, blockAt);
+    if (text.shortenNumbers() && blockAt(pixels).x > box.x && !(shortened = shortNumber(text.text())).empty()) {
+      lines.assign(1, shortened);
+      pixels = fittedPixelSize(full, least, box, blockAt);
+    }
   }
 
   const float lineHeight = static_cast<float>(texts.lineHeight(pixels, text.bold())) * stretch.y;

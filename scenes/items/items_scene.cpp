@@ -64,15 +64,19 @@ constexpr glm::vec2 kSellModeSize{360, 100};
 // The back button in the upper-left corner, as on every menu screen.
 constexpr glm::vec2 kBackCentre{170, 1800};
 constexpr glm::vec2 kBackSize{260, 120};
-// The message line between the windows and the equipment row.
-constexpr glm::vec2 kMessageCentre{540, 800};
+// The message line between the equipment row's names and the bag bar, clear of both headings.
+constexpr glm::vec2 kMessageCentre{540, 457};
 // The bag bar near the bottom: how full the inventory is.
 constexpr glm::vec2 kBarCentre{540, 330};
 constexpr glm::vec2 kBarSize{700, 60};
-// The tooltip panel: its width and the height of a panel without attribute lines.
-constexpr float kTooltipWidth = 340;
-constexpr float kTooltipBaseHeight = 230;
-constexpr int kTooltipTextFont = 22;
+// The tooltip panel: its width and the height of a panel without attribute
+// lines. Its whole layout is drawn this much larger than the item tool's
+// reference, so its smallest text (level and price) is 14 pixels at 540 x 960;
+// the hover manager scales the heights it works out by the same factor.
+constexpr float kTooltipScale = 1.4f;
+constexpr float kTooltipWidth = 340 * kTooltipScale;
+constexpr float kTooltipBaseHeight = 230 * kTooltipScale;
+constexpr int kTooltipTextFont = 31;
 // Above the screens (the pointer passes through it), below the fade panel.
 constexpr int kTooltipSortOrder = 10;
 
@@ -112,20 +116,26 @@ struct TooltipText {
   int font;
   bool bold;
 };
-constexpr float kTooltipInner = kTooltipWidth - 20;  // the parts keep 10 off each side
-constexpr TooltipText kTooltipName{"Name", {0, -25}, {kTooltipInner, 40}, 30, true};
-constexpr TooltipText kTooltipType{"Type", {50, -72}, {200, 30}, 24, false};
-constexpr TooltipText kTooltipRarity{"Rarity", {50, -104}, {200, 30}, 24, true};
-constexpr TooltipText kTooltipMainStat{"MainStatText1", {0, -158}, {kTooltipInner, 30}, 24, true};
-constexpr TooltipText kTooltipLevel{"ReqLevel", {80, -22}, {150, 28}, 20, false};
-constexpr TooltipText kTooltipPrice{"SellPrice", {-80, -22}, {150, 28}, 20, true};
-constexpr glm::vec2 kTooltipIconAt{-110, -90};
-constexpr float kTooltipIconSide = 70;
-constexpr float kTooltipBorderThickness = 3;
-constexpr float kTooltipBorderY[] = {-48, -132, -182};  // Boarder0 to Boarder2
+constexpr float kTooltipInner = kTooltipWidth - 28;  // the parts keep 14 off each side
+constexpr glm::vec2 scaled(glm::vec2 v) { return v * kTooltipScale; }
+constexpr TooltipText kTooltipName{"Name", scaled({0, -25}), {kTooltipInner, 56}, 42, true};
+constexpr TooltipText kTooltipType{"Type", scaled({50, -72}), scaled({200, 30}), 34, false};
+constexpr TooltipText kTooltipRarity{"Rarity", scaled({50, -104}), scaled({200, 30}), 34, true};
+constexpr TooltipText kTooltipMainStat{"MainStatText1", scaled({0, -158}), {kTooltipInner, 42}, 34, true};
+constexpr TooltipText kTooltipLevel{"ReqLevel", scaled({80, -22}), scaled({150, 28}), 28, false};
+constexpr TooltipText kTooltipPrice{"SellPrice", scaled({-80, -22}), scaled({150, 28}), 28, true};
+constexpr glm::vec2 kTooltipIconAt = scaled({-110, -90});
+constexpr float kTooltipIconSide = 70 * kTooltipScale;
+constexpr float kTooltipBorderThickness = 4;
+constexpr float kTooltipBorderY[] = {-48 * kTooltipScale, -132 * kTooltipScale,
+                                     -182 * kTooltipScale};  // Boarder0 to Boarder2
 // The attribute lines start under the last border; their area holds a dozen lines.
-constexpr glm::vec2 kTooltipModsAt{0, -190};
-constexpr float kTooltipModsHeight = 300;
+constexpr glm::vec2 kTooltipModsAt = scaled({0, -190});
+constexpr float kTooltipModsHeight = 300 * kTooltipScale;
+/// The lower block's border and texts hang this far under the place the
+/// hover manager gives the block: a drawn line of text is a little taller
+/// than the hover manager's 1.12 font sizes, and the last line would touch the border.
+constexpr float kLowerBlockDrop = 14;
 // The panel's frame.
 constexpr glm::vec2 kTooltipOutline{2, 2};
 
@@ -332,9 +342,11 @@ void buildTooltip(engine::World& world) {
       .fontSize = kTooltipTextFont, .color = kAttributeColour, .verticalAlign = engine::VerticalAlign::Top});
   engine::Object& lower =
       engine::createUiObject(world, "LowerPart", &hoverer, UiRectDef::centered({0, 0}, {0, kTooltipBorderY[2]}));
-  border(&lower, "Boarder3", 0);
-  text(&lower, kTooltipLevel);
-  text(&lower, kTooltipPrice);
+  border(&lower, "Boarder3", -kLowerBlockDrop);
+  for (TooltipText part : {kTooltipLevel, kTooltipPrice}) {
+    part.at.y -= kLowerBlockDrop;
+    text(&lower, part);
+  }
 
   auto& hover = hoverer.addComponent<game::HoverManager>();
   hover.Father = hoverer.ref();
@@ -350,7 +362,7 @@ void buildItemScreens(engine::World& world) {
   world.createObject("ItemDatabase").addComponent<game::DatabaseManager>();
   engine::Object& keeper = world.createObject("_RarityManager");
   keeper.addComponent<game::RarityManager>().ColorOfRarity = kRarityColours;
-  keeper.addComponent<game::HoverSizeChanger>();
+  keeper.addComponent<game::HoverSizeChanger>().TooltipYSize = kTooltipScale;
 
   engine::Object& canvas = buildMenuCanvas(world, "ItemsTitle", "Items");
   auto& shop = buildGridWindow<game::ShopManager>(world, canvas, "ShopWindow", "ShopBG", "Shop", kShopCentre);

@@ -35,24 +35,33 @@ engine::AnimatorDef swingAnimation() {
   return def;
 }
 
-/// A muzzle at the foot of a barrel `length` long, `across` to its side. The
-/// shots start on the swing's pivot and run out along the barrel: from its
-/// tip they would start past an enemy that stands beside the platform, which
-/// then no shot could reach (one that is no longer the target, on the top
-/// floor, neither moves nor attacks again, and the level never ends).
-engine::Object& makeMuzzle(engine::World& world, engine::Object& model, float length, float across = 0.0f) {
-  engine::Object& muzzle = makeMarker(world, "GunEndPoint", &model, {across, -length / 2, 0});
+/// A muzzle at a barrel's mouth: the shots' beams start there (the shot
+/// itself runs along the whole barrel, see Shoot::fireMissile).
+engine::Object& makeMuzzle(engine::World& world, engine::Object& model, glm::vec3 mouth) {
+  engine::Object& muzzle = makeMarker(world, "GunEndPoint", &model, mouth);
   muzzle.transform().setLocalEulerAngles(kMuzzleTurn);
   return muzzle;
 }
 
-engine::Object& makeLauncherModel(engine::World& world, engine::Object& canon, const char* name, glm::vec2 size,
-                                  glm::vec4 color) {
+// The launchers are the weapon shop's pictures. In their files (100 units
+// square, y down) the barrel turns about the hub at (50, 74), and its
+// mouth is the top of the barrel.
+constexpr glm::vec2 kLauncherHub{50.0f, 74.0f};
+constexpr float kLauncherFile = 100.0f;
+
+/// A point of a launcher's file, in the drawn picture's own units (y up, from its middle).
+glm::vec3 launcherPoint(glm::vec2 file) {
+  return {(file.x - kLauncherFile / 2) / kLauncherFile * kLauncherPictureSize,
+          (kLauncherFile / 2 - file.y) / kLauncherFile * kLauncherPictureSize, 0.0f};
+}
+
+/// The whole launcher turns with its barrel about the hub, which is the cannon's pivot.
+engine::Object& makeLauncherModel(engine::World& world, engine::Object& canon, const char* name, const char* picture) {
   return makeBlock(world, {.name = name,
-                           .position = {0, size.y / 2, 0},
-                           .size = size,
-                           .color = color,
-                           .picture = "",  // a plain barrel reads best at this size
+                           .position = -launcherPoint(kLauncherHub),
+                           .size = glm::vec2(kLauncherPictureSize),
+                           .color = glm::vec4(1.0f),  // the picture's own colours
+                           .picture = picture,
                            .drawOrder = 8,
                            .parent = &canon});
 }
@@ -84,21 +93,21 @@ CannonObjects buildCannon(engine::World& world) {
   const char* characterPictures[3] = {"soldierBoy", "cyborg", "chanLee"};
   for (int i = 0; i < 3; ++i)
     cannon.characters[i] = &makeBlock(world, {.name = characterNames[i],
-                                              .position = {-0.6f, 0.35f, 0},
-                                              .size = {0.35f, 0.7f},
+                                              .position = {kHeroX, kHeroSize / 2, 0},
+                                              .size = glm::vec2(kHeroSize),
                                               .color = glm::vec4(1.0f),
                                               .picture = characterPictures[i],
-                                              // in front of the swinging barrel, which would hide them half the time
-                                              .drawOrder = 9,
+                                              // behind the launcher: its barrel shows where it aims all the way round
+                                              .drawOrder = 7,
                                               .parent = &platform});
 
   engine::Object& turret = world.createObject("Turret");
   turret.transform().setPosition({0, kTurretHeight, 0});
   makeBlock(world, {.name = "TurretBody",
                     .position = {0, -kTurretHeight / 2, 0},
-                    .size = {0.7f, kTurretHeight},
+                    .size = {kTurretWidth, kTurretHeight},
                     .color = palette::kTurret,
-                    .picture = "square",
+                    .picture = "platform",
                     .drawOrder = 6,
                     .parent = &turret});
   cannon.turret = &turret;
@@ -114,13 +123,16 @@ CannonObjects buildCannon(engine::World& world) {
   canon.addComponent<game::Shoot>();
   cannon.canon = &canon;
 
-  cannon.atomic = &makeLauncherModel(world, canon, "AtomicLauncher", {0.3f, kBarrelLength}, palette::kLauncher);
-  cannon.muzzles[0] = &makeMuzzle(world, *cannon.atomic, kBarrelLength);
-  cannon.triple = &makeLauncherModel(world, canon, "TripleLauncher", {0.5f, kBarrelLength}, rgb(230, 200, 120));
+  // the muzzles at the mouths of the barrels in the pictures
+  cannon.atomic = &makeLauncherModel(world, canon, "AtomicLauncher", "launcherAtomic");
+  cannon.muzzles[0] = &makeMuzzle(world, *cannon.atomic, launcherPoint({50, 6}));
+  cannon.triple = &makeLauncherModel(world, canon, "TripleLauncher", "launcherTriple");
+  // the middle barrel, then the two that lean out by 12 degrees
+  const glm::vec2 tripleMouths[3] = {{17, 23}, {50, 4}, {83, 23}};
   for (int i = 0; i < 3; ++i)
-    cannon.muzzles[1 + i] = &makeMuzzle(world, *cannon.triple, kBarrelLength, 0.15f * static_cast<float>(i - 1));
-  cannon.sonic = &makeLauncherModel(world, canon, "SonicLauncher", {0.36f, kBarrelLength + 0.1f}, rgb(140, 220, 255));
-  cannon.muzzles[4] = &makeMuzzle(world, *cannon.sonic, kBarrelLength + 0.1f);
+    cannon.muzzles[1 + i] = &makeMuzzle(world, *cannon.triple, launcherPoint(tripleMouths[i]));
+  cannon.sonic = &makeLauncherModel(world, canon, "SonicLauncher", "launcherSonic");
+  cannon.muzzles[4] = &makeMuzzle(world, *cannon.sonic, launcherPoint({50, 8}));
 
   engine::Object& heart = makeBlock(world, {.name = "HeartPosition",
                                             .position = {0.55f, 0.25f, 0},

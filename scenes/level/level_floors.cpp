@@ -6,7 +6,6 @@
 #include "engine/audio/audio_source.h"
 #include "game/run/floor_pathway.h"
 #include "game/run/set_animations_floors.h"
-#include "scenes/common/palette.h"
 #include "scenes/common/world_objects.h"
 #include "scenes/level/level_layout.h"
 
@@ -70,7 +69,7 @@ engine::AnimatorDef stairsAnimations() {
 
 void buildFloorPathway(engine::World& world) { world.createObject("FloorPathway").addComponent<game::FloorPathway>(); }
 
-void buildStairs(engine::World& world, int level) {
+void buildStairs(engine::World& world, int level, glm::vec4 colour) {
   if (level > kLastLevelWithStairs) return;
   engine::Object& stairs = world.createObject("Stairs");
   for (int floorNum = kFirstStairsFloor; floorNum <= kLastStairsFloor; ++floorNum)
@@ -84,7 +83,7 @@ void buildStairs(engine::World& world, int level) {
                           .position = {side * kStepRun * static_cast<float>(step),
                                        kStepRise * static_cast<float>(step) + kStepSize.y / 2, 0.0f},
                           .size = kStepSize,
-                          .color = palette::kFloorSlab,
+                          .color = colour,
                           .picture = "floor",
                           .drawOrder = 1,
                           .parent = &flight});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/core/world.h"
 
 namespace scenes::level {
@@ -9,7 +11,7 @@ namespace scenes::level {
 void buildFloorPathway(engine::World& world);
 
 /// The stairs of floors 2 to 5 with their fail animations, in the levels
-/// that have them.
-void buildStairs(engine::World& world, int level);
+/// that have them, drawn in the floors' colour.
+void buildStairs(engine::World& world, int level, glm::vec4 colour);
 
 }  // namespace scenes::level

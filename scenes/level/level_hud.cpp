@@ -1,5 +1,7 @@
 #include "scenes/level/level_hud.h"
 
+#include <string>
+
 #include "engine/anim/animator.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -14,8 +16,19 @@ namespace scenes::level {
 namespace {
 
 // Layout in reference pixels of the 1080 x 1920 screen.
-constexpr glm::vec2 kFloorBadgeSize{220, 120};
+/// The floor number and, beside it, the level's: each under a small caption.
+constexpr glm::vec2 kFloorBadgeSize{330, 120};
 constexpr glm::vec2 kFloorBadgeOffset{40, -40};
+/// The floor's half of the badge is the wider: its number is the one that changes.
+constexpr float kFloorColumnWidth = 180;
+constexpr float kBadgeInset = 10;
+constexpr float kCaptionHeight = 34;
+/// The captions and the numbers under them just fill the badge's height.
+constexpr float kBadgeRim = 1;
+constexpr int kCaptionFont = 28;
+constexpr int kFloorFont = 72;
+constexpr int kLevelFont = 56;
+constexpr glm::vec4 kCaptionColor = rgb(190, 190, 215);
 // Narrower than the screen by more than the banner's pop (1.1): the longest
 // names shrink to this width and stay whole at the peak of the pop.
 constexpr glm::vec2 kBannerSize{960, 140};
@@ -76,7 +89,7 @@ void buildBands(engine::World& world, engine::Object& canvas) {
 
 }  // namespace
 
-HudObjects buildLevelHud(engine::World& world) {
+HudObjects buildLevelHud(engine::World& world, int level) {
   HudObjects hud;
   engine::Object& canvas = world.createObject("LevelCanvas");
   canvas.addComponent<engine::Canvas>();
@@ -87,11 +100,29 @@ HudObjects buildLevelHud(engine::World& world) {
                                                  engine::UiRectDef::pinned({0, 1}, kFloorBadgeSize, kFloorBadgeOffset));
   badge.addComponent<engine::Image>(
       engine::ImageDef{.picture = "panel", .color = palette::kPanel, .raycastTarget = false});
-  engine::Object& floorText = engine::createUiObject(world, "FloorNumber", &badge, engine::UiRectDef::fill());
+  const float levelColumnWidth = kFloorBadgeSize.x - kFloorColumnWidth - 2 * kBadgeInset;
+  const float numberHeight = kFloorBadgeSize.y - kCaptionHeight - 2 * kBadgeRim;
+  auto caption = [&](const char* name, const char* text, glm::vec2 anchor, float width, float x) {
+    engine::Object& object = engine::createUiObject(
+        world, name, &badge, engine::UiRectDef::pinned(anchor, {width, kCaptionHeight}, {x, -kBadgeRim}));
+    object.addComponent<engine::Text>(engine::TextDef{.text = text, .fontSize = kCaptionFont, .color = kCaptionColor});
+  };
+  caption("FloorCaption", "FLOOR", {0, 1}, kFloorColumnWidth, kBadgeInset);
+  caption("LevelCaption", "LEVEL", {1, 1}, levelColumnWidth, -kBadgeInset);
+  // the number pulses about its middle, inside a column pinned to the badge's corner
+  engine::Object& floorColumn =
+      engine::createUiObject(world, "FloorColumn", &badge,
+                             engine::UiRectDef::pinned({0, 0}, {kFloorColumnWidth, numberHeight}, {kBadgeInset, 0}));
+  engine::Object& floorText = engine::createUiObject(world, "FloorNumber", &floorColumn, engine::UiRectDef::fill());
   floorText.addComponent<engine::Text>(
-      engine::TextDef{.text = "1", .fontSize = 72, .color = palette::kAccent, .bold = true});
+      engine::TextDef{.text = "1", .fontSize = kFloorFont, .color = palette::kAccent, .bold = true});
   floorText.addComponent<engine::Animator>(pulse("floorText"));
   hud.floorText = &floorText;
+  engine::Object& levelText =
+      engine::createUiObject(world, "LevelNumber", &badge,
+                             engine::UiRectDef::pinned({1, 0}, {levelColumnWidth, numberHeight}, {-kBadgeInset, 0}));
+  levelText.addComponent<engine::Text>(
+      engine::TextDef{.text = std::to_string(level), .fontSize = kLevelFont, .color = palette::kText, .bold = true});
 
   engine::Object& streak = engine::createUiObject(
       world, "KillStreakBanner", &canvas, engine::UiRectDef::pinned({0.5f, 1}, kBannerSize, {0, -kBannerDropFromTop}));

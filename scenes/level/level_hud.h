@@ -15,6 +15,7 @@ struct HudObjects {
   engine::Object* outline = nullptr;
 };
 
-HudObjects buildLevelHud(engine::World& world);
+/// `level` is the level shown beside the floor number.
+HudObjects buildLevelHud(engine::World& world, int level);
 
 }  // namespace scenes::level

@@ -53,8 +53,17 @@ inline constexpr float kBossLedgeInnerX = 3.1f;
 
 inline constexpr glm::vec2 kPlatformSize{1.7f, 0.3f};
 inline constexpr float kTurretHeight = 0.35f;
+inline constexpr float kTurretWidth = 0.7f;
 inline constexpr float kCannonPivotHeight = 0.4f;
-inline constexpr float kBarrelLength = 0.8f;
+/// The launcher's picture, square: its hub rides on the pivot and the
+/// atomic barrel's mouth lies 0.8 from it (68 of the file's 100 units), as
+/// far as the shots have always started. About 50 pixels at 540 x 960.
+inline constexpr float kLauncherPictureSize = 1.18f;
+/// The hero beside the launcher, standing on the platform: the figures fill
+/// about nine tenths of their square files, so at 540 x 960 they stand about
+/// 50 pixels tall. Its middle overhangs the deck's left end a little.
+inline constexpr float kHeroSize = 1.3f;
+inline constexpr float kHeroX = -0.62f;
 
 /// The swing of the launcher: a pendulum through straight up, this far to
 /// each side (degrees), once every kSwingPeriod seconds. 90° points straight

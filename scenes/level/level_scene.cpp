@@ -30,10 +30,12 @@
 #include "scenes/level/level_floors.h"
 #include "scenes/level/level_hud.h"
 #include "scenes/level/level_layout.h"
+#include "scenes/level/level_look.h"
 #include "scenes/level/level_over_look.h"
 #include "scenes/level/level_pause.h"
 #include "scenes/level/level_player_ui.h"
 #include "scenes/level/level_score_hud.h"
+#include "scenes/level/level_sky.h"
 #include "scenes/level/level_won_screen.h"
 
 namespace scenes {
@@ -48,7 +50,7 @@ namespace {
 constexpr float kSectionShake = 0.18f;
 constexpr float kSectionShakeSeconds = 0.45f;
 
-void buildFloor(engine::World& world, const game::LevelRow& row, int floor) {
+void buildFloor(engine::World& world, const game::LevelRow& row, const LevelLook& look, int floor) {
   const float top = floorTop(floor);
   const float slabWidth = kTowerHalfWidth - kShaftHalfWidth;
   const float slabCentreX = kShaftHalfWidth + slabWidth / 2.0f;
@@ -63,7 +65,7 @@ void buildFloor(engine::World& world, const game::LevelRow& row, int floor) {
                                              .tag = section ? "floors" : "tower",
                                              .position = {side * slabCentreX, top - kSlabThickness / 2, 0},
                                              .size = slabSize,
-                                             .color = palette::kFloorSlab,
+                                             .color = look.floor,
                                              .picture = "floor",
                                              .drawOrder = 1,
                                              .solid = true});
@@ -91,18 +93,18 @@ void buildFloor(engine::World& world, const game::LevelRow& row, int floor) {
                       .tag = "tower",
                       .position = {side * (kTowerHalfWidth + kWallThickness / 2), top + storey / 2 - kSlabThickness, 0},
                       .size = {kWallThickness, storey + kSlabThickness},
-                      .color = palette::kTowerWall,
+                      .color = look.wall,
                       .picture = "tower",
                       .solid = true});
 }
 
-void buildRoof(engine::World& world, const game::LevelRow& row) {
+void buildRoof(engine::World& world, const game::LevelRow& row, const LevelLook& look) {
   const float roof = floorTop(row.topFloor) + kTopFloorHeadroom;
   makeBlock(world, {.name = "Roof",
                     .tag = "tower",
                     .position = {0, roof + kSlabThickness / 2, 0},
                     .size = {2 * (kTowerHalfWidth + kWallThickness), kSlabThickness},
-                    .color = palette::kTowerWall,
+                    .color = look.wall,
                     .picture = "tower",
                     .solid = true});
 }
@@ -132,21 +134,34 @@ void buildHealthBar(engine::World& world, engine::Object& owner) {
 // squash, a waddle, a flash) never resize or turn the physics body.
 constexpr const char* kEnemyLook = "Look";
 
-engine::AnimatorDef enemyAnimations() {
+/// A dead enemy darkens at once and is gone a moment after its blast has
+/// thrown it: the body leaves the picture before it could come to rest
+/// under the floor above. Held colours, so its picture is not tinted anew
+/// every frame.
+constexpr float kDeadDarkSeconds = 0.25f;
+constexpr float kDeadGoneSeconds = 1.5f;
+constexpr glm::vec4 kDeadColour{0.3f, 0.3f, 0.3f, 1.0f};
+
+engine::AnimatorDef enemyAnimations(glm::vec4 colour) {
   engine::AnimatorDef def;
   def.floatParam("moveSpeed");
   def.state("Idle").clip(
       engine::ClipDef{}.scale(kEnemyLook, {{0, {1, 1, 1}}, {0.6f, {1.04f, 0.96f, 1}}, {1.2f, {1, 1, 1}}}).loop());
   def.state("Walk").clip(
       engine::ClipDef{}.rotationZ(kEnemyLook, {{0, 0.0f}, {0.15f, 6.0f}, {0.45f, -6.0f}, {0.6f, 0.0f}}).loop());
-  def.state("Hit").clip(engine::ClipDef{}.color(kEnemyLook, {{0, {1, 0.4f, 0.4f, 1}}, {0.25f, palette::kEnemy}}));
+  def.state("Hit").clip(engine::ClipDef{}.color(kEnemyLook, {{0, {1, 0.4f, 0.4f, 1}}, {0.25f, colour}}));
   def.state("Attack").clip(engine::ClipDef{}
                                .scale(kEnemyLook, {{0, {1, 1, 1}}, {0.2f, {1.3f, 1.3f, 1}}, {0.5f, {1, 1, 1}}})
                                .event(0.1f, "Jump"));
-  def.state("Dead").clip(engine::ClipDef{}.color(kEnemyLook, {{0, palette::kEnemy}, {0.8f, {0.3f, 0.3f, 0.3f, 1}}}));
+  def.state("Dead").clip(engine::ClipDef{}.color(kEnemyLook, {{0, colour},
+                                                              {kDeadDarkSeconds, kDeadColour},
+                                                              {kDeadGoneSeconds, kDeadColour},
+                                                              {kDeadGoneSeconds, glm::vec4(0.0f)}}));
   def.transition("Idle", "Walk").whenGreater("moveSpeed", 0.5f);
   def.transition("Walk", "Idle").whenLess("moveSpeed", 0.5f);
-  def.transitionFromAny("Dead").onTrigger("IsDead");
+  // The death restarts its trigger every frame until the body is removed:
+  // from the living states only, so the darkening and the fade play through.
+  for (const char* living : {"Idle", "Walk", "Hit", "Attack"}) def.transition(living, "Dead").onTrigger("IsDead");
   def.transition("Idle", "Hit").onTrigger("GetHit");
   def.transition("Walk", "Hit").onTrigger("GetHit");
   def.transition("Hit", "Idle").onClipEnd();
@@ -174,7 +189,7 @@ glm::vec3 enemyStart(const game::LevelRow& row, int floor, int side, float x) {
   return start;
 }
 
-void buildEnemy(engine::World& world, const game::LevelRow& row, int floor, int side, float x) {
+void buildEnemy(engine::World& world, const game::LevelRow& row, const LevelLook& look, int floor, int side, float x) {
   const std::string name = "Cactus" + std::to_string(floor) + (side < 0 ? "left" : "right");
   engine::Object& enemy = world.createObject(name);
   enemy.setTag("Enemy");
@@ -183,11 +198,11 @@ void buildEnemy(engine::World& world, const game::LevelRow& row, int floor, int 
   enemy.addComponent<engine::Rigidbody>(engine::RigidbodyDef{.freezeRotation = true});
   makeBlock(world, {.name = kEnemyLook,
                     .size = kEnemySize,
-                    .color = palette::kEnemy,
+                    .color = look.enemy,
                     .picture = "enemy",
                     .drawOrder = 3,
                     .parent = &enemy});
-  enemy.addComponent<engine::Animator>(enemyAnimations());
+  enemy.addComponent<engine::Animator>(enemyAnimations(look.enemy));
   enemy.addComponent<game::EnemyHealthScript>();
   enemy.addComponent<engine::AudioSource>();
   auto& behaviour = enemy.addComponent<game::EnemyAttck>();
@@ -196,16 +211,18 @@ void buildEnemy(engine::World& world, const game::LevelRow& row, int floor, int 
   buildHealthBar(world, enemy);
 }
 
-void buildEnemies(engine::World& world, const game::LevelRow& row) {
+void buildEnemies(engine::World& world, const game::LevelRow& row, const LevelLook& look) {
   for (int floor = 1; floor < row.topFloor; ++floor)
-    for (int side : {-1, 1}) buildEnemy(world, row, floor, side, side * kEnemyStartX);
+    for (int side : {-1, 1}) buildEnemy(world, row, look, floor, side, side * kEnemyStartX);
   const int perSide = topFloorEnemies(row) / 2;
   for (int side : {-1, 1})
     for (int i = 0; i < perSide; ++i)
-      buildEnemy(world, row, row.topFloor, side, side * (kEnemyStartX + static_cast<float>(i) * kEnemyQueueSpacing));
+      buildEnemy(world, row, look, row.topFloor, side,
+                 side * (kEnemyStartX + static_cast<float>(i) * kEnemyQueueSpacing));
 }
 
-void buildBoss(engine::World& world, const game::LevelRow& row, engine::Object& canon, BossObjects& boss) {
+void buildBoss(engine::World& world, const game::LevelRow& row, const LevelLook& look, engine::Object& canon,
+               BossObjects& boss) {
   const float top = floorTop(row.topFloor);
   for (int side : {-1, 1}) {
     const float ledgeWidth = kTowerHalfWidth - kBossLedgeInnerX;
@@ -214,7 +231,7 @@ void buildBoss(engine::World& world, const game::LevelRow& row, engine::Object& 
                .tag = "tower",
                .position = {side * (kBossLedgeInnerX + ledgeWidth / 2), top + kBossLedgeHeight - kSlabThickness / 2, 0},
                .size = {ledgeWidth, kSlabThickness},
-               .color = palette::kTowerWall,
+               .color = look.floor,
                .picture = "floor",
                .drawOrder = 1,
                .solid = true});
@@ -264,24 +281,26 @@ void buildBoss(engine::World& world, const game::LevelRow& row, engine::Object& 
 
 // ----- camera, base, player -----
 
-engine::Object& buildCamera(engine::World& world) {
+engine::Object& buildCamera(engine::World& world, const LevelLook& look) {
   engine::Object& camera = world.createObject("Main Camera");
   camera.setTag("MainCamera");
   camera.transform().setPosition({0, kCameraStartHeight, -10});
   camera.addComponent<engine::Camera>(
-      engine::CameraDef{.size = kCameraSize, .background = palette::kSky, .viewOffset = kCameraViewOffset});
+      engine::CameraDef{.size = kCameraSize, .background = look.inside, .viewOffset = kCameraViewOffset});
   camera.addComponent<engine::CameraShaker>();
   return camera;
 }
 
-void buildGround(engine::World& world) {
+void buildGround(engine::World& world, const LevelLook& look) {
   // the earth the tower stands on fills the screen below the ground floor
   constexpr float kGroundDepth = 12.0f;
+  constexpr float kGroundShade = 0.45f;
   makeBlock(world, {.name = "Ground",
                     .tag = "tower",
                     .position = {0, -kSlabThickness - kGroundDepth / 2, 0},
                     .size = {2 * (kTowerHalfWidth + kWallThickness) + 6.0f, kGroundDepth},
-                    .color = rgb(58, 46, 40),
+                    // the tower's tiles, darker: earth under the walls' stone
+                    .color = glm::vec4(glm::vec3(look.wall) * kGroundShade, 1.0f),
                     .picture = "tower",
                     .solid = true});
 }
@@ -305,21 +324,24 @@ void buildBase(engine::World& world) {
 void buildLevel(engine::World& world, int level) {
   const game::LevelRow& row = game::kLevelCatalogue.at(static_cast<std::size_t>(level - 1));
 
-  engine::Object& camera = buildCamera(world);
-  for (int floor = 1; floor <= row.topFloor; ++floor) buildFloor(world, row, floor);
+  const LevelLook& look = levelLook(level);
+
+  engine::Object& camera = buildCamera(world, look);
+  for (int floor = 1; floor <= row.topFloor; ++floor) buildFloor(world, row, look, floor);
   buildFloorPathway(world);
-  buildStairs(world, level);
-  buildRoof(world, row);
-  buildGround(world);
+  buildStairs(world, level, look.floor);
+  buildRoof(world, row, look);
+  buildSky(world, row, look, camera);
+  buildGround(world, look);
   buildBase(world);
 
   CannonObjects cannon = buildCannon(world);
-  HudObjects hud = buildLevelHud(world);
+  HudObjects hud = buildLevelHud(world, level);
   buildLevelScoreHud(world, *hud.canvas, camera);
 
-  buildEnemies(world, row);
+  buildEnemies(world, row, look);
   BossObjects boss;
-  if (isBossLevel(level)) buildBoss(world, row, *cannon.canon, boss);
+  if (isBossLevel(level)) buildBoss(world, row, look, *cannon.canon, boss);
   wireCannon(world, cannon, hud, boss);
 
   // the fade panel last among the screens: it draws over everything

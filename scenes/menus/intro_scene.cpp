@@ -31,13 +31,21 @@ constexpr float kInfoTextMargin = 80;
 constexpr int kInfoFont = 48;
 
 constexpr glm::vec2 kPlayButton{640, 150};
-// High enough that the open information panel covers it whole.
 constexpr glm::vec2 kPlayCentre{540, 600};
 constexpr glm::vec2 kInfoButton{300, 120};
 constexpr glm::vec2 kInfoCentre{540, 360};
 
-/// The information panel slides up from below the screen and back down.
-constexpr glm::vec2 kInfoPanelSize{900, 900};
+/// The information panel slides up from below the screen and back down. It
+/// rests over the fighters, under the title and clear of Play and Info, so
+/// a player who has read it can play at once.
+constexpr glm::vec2 kInfoPanelSize{900, 700};
+/// How far over the screen's middle it rests; its animation moves it about
+/// its holder's middle, so the holder leaves twice that free below.
+constexpr float kInfoPanelRaise = 80;
+constexpr glm::vec2 kInfoCloseButton{300, 110};
+constexpr float kInfoCloseLift = 90;
+/// The text stands over the close button.
+constexpr float kInfoTextFoot = 150;
 constexpr float kInfoPanelAway = -1500;
 constexpr float kInfoSlideSeconds = 0.4f;
 
@@ -118,12 +126,14 @@ void buildBeforeIntro(engine::World& world) {
 
   // The script sits on the information panel's holder: the panel's
   // controller is its own, and the fly-in's end event reaches it there.
-  engine::Object& holder = engine::createUiObject(world, "InfoHolder", &canvas, engine::UiRectDef::fill());
+  engine::Object& holder =
+      engine::createUiObject(world, "InfoHolder", &canvas, engine::UiRectDef::fill(0, 2 * kInfoPanelRaise, 0, 0));
   engine::Object& panel =
       engine::createUiObject(world, "InfoPanel", &holder, engine::UiRectDef::centered(kInfoPanelSize));
   panel.addComponent<engine::Image>(engine::ImageDef{.picture = "panel", .color = palette::kDialog});
-  engine::Object& text = engine::createUiObject(
-      world, "InfoText", &panel, engine::UiRectDef::centered(kInfoPanelSize - glm::vec2(kInfoTextMargin)));
+  const glm::vec2 textBox{kInfoPanelSize.x - kInfoTextMargin, kInfoPanelSize.y - kInfoTextFoot - kInfoTextMargin};
+  engine::Object& text =
+      engine::createUiObject(world, "InfoText", &panel, engine::UiRectDef::centered(textBox, {0, kInfoTextFoot / 2}));
   text.addComponent<engine::Text>(
       engine::TextDef{.text = kInfoText, .fontSize = kInfoFont, .color = palette::kText, .shrinkToFit = true});
   panel.setActive(false);
@@ -134,9 +144,12 @@ void buildBeforeIntro(engine::World& world) {
   script.C2 = c2.ref();
   script.InfoUI = panel.ref();
   engine::Ref<game::BeforeIntroScript> scriptRef = script.refAs<game::BeforeIntroScript>();
-  addMenuButton(world, canvas, "InfoButton", "Info", kInfoCentre, kInfoButton, [scriptRef] {
+  auto toggleInfo = [scriptRef] {
     if (scriptRef) scriptRef->InfoPressed();
-  });
+  };
+  addMenuButton(world, canvas, "InfoButton", "Info", kInfoCentre, kInfoButton, toggleInfo);
+  addMenuButton(world, panel, "InfoCloseButton", "Close", {kInfoPanelSize.x / 2, kInfoCloseLift}, kInfoCloseButton,
+                toggleInfo);
 }
 
 }  // namespace scenes

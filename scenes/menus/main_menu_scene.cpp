@@ -18,6 +18,8 @@
 #include "scenes/build_index.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
+#include "scenes/common/text_sizes.h"
+#include "scenes/menus/covered_panel.h"
 #include "scenes/menus/main_menu_gifts.h"
 #include "scenes/menus/main_menu_sound.h"
 #include "scenes/menus/main_menu_stats.h"
@@ -117,10 +119,15 @@ engine::Object& counter(engine::World& world, engine::Object& canvas, const std:
   engine::Object& icon = engine::createUiObject(world, name + "Icon", &box,
                                                 engine::UiRectDef::pinned({0, 0.5f}, kCounterIcon, {kCounterInset, 0}));
   icon.addComponent<engine::Image>(engine::ImageDef{.picture = picture, .raycastTarget = false});
-  label(world, name + "Text", box,
-        engine::UiRectDef::pinned({1, 0.5f}, {kCounterSize.x - kCounterIcon.x - 3 * kCounterInset, kCounterSize.y},
-                                  {-kCounterInset, 0}),
-        "0", kCounterFont);
+  engine::Text* number =
+      label(world, name + "Text", box,
+            engine::UiRectDef::pinned({1, 0.5f}, {kCounterSize.x - kCounterIcon.x - 3 * kCounterInset, kCounterSize.y},
+                                      {-kCounterInset, 0}),
+            "0", kCounterFont)
+          .getComponent<engine::Text>();
+  // a rich player's coins read 1.2M rather than shrinking out of sight
+  number->setShrinkToFit(true, kSmallestBodyText);
+  number->setShortenNumbers(true);
   return box;
 }
 
@@ -239,13 +246,20 @@ void buildMenu(engine::World& world) {
     if (panel) panel->setActive(true);
   });
   // The mixer panel "SoundPanel" comes with the menu's sound, built below; without it the button does nothing.
-  addMenuButton(world, settings, "SoundButton", "Sound", panelRow(0), kPanelButton, [&world, menuRef] {
-    engine::Object* panel = world.findIncludingInactive("SoundPanel");
-    if (!panel) return;
-    // Back closes the mixer panel once the menu knows it
-    if (menuRef && !menuRef->SoundMixer) menuRef->SoundMixer = panel->ref();
-    panel->setActive(true);
-  });
+  // The mixer takes the settings' place on the screen, over the same dim
+  // layer, and the settings come back when it closes.
+  auto& comeBack = settingsPanel.addComponent<ShowAfterCover>();
+  comeBack.panel = settings.ref();
+  addMenuButton(world, settings, "SoundButton", "Sound", panelRow(0), kPanelButton,
+                [&world, menuRef, settingsFrame = settings.ref(), comeBackRef = comeBack.refAs<ShowAfterCover>()] {
+                  engine::Object* panel = world.findIncludingInactive("SoundPanel");
+                  if (!panel) return;
+                  // Back closes the mixer panel once the menu knows it
+                  if (menuRef && !menuRef->SoundMixer) menuRef->SoundMixer = panel->ref();
+                  panel->setActive(true);
+                  if (comeBackRef) comeBackRef->cover = panel->ref();
+                  if (settingsFrame) settingsFrame->setActive(false);
+                });
   int settingsRow = 1;
   if (world.scenes() && world.scenes()->byIndex(kShowroomBuildIndex))
     addMenuButton(world, settings, "ShowroomButton", "Showroom", panelRow(settingsRow++), kPanelButton, [fader] {

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "scenes/common/palette.h"
+#include "scenes/common/text_sizes.h"
 
 namespace scenes {
 
@@ -46,9 +47,16 @@ engine::Button& addMenuButton(engine::World& world, engine::Object& parent, cons
   object.addComponent<engine::Image>(engine::ImageDef{.picture = "button", .color = palette::kPanel});
   auto& button = object.addComponent<engine::Button>();
   button.onClick.add(std::move(onClick));
-  engine::Object& text = engine::createUiObject(world, name + "Label", &object, engine::UiRectDef::fill());
-  text.addComponent<engine::Text>(
-      engine::TextDef{.text = label, .fontSize = 52, .color = palette::kText, .bold = true, .shrinkToFit = true});
+  // the label shrinks within a margin, never up to the button's rim
+  const glm::vec2 margin = size * kLabelMargin;
+  engine::Object& text = engine::createUiObject(world, name + "Label", &object,
+                                                engine::UiRectDef::fill(margin.x, margin.y, margin.x, margin.y));
+  text.addComponent<engine::Text>(engine::TextDef{.text = label,
+                                                  .fontSize = 52,
+                                                  .color = palette::kText,
+                                                  .bold = true,
+                                                  .shrinkToFit = true,
+                                                  .minFontSize = kSmallestBodyText});
   return button;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/ui_rect.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
+#include "scenes/common/text_sizes.h"
 #include "scenes/menus/placeholder_scenes.h"
 #include "scenes/menus/shop_sound.h"
 
@@ -120,12 +121,16 @@ engine::Text& addCounter(engine::World& world, engine::Object& parent, const std
       engine::createUiObject(world, name + "Purse", &parent, engine::UiRectDef::pinned({0, 0}, size, lowerLeft));
   addPicture(world, counter, name + "Icon", picture, {0, 0}, {size.y, size.y}, tint);
   const float textLeft = size.y + kCounterGap;
-  return addText(world, counter, name, "0",
-                 {.lowerLeft = {textLeft, 0},
-                  .size = {size.x - textLeft, size.y},
-                  .fontSize = kCounterFont,
-                  .color = palette::kText,
-                  .bold = true});
+  engine::Text& number = addText(world, counter, name, "0",
+                                 {.lowerLeft = {textLeft, 0},
+                                  .size = {size.x - textLeft, size.y},
+                                  .fontSize = kCounterFont,
+                                  .color = palette::kText,
+                                  .bold = true});
+  // a rich player's purse reads 1.2M rather than shrinking out of sight
+  number.setShrinkToFit(true, kSmallestBodyText);
+  number.setShortenNumbers(true);
+  return number;
 }
 
 PriceButton addPriceButton(engine::World& world, engine::Object& parent, const std::string& name,

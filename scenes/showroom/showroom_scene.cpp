@@ -31,6 +31,7 @@
 #include "game/weapons/turn_along.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
+#include "scenes/common/text_sizes.h"
 #include "scenes/common/world_objects.h"
 #include "scenes/effects/effect_templates.h"
 #include "scenes/menus/placeholder_scenes.h"
@@ -45,8 +46,19 @@ namespace {
 
 // ----- the room: four stands stacked from top to bottom -----
 
-// Half the height of the main view; the whole room fits in it.
-constexpr float kRoomViewSize = 16.0f;
+// Half the height of the main view, and where it looks: the whole room fits
+// between the title and help lines at the top and the panels at the foot.
+constexpr float kRoomViewSize = 18.0f;
+constexpr float kRoomViewHeight = 0.25f;
+// The room's shell: shelves under the stands and a wall on each side, drawn
+// only (shots and plates pass them by).
+constexpr float kShelfHeights[] = {6.3f, 1.0f, -4.4f};
+constexpr glm::vec2 kShelfSize{19.4f, 0.35f};
+constexpr float kSideWallX = 9.7f;
+constexpr glm::vec2 kSideWallSize{0.6f, 21.6f};
+constexpr float kSideWallHeight = 1.7f;
+// Every panel on the screen is opaque: nothing of the room shows through.
+constexpr glm::vec4 kPanelColour = rgb(20, 22, 40);
 // Every muzzle on the left wall aims into the room.
 const glm::quat kAimRight = game::turnForwardAlong({1, 0, 0});
 
@@ -186,13 +198,18 @@ struct ViewpointDef {
 // one stand each; the fifth is the free-look camera.
 // A portrait view is narrow: each close-up is as wide as its stand needs.
 const ViewpointDef kViewpoints[] = {
-    {"MainView", CameraMode::Mode::main, {0, 0, -10}, kRoomViewSize},
-    {"OrbitView", CameraMode::Mode::orbit, {0, 0, -10}, kRoomViewSize * 1.5f},
+    {"MainView", CameraMode::Mode::main, {0, kRoomViewHeight, -10}, kRoomViewSize},
+    {"OrbitView", CameraMode::Mode::orbit, {0, kRoomViewHeight, -10}, kRoomViewSize * 1.5f},
     {"TurretView", CameraMode::Mode::cam1, {-4.5f, 9.0f, -10}, 8.0f},
     {"SmokeView", CameraMode::Mode::cam2, {0, 4.0f, -10}, 10.0f},
     {"RangeView", CameraMode::Mode::cam3, {1.0f, -2.5f, -10}, 14.0f},
     {"BlastView", CameraMode::Mode::cam4, {1.5f, -7.0f, -10}, 12.0f},
-    {"FreeLookView", CameraMode::Mode::cam5, {0, 0, -10}, kRoomViewSize},
+    {"FreeLookView", CameraMode::Mode::cam5, {0, kRoomViewHeight, -10}, kRoomViewSize},
+    // the digits past the stands close in on their details
+    {"SwatchView", CameraMode::Mode::cam6, {7.0f, 4.0f, -10}, 5.0f},
+    {"MarksmanView", CameraMode::Mode::cam7, {-5.0f, -2.5f, -10}, 5.0f},
+    {"TargetView", CameraMode::Mode::cam8, {5.5f, -2.5f, -10}, 5.0f},
+    {"GateView", CameraMode::Mode::cam9, {6.0f, -7.0f, -10}, 5.0f},
 };
 
 struct Views {
@@ -228,16 +245,48 @@ engine::Object& muzzleAt(engine::World& world, engine::Object& body, glm::vec3 l
   return muzzle;
 }
 
+/// A launcher's picture on a turret: the files face up, the turrets aim right.
+void turretLook(engine::World& world, engine::Object& turret, const char* picture, float side) {
+  engine::Object& look = makeBlock(world, {.name = "Look",
+                                           .size = glm::vec2(side),
+                                           .color = glm::vec4(1.0f),
+                                           .picture = picture,
+                                           .drawOrder = 2,
+                                           .parent = &turret});
+  look.transform().setLocalEulerAngles({0, 0, -90});
+}
+
+void buildRoom(engine::World& world) {
+  for (float y : kShelfHeights)
+    makeBlock(world, {.name = "Shelf",
+                      .position = {0, y, 0},
+                      .size = kShelfSize,
+                      .color = palette::kFloorSlab,
+                      .picture = "floor",
+                      .drawOrder = -1});
+  for (float side : {-1.0f, 1.0f})
+    makeBlock(world, {.name = "SideWall",
+                      .position = {side * kSideWallX, kSideWallHeight, 0},
+                      .size = kSideWallSize,
+                      .color = palette::kTowerWall,
+                      .picture = "tower",
+                      .drawOrder = -1});
+}
+
 void buildTurrets(engine::World& world) {
-  engine::Object& single = makeBlock(
-      world, {.name = "mashineGunLase", .position = kTurretAt, .size = {1.4f, 0.9f}, .color = palette::kTurret});
+  // the turrets' own boxes are the bodies the components work on; their pictures hang under them
+  constexpr glm::vec4 kUnseen{0.0f};
+  engine::Object& single =
+      makeBlock(world, {.name = "mashineGunLase", .position = kTurretAt, .size = {1.4f, 0.9f}, .color = kUnseen});
+  turretLook(world, single, "launcherAtomic", 1.6f);
   auto& turret = single.addComponent<game::mashineGunLase>();
   turret.gunEndPoint = muzzleAt(world, single, {0.8f, 0, 0}).ref();
   turret.laserBeaaam = world.templates().load(kTurretBeam);
   turret.impactEffectOther = effectTemplate(world.templates(), "Effects/ImpactOther");
 
-  engine::Object& triple = makeBlock(
-      world, {.name = "TripleLaserTurrent", .position = kTripleAt, .size = {1.4f, 2.0f}, .color = palette::kTurret});
+  engine::Object& triple =
+      makeBlock(world, {.name = "TripleLaserTurrent", .position = kTripleAt, .size = {1.4f, 2.0f}, .color = kUnseen});
+  turretLook(world, triple, "launcherTriple", 2.0f);
   auto& volley = triple.addComponent<game::TripleLaserTurrent>();
   volley.firePoint = muzzleAt(world, triple, {0.8f, kTripleMuzzleGap, 0}).ref();
   volley.firePoint1 = muzzleAt(world, triple, {0.8f, 0, 0}).ref();
@@ -252,8 +301,12 @@ void buildTurrets(engine::World& world) {
   };
   for (const Plate& p : {Plate{"TargetPlate", kPlateTop, kPlateBottom, kPlateSpeed},
                          Plate{"SecondPlate", kSecondPlateTop, kSecondPlateBottom, kSecondPlateSpeed}}) {
-    engine::Object& plate = makeBlock(
-        world, {.name = p.name, .position = p.top, .size = kPlateSize, .color = palette::kPlatform, .solid = true});
+    engine::Object& plate = makeBlock(world, {.name = p.name,
+                                              .position = p.top,
+                                              .size = kPlateSize,
+                                              .color = glm::vec4(1.0f),
+                                              .picture = "target",
+                                              .solid = true});
     auto& shuttle = plate.addComponent<Shuttle>();
     shuttle.from = p.top;
     shuttle.to = p.bottom;
@@ -315,7 +368,8 @@ void buildSmokeStand(engine::World& world) {
   makeBlock(world, {.name = "Pedestal",
                     .position = kRotatingGunAt - glm::vec3(0, 0.9f, 0),
                     .size = {1.6f, 0.4f},
-                    .color = palette::kPlatform});
+                    .color = palette::kPlatform,
+                    .picture = "platform"});
   engine::Object& pivot = makeMarker(world, "RotatingGun", nullptr, kRotatingGunAt);
   makeBlock(world, {.name = "RotatingGunBarrel",
                     .position = {0.9f, 0, 0},
@@ -336,8 +390,9 @@ RangeObjects buildRange(engine::World& world) {
   engine::Object& player = makeBlock(world, {.name = "Player",
                                              .tag = "Player",
                                              .position = kPlayerAt,
-                                             .size = {1.2f, 2.0f},
-                                             .color = palette::kLauncher,
+                                             .size = {2.0f, 2.0f},
+                                             .color = glm::vec4(1.0f),
+                                             .picture = "soldierBoy",
                                              .drawOrder = 3});
   range.player = &player;
   engine::Object& hand = makeMarker(world, "AttachPoint", &player, kHandOffset);
@@ -365,14 +420,22 @@ RangeObjects buildRange(engine::World& world) {
                     .position = kWallAt,
                     .size = kWallSize,
                     .color = palette::kTowerWall,
+                    .picture = "tower",
                     .solid = true});
   engine::Object& dummy = makeBlock(world, {.name = "Dummy",
                                             .tag = "Dummie",
                                             .position = kDummyTop,
                                             .size = kDummySize,
-                                            .color = palette::kFloorSlab,
+                                            .color = glm::vec4(0.0f),  // its look below
                                             .drawOrder = 2,
                                             .solid = true});
+  // the square picture as tall as the body: the straw figure fills its height
+  makeBlock(world, {.name = "Look",
+                    .size = glm::vec2(kDummySize.y),
+                    .color = glm::vec4(1.0f),
+                    .picture = "dummy",
+                    .drawOrder = 2,
+                    .parent = &dummy});
   auto& walk = dummy.addComponent<Shuttle>();
   walk.from = kDummyTop;
   walk.to = kDummyBottom;
@@ -393,6 +456,7 @@ void buildBlastStand(engine::World& world) {
                     .position = {2.5f, -8.2f, 0},
                     .size = {15.0f, 0.4f},
                     .color = palette::kFloorSlab,
+                    .picture = "floor",
                     .solid = true});
   engine::Object& volume = makeBlock(world, {.name = "ExplosionVolume",
                                              .position = kVolumeAt,
@@ -423,7 +487,7 @@ engine::Object& panel(engine::World& world, engine::Object& parent, const std::s
   engine::Object& object =
       engine::createUiObject(world, name, &parent, engine::UiRectDef::pinned(anchor, size, offset));
   object.addComponent<engine::Image>(
-      engine::ImageDef{.picture = "panel", .color = palette::kPanel, .raycastTarget = false});
+      engine::ImageDef{.picture = "panel", .color = kPanelColour, .raycastTarget = false});
   return object;
 }
 
@@ -444,8 +508,12 @@ void buildScreen(engine::World& world, const RangeObjects& range, const Views& v
   canvas.addComponent<engine::Canvas>();
   label(world, canvas, "ShowroomTitle", "Showroom", {0.5f, 1}, {420, 90}, {0, -30}, 64, palette::kAccent).setBold(true);
   label(world, canvas, "ShowroomKeys",
-        "Esc main view  Space orbit  1-5 close-ups\nR reload  right mouse: look (5)  U lift", {0.5f, 1}, {1000, 110},
-        {0, -120}, 32);
+        "Keys: Esc the room, Space from afar, 1-9 close views\n"
+        "R reloads, U lifts the free view (5)\n"
+        "Mouse: hold the right button and move to look round (5)\n"
+        "Click or tap Back, Wobble and the rounds switch",
+        {0.5f, 1}, {1000, 150}, {0, -118}, 30)
+      .setShrinkToFit(true, kSmallestBodyText);
 
   engine::Ref<game::GoPlay> goPlay = buildFadePanel(world).refAs<game::GoPlay>();
   addMenuButton(world, canvas, "BackButton", "Back", {150, 1840}, {240, 100}, [goPlay] {
@@ -472,7 +540,7 @@ void buildScreen(engine::World& world, const RangeObjects& range, const Views& v
 
   engine::Object& toggleObject =
       engine::createUiObject(world, "BulletToggle", &canvas, engine::UiRectDef::pinned({0, 0}, {380, 100}, {30, 30}));
-  toggleObject.addComponent<engine::Image>(engine::ImageDef{.picture = "button", .color = palette::kPanel});
+  toggleObject.addComponent<engine::Image>(engine::ImageDef{.picture = "button", .color = kPanelColour});
   auto& toggle = toggleObject.addComponent<engine::Toggle>(engine::ToggleDef{.isOn = true});
   engine::Object& check = engine::createUiObject(world, "BulletToggleCheck", &toggleObject,
                                                  engine::UiRectDef::pinned({0, 0.5f}, {60, 60}, {20, 0}));
@@ -496,6 +564,7 @@ void buildShowroom(engine::World& world) {
   registerEffectTemplates(world.templates());
   world.createObject("KeepStoredHearts").addComponent<KeepStoredHearts>();
   const Views views = buildCameras(world);
+  buildRoom(world);
   buildTurrets(world);
   buildBeamSwatches(world);
   buildSmokeStand(world);

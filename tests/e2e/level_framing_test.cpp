@@ -1,11 +1,14 @@
 // The level camera frames the play: on every floor of every level the
 // platform, the floor's enemies, its slabs and the storey over it (with the
-// boss on top) show between the HUD band and the firing deck. Measured from
-// the camera and the objects, after the climb's own camera moves.
+// boss on top) show between the HUD band and the firing deck, and nothing of
+// that space is bare: the tower (open between its walls) or the sky over
+// its roof fills it. Measured from the camera and the objects, after the
+// climb's own camera moves.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -36,6 +39,11 @@ constexpr int kSettleFrames = 10;
 /// between the bands, with the tower above it filling the rest: its slab
 /// lies no higher than this share of that space over the deck.
 constexpr float kFloorLowestShare = 0.15f;
+/// Pixels between the points at which the play area is sampled for bare background.
+constexpr float kSampleStep = 6.0f;
+/// The share of the play area that may show bare background: the sampling's
+/// rounding at the edges of the boxes.
+constexpr float kMostBare = 0.01f;
 
 struct Span {
   float low = 1e9f, high = -1e9f;    // screen y
@@ -58,6 +66,51 @@ void addDrawn(const engine::Camera& camera, const engine::Object& object, Span& 
     span.add(camera.worldToScreen(at + glm::vec3(half, 0.0f)));
   }
   for (const engine::Object* child : object.children()) addDrawn(camera, *child, span);
+}
+
+/// A drawn box of the scene as the camera shows it: the hull of its corners.
+struct ScreenBox {
+  glm::vec2 low, high;
+  bool covers(glm::vec2 point) const {
+    return point.x >= low.x && point.x <= high.x && point.y >= low.y && point.y <= high.y;
+  }
+};
+
+/// Every box drawn in the scene, as the camera shows it.
+std::vector<ScreenBox> drawnBoxes(engine::World& world, const engine::Camera& camera) {
+  std::vector<ScreenBox> boxes;
+  for (const engine::ShapeRenderer* shape : world.findComponents<engine::ShapeRenderer>()) {
+    if (!shape->isDrawn() || shape->color().a <= 0.0f) continue;
+    const glm::vec2 half = shape->worldSize() * 0.5f;
+    const engine::Transform& t = shape->transform();
+    ScreenBox box{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+      const glm::vec2 at = camera.worldToScreen(t.position() + t.rotation() * glm::vec3(corner * half, 0.0f));
+      box.low = glm::min(box.low, at);
+      box.high = glm::max(box.high, at);
+    }
+    boxes.push_back(box);
+  }
+  return boxes;
+}
+
+/// The share of the space between the bands where the camera's bare
+/// background shows: neither the tower's inside (between its outer walls,
+/// from the ground to the roof) nor any drawn box lies there.
+float bareShare(engine::World& world, const engine::Camera& camera, const game::LevelRow& row, float deckTop,
+                float hudBottom, float width) {
+  using namespace scenes::level;
+  const std::vector<ScreenBox> boxes = drawnBoxes(world, camera);
+  const float roof = floorTop(row.topFloor) + kTopFloorHeadroom + kSlabThickness;
+  int bare = 0, all = 0;
+  for (float y = deckTop + kSampleStep / 2; y < hudBottom; y += kSampleStep)
+    for (float x = kSampleStep / 2; x < width; x += kSampleStep) {
+      ++all;
+      const glm::vec3 at = camera.screenToWorld({x, y});
+      if (std::abs(at.x) <= kTowerHalfWidth && at.y >= -kSlabThickness && at.y <= roof) continue;
+      if (std::none_of(boxes.begin(), boxes.end(), [&](const ScreenBox& box) { return box.covers({x, y}); })) ++bare;
+    }
+  return all > 0 ? static_cast<float>(bare) / static_cast<float>(all) : 0.0f;
 }
 
 class LevelFraming : public testing::TestWithParam<glm::ivec2> {
@@ -151,6 +204,8 @@ TEST_P(LevelFraming, EveryFloorOfEveryLevelShowsBetweenTheHudBandAndTheFiringDec
                slab);
       EXPECT_LE(slab.high - deckTop, kFloorLowestShare * (hudBottom - deckTop))
           << "the floor in play rides high, over bare tower";
+      EXPECT_LE(bareShare(world, *camera, row, deckTop, hudBottom, width), kMostBare)
+          << "bare background shows between the bands";
     }
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -8,7 +9,9 @@
 #include "engine/core/world.h"
 #include "engine/fx/camera.h"
 #include "engine/fx/particle_effect.h"
+#include "engine/fx/shape_renderer.h"
 #include "engine/services/saved_state.h"
+#include "engine/ui/ui_rect.h"
 #include "game/enemies/player_health.h"
 #include "game/state/shared_run_flags.h"
 #include "game/weapons/ammo_manager_script.h"
@@ -143,9 +146,16 @@ TEST_F(ShowroomWorld, KeysSwitchTheViewpoints) {
     engine::Key key;
     const char* view;
   };
-  const Case cases[] = {{engine::Key::Digit1, "TurretView"}, {engine::Key::Digit3, "RangeView"},
-                        {engine::Key::Space, "OrbitView"},   {engine::Key::Digit5, "FreeLookView"},
-                        {engine::Key::Escape, "MainView"},   {engine::Key::Digit7, nullptr}};
+  const Case cases[] = {{engine::Key::Digit1, "TurretView"},
+                        {engine::Key::Digit3, "RangeView"},
+                        {engine::Key::Space, "OrbitView"},
+                        {engine::Key::Digit5, "FreeLookView"},
+                        {engine::Key::Escape, "MainView"},
+                        {engine::Key::Digit7, "MarksmanView"},
+                        // every digit has a view: none leaves the screen black
+                        {engine::Key::Digit6, "SwatchView"},
+                        {engine::Key::Digit8, "TargetView"},
+                        {engine::Key::Digit9, "GateView"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.view ? c.view : "none");
     press(c.key);
@@ -156,6 +166,38 @@ TEST_F(ShowroomWorld, KeysSwitchTheViewpoints) {
     } else {
       EXPECT_EQ(shown, nullptr);
     }
+  }
+}
+
+// The room stays clear of the title, the help lines and the panels: every box
+// of it lies below the help text and above the panels' tops, the main view's
+// sway (at its strongest) included.
+TEST_F(ShowroomWorld, TheRoomKeepsClearOfTheTitleAndThePanels) {
+  world.input().setScreenSize({540, 960});
+  step(kSecond);
+  const engine::Camera* camera = engine::Camera::main(world);
+  ASSERT_NE(camera, nullptr);
+  const float helpBottom = world.find("ShowroomKeys")->getComponent<engine::UiRect>()->screenRect().min().y;
+  float panelsTop = 0.0f;
+  for (const char* panel : {"WeaponAmmoUI", "BackPack", "LivesPanel", "BulletToggle"})
+    if (const engine::Object* object = world.findIncludingInactive(panel))
+      panelsTop = std::max(panelsTop, object->getComponent<engine::UiRect>()->screenRect().max().y);
+  ASSERT_GT(helpBottom, panelsTop);
+  // the sway moves the view by at most half its power each way
+  const float sway = 0.5f * world.find("MainView")->getComponent<game::PositionNoise>()->power.y *
+                     static_cast<float>(960) / (2.0f * camera->size());
+  for (const engine::ShapeRenderer* shape : world.findComponents<engine::ShapeRenderer>()) {
+    if (!shape->isDrawn() || shape->color().a <= 0.0f) continue;
+    const engine::Transform& t = shape->transform();
+    const glm::vec2 half = 0.5f * shape->worldSize();
+    float top = -1e9f, bottom = 1e9f;
+    for (glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+      const float y = camera->worldToScreen(t.position() + t.rotation() * glm::vec3(corner * half, 0.0f)).y;
+      top = std::max(top, y);
+      bottom = std::min(bottom, y);
+    }
+    EXPECT_LE(top + sway, helpBottom) << shape->object().name() << " reaches into the title";
+    EXPECT_GE(bottom - sway, panelsTop) << shape->object().name() << " reaches into the panels";
   }
 }
 
@@ -195,7 +237,8 @@ TEST_F(ShowroomWorld, LeavingTheShowroomGivesBackTheLivesItsBlastsTook) {
 // The way a player gets there, and back, in the real program.
 TEST(ShowroomRun, TheMainMenuButtonOpensItAndItRunsHeadless) {
   e2e::TempDir dir;
-  e2e::writeFile(dir / "script.txt", "at 0.6 click SettingsButton\nat 0.8 click ShowroomButton\nat 9 key 3\nat 9.5 key r\n");
+  e2e::writeFile(dir / "script.txt",
+                 "at 0.6 click SettingsButton\nat 0.8 click ShowroomButton\nat 9 key 3\nat 9.5 key r\n");
   const auto result = e2e::runGame({"--headless", "--quiet", "--scene", "MainMenu", "--seconds", "12", "--input",
                                     (dir / "script.txt").string(), "--data-dir", (dir / "data").string(), "--log",
                                     (dir / "log").string(), "--dump-store", (dir / "store.json").string()});

@@ -73,4 +73,32 @@ TEST(TextFit, TheOptionIsOffUnlessAsked) {
   EXPECT_EQ(shrinking.minFontSize(), 1) << "a floor of at least one pixel";
 }
 
+// A counter too long for its box is shortened the way phone games do; the
+// cut never shows more than there is, and what is no whole number is left alone.
+TEST(ShortNumber, ShortensWholeNumbersOfFourDigitsAndMore) {
+  struct Case {
+    const char* text;
+    const char* shortened;
+  };
+  const Case cases[] = {
+      {"1234567", "1.2M"},
+      {"1299999", "1.2M"},
+      {"1000000", "1M"},
+      {"481234", "481K"},
+      {"12345", "12K"},
+      {"1000", "1K"},
+      {"9999", "9.9K"},
+      {"2500000000", "2.5B"},
+      {"123456789012", "123B"},
+      {"-1234567", "-1.2M"},
+      {"999", ""},
+      {"12a45", ""},
+      {"", ""},
+      {"0123", ""},
+      {"Chest 550", ""},
+      {"9999999999999999", "9999T"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::shortNumber(c.text), c.shortened) << c.text;
+}
+
 }  // namespace

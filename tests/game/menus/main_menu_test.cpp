@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/audio/main_menu_sound_manager.h"
 #include "game/menus/before_intro_script.h"
@@ -339,12 +340,23 @@ TEST_F(MainMenu, TheSoundButtonOpensTheMixerPanelAndBackClosesItFirst) {
   start(1);
   click("SettingsButton");
   engine::Object& panel = object("SoundPanel");
+  engine::Object& settingsFrame = object("SettingsFrame");
   EXPECT_FALSE(panel.activeSelf());
   click("SoundButton");
   EXPECT_TRUE(panel.activeSelf());
+  EXPECT_FALSE(settingsFrame.activeSelf()) << "the mixer takes the settings' place, not a place over them";
   menu().GoBack();
+  frames(1);
   EXPECT_FALSE(panel.activeSelf());
   EXPECT_TRUE(object("Settings").activeSelf());
+  EXPECT_TRUE(settingsFrame.activeSelf()) << "the settings come back once the mixer closes";
+  // the mixer's own Back brings them back too
+  click("SoundButton");
+  EXPECT_FALSE(settingsFrame.activeSelf());
+  click("SoundPanelBack");
+  frames(1);
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_TRUE(settingsFrame.activeSelf());
 }
 
 TEST_F(MainMenu, TheShowroomButtonLeadsToTheShowroom) {
@@ -367,10 +379,19 @@ TEST_F(MainMenu, TheIntroSpinsTheMissileLetsTheFightersFightAndFliesTheInformati
   seconds(0.6f);
   EXPECT_TRUE(intro.InfoIsOpen);
   EXPECT_TRUE(object("InfoPanel").activeSelf());
-  click("InfoButton");
+  // the open panel leaves Play free, and its own Close puts it away
+  const engine::RectF info = object("InfoPanel").getComponent<engine::UiRect>()->referenceRect();
+  const engine::RectF play = object("PlayButton").getComponent<engine::UiRect>()->referenceRect();
+  EXPECT_GT(info.min().y, play.max().y) << "the information panel covers Play";
+  click("InfoCloseButton");
   EXPECT_FALSE(intro.InfoIsOpen);
   seconds(0.6f);
   EXPECT_FALSE(object("InfoPanel").activeSelf());
+  click("InfoButton");
+  seconds(0.6f);
+  click("InfoButton");
+  seconds(0.6f);
+  EXPECT_FALSE(object("InfoPanel").activeSelf()) << "Info again closes it as well";
 
   click("PlayButton");
   seconds(1.5f);
