@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -99,6 +100,15 @@ class Shoot : public engine::Component {
   int hitDamageTripleTwo = 40;
   int hitDamageTripleThree = 40;
   int weaponRange = 100;  // scene units
+
+  /// The ray a shot from `muzzle` takes: from the foot of its barrel, beside
+  /// the pivot, out along the barrel and weaponRange past its mouth.
+  struct ShotRay {
+    glm::vec3 origin;
+    glm::vec3 direction;
+    float length;
+  };
+  ShotRay shotRay(const engine::Object& muzzle) const;
   float animeSpeed = 1.0f;
   float increaseValue = 0.08f;
   float fill_Startvalue = 0.0f;

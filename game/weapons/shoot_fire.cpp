@@ -60,6 +60,17 @@ void Shoot::FireSuperSonicCanonBlast(engine::Ref<engine::Object> endPoint) {
   fireMissile(endPoint, Missile::SuperSonic);
 }
 
+Shoot::ShotRay Shoot::shotRay(const engine::Object& muzzle) const {
+  // The shot runs along the whole barrel, from its foot beside the pivot:
+  // from the mouth it would start past an enemy that stands beside the
+  // platform, which then no shot could reach (one left so on the top floor
+  // neither moves nor attacks again, and the level never ends).
+  const glm::vec3 mouth = muzzle.transform().position();
+  const glm::vec3 along = muzzle.transform().forward();
+  const float barrel = std::max(0.0f, glm::dot(mouth - transform().position(), along));
+  return {mouth - along * barrel, along, static_cast<float>(weaponRange) + barrel};
+}
+
 void Shoot::fireMissile(const engine::Ref<engine::Object>& endPoint, Missile missile) {
   if (missile == Missile::SuperSonic)
     if (RippleEffectScript* effects = ripple.get()) playOneShot(effects->deepHIT_SuperSonic);
@@ -69,15 +80,9 @@ void Shoot::fireMissile(const engine::Ref<engine::Object>& endPoint, Missile mis
 
   engine::Object* muzzle = endPoint.get();
   if (!muzzle) return;
-  // The shot runs along the whole barrel, from its foot beside the pivot:
-  // from the mouth it would start past an enemy that stands beside the
-  // platform, which then no shot could reach (one left so on the top floor
-  // neither moves nor attacks again, and the level never ends).
-  const glm::vec3 mouth = muzzle->transform().position();
-  const glm::vec3 along = muzzle->transform().forward();
-  const float barrel = std::max(0.0f, glm::dot(mouth - transform().position(), along));
-  std::optional<engine::RayHit> hit = engine::PhysicsWorld::of(world()).raycast(
-      mouth - along * barrel, along, static_cast<float>(weaponRange) + barrel);
+  const ShotRay shot = shotRay(*muzzle);
+  std::optional<engine::RayHit> hit =
+      engine::PhysicsWorld::of(world()).raycast(shot.origin, shot.direction, shot.length);
   if (!hit) return;
 
   startRoutine(InstantiateMissle(*hit, endPoint));

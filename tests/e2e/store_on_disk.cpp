@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "engine/services/saved_state.h"
+
 namespace e2e {
 
 std::optional<std::string> storedTextOnDisk(const std::filesystem::path& file, const std::string& key,
@@ -30,20 +32,12 @@ std::optional<int> storedIntOnDisk(const std::filesystem::path& file, const std:
 }
 
 bool storeIntsOnDisk(const std::filesystem::path& file, const std::map<std::string, int>& values) {
-  sqlite3* db = nullptr;
-  bool stored = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-  sqlite3_stmt* insert = nullptr;
-  stored = stored && sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries(key, kind, value) VALUES(?1, 'int', ?2)",
-                                        -1, &insert, nullptr) == SQLITE_OK;
-  for (const auto& [key, value] : values) {
-    if (!stored) break;
-    sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(insert, 2, value);
-    stored = sqlite3_step(insert) == SQLITE_DONE;
-    sqlite3_reset(insert);
-  }
-  sqlite3_finalize(insert);
-  sqlite3_close(db);
+  // through the game's own store, so the rows carry their checksums
+  if (engine::SavedState::Open(file).outcome == engine::OpenReport::Outcome::Failed) return false;
+  for (const auto& [key, value] : values) engine::SavedState::SetInt(key, value);
+  engine::SavedState::Save();
+  const bool stored = engine::SavedState::UnsavedKeys().empty();
+  engine::SavedState::Close();
   return stored;
 }
 

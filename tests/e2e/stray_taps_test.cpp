@@ -137,9 +137,8 @@ TEST(StrayTaps, AnEnemyBesideThePlatformCanBeShot) {
     bool hit = false;
     for (float degrees = -105.0f; degrees <= 105.0f && !hit; degrees += 1.0f) {
       canon.transform().setLocalEulerAngles({0, 0, degrees});
-      const engine::Transform& muzzle = shoot.gunEndPoint.get()->transform();
-      auto met = engine::PhysicsWorld::of(world).raycast(muzzle.position(), muzzle.forward(),
-                                                         static_cast<float>(shoot.weaponRange));
+      const game::Shoot::ShotRay shot = shoot.shotRay(*shoot.gunEndPoint.get());
+      auto met = engine::PhysicsWorld::of(world).raycast(shot.origin, shot.direction, shot.length);
       hit = met && met->object == &enemy;
     }
     EXPECT_TRUE(hit);
