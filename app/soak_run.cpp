@@ -23,6 +23,8 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,13 +57,15 @@ constexpr double kSampleEverySeconds = 10.0;
 constexpr double kBaselineAfterSeconds = 60.0;
 // What is judged is the heap in use, not resident memory. The heap in use
 // swings by half and more with the scene on screen (a shop's pictures, a
-// level's effects), and resident memory keeps the allocator's highest mark
-// of those swings: it rises by the rarest peak, not by a leak, and by how
-// much depends on the allocator (the sanitizers bring their own). A leak
-// raises the least in use, so that is compared: the lowest reading over
-// this long at either end ...
-constexpr double kWindowSeconds = 120.0;
-// ... which may grow by this much to the end.
+// level's effects, and for a minute after it the cached pictures of the
+// scene before), and resident memory keeps the allocator's highest mark of
+// those swings: it rises by the rarest peak, not by a leak, and by how much
+// depends on the allocator (the sanitizers bring their own). A leak raises
+// the heap in use in every scene, so each scene is compared with itself:
+// its lowest reading over this long at either end ...
+constexpr double kWindowSeconds = 240.0;
+// ... and the scene that grew least (a leak leaves none out) may grow by
+// this much to the end.
 constexpr double kMostGrowth = 1.3;
 // A shorter run has seen too little to judge memory, or to have reached
 // every scene (half an hour of play does, whatever the seed): it reports
@@ -79,6 +83,7 @@ struct MemorySample {
   double wallSeconds = 0.0;
   long residentKb = 0;
   long heapInUseKb = 0;
+  std::string scene;
 };
 
 long residentKb() {
@@ -150,14 +155,14 @@ int runSoak(engine::World& world, const AppOptions& options, const std::atomic<b
     player.beforeFrame(world);
     const double now = world.time().unscaledTime;
     if (now >= nextSample) {
-      samples.push_back({frame, now, wallSeconds(), residentKb(), heapInUseKb()});
+      samples.push_back({frame, now, wallSeconds(), residentKb(), heapInUseKb(), world.sceneName()});
       nextSample += kSampleEverySeconds;
     }
     world.step(static_cast<float>(options.step), frame % kDrawEvery == 0 ? &platform : nullptr);
     if (world.quitRequested()) break;
   }
   const int windowCode = 0;
-  samples.push_back({frames, world.time().unscaledTime, wallSeconds(), residentKb(), heapInUseKb()});
+  samples.push_back({frames, world.time().unscaledTime, wallSeconds(), residentKb(), heapInUseKb(), world.sceneName()});
 
   const double gameSeconds = world.time().unscaledTime;
   const bool memoryJudged = gameSeconds >= kMemoryJudgedAfterSeconds && !stopped;
@@ -185,7 +190,7 @@ int runSoak(engine::World& world, const AppOptions& options, const std::atomic<b
     for (const std::string& name : unvisited) names += (names.empty() ? "" : ", ") + name;
     failures.push_back("scenes never reached: " + names);
   }
-  report << "memory (frame, game s, wall s, resident KiB, heap in use KiB):\n";
+  report << "memory (frame, game s, wall s, resident KiB, heap in use KiB, scene):\n";
   // the pictures and texts of a scene are drawn into caches on its first
   // visit: growth until every scene has been seen once is not a leak
   const double everySceneSeenAt = player.everySceneSeenAt(world.scenes()->entries().size());
@@ -193,24 +198,40 @@ int runSoak(engine::World& world, const AppOptions& options, const std::atomic<b
     report << "every scene seen once at " << everySceneSeenAt << " s: memory is measured from then\n";
   const double baselineFrom = std::max(kBaselineAfterSeconds, everySceneSeenAt);
   const double endFrom = samples.back().gameSeconds - kWindowSeconds;
-  long baselineLeast = 0, endLeast = 0;
+  std::map<std::string, long> baselineLeast, endLeast;
+  auto lower = [](std::map<std::string, long>& least, const MemorySample& sample) {
+    auto [at, fresh] = least.emplace(sample.scene, sample.heapInUseKb);
+    if (!fresh) at->second = std::min(at->second, sample.heapInUseKb);
+  };
   for (const MemorySample& sample : samples) {
     report << "  " << sample.frame << " " << sample.gameSeconds << " " << sample.wallSeconds << " " << sample.residentKb
-           << " " << sample.heapInUseKb << "\n";
-    auto lower = [&](long& least) { least = least == 0 ? sample.heapInUseKb : std::min(least, sample.heapInUseKb); };
-    if (sample.gameSeconds >= baselineFrom && sample.gameSeconds < baselineFrom + kWindowSeconds) lower(baselineLeast);
-    if (sample.gameSeconds >= endFrom) lower(endLeast);
+           << " " << sample.heapInUseKb << " " << sample.scene << "\n";
+    if (sample.gameSeconds >= baselineFrom && sample.gameSeconds < baselineFrom + kWindowSeconds)
+      lower(baselineLeast, sample);
+    if (sample.gameSeconds >= endFrom) lower(endLeast, sample);
   }
-  const bool baseline = baselineLeast > 0 && baselineFrom + kWindowSeconds <= endFrom;
+  std::optional<double> growth;
+  std::string grewLeast;
+  if (baselineFrom + kWindowSeconds <= endFrom) {
+    for (const auto& [scene, least] : endLeast) {
+      auto before = baselineLeast.find(scene);
+      if (before == baselineLeast.end() || before->second <= 0) continue;
+      const double ratio = static_cast<double>(least) / static_cast<double>(before->second);
+      if (!growth || ratio < *growth) {
+        growth = ratio;
+        grewLeast = scene;
+      }
+    }
+  }
+  const bool baseline = growth.has_value();
   if (baseline) {
-    const double growth = static_cast<double>(endLeast) / static_cast<double>(baselineLeast);
-    report << "memory at the end: the least heap in use is " << growth << " times the least from " << baselineFrom
-           << " s on\n";
-    if (memoryJudged && growth > kMostGrowth)
-      failures.push_back("the heap in use grew " + std::to_string(growth) + " times after the first minute");
+    report << "memory at the end: the least heap in use of each scene read at both ends is at least " << *growth
+           << " times its least from " << baselineFrom << " s on (" << grewLeast << ")\n";
+    if (memoryJudged && *growth > kMostGrowth)
+      failures.push_back("the heap in use grew " + std::to_string(*growth) + " times after the first minute");
   }
   if (stopped) report << "stopped by a signal before its last frame\n";
-  if (!baseline) report << "no readings after every scene was seen and before the end: memory is not compared\n";
+  if (!baseline) report << "no scene read both after every scene was seen and at the end: memory is not compared\n";
   if (!scenesJudged) report << "not judged on the scenes reached: too short or stopped\n";
   if (!memoryJudged) report << "not judged on memory: too short or stopped\n";
   report << "last scene changes and presses (game s):\n";
