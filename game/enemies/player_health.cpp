@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/services/saved_state.h"
 #include "game/enemies/game_over_manager.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ void PlayerHealth::onCreate() {
   if (!engine::SavedState::HasKey(kHealthKey))
     engine::SavedState::SetInt(kHealthKey, playerHealth);
   else
-    playerHealth = engine::SavedState::GetInt(kHealthKey, 4);
+    playerHealth = storedInt(kHealthKey, 4);
 }
 
 void PlayerHealth::onStart() {
@@ -31,8 +32,7 @@ void PlayerHealth::onStart() {
 
 void PlayerHealth::onUpdate() {
   SavePlayerHealth();
-  if (engine::Text* text = liveCountText.get())
-    text->setText(std::to_string(engine::SavedState::GetInt(kHealthKey, 0)));
+  if (engine::Text* text = liveCountText.get()) text->setText(std::to_string(storedInt(kHealthKey, 0)));
   ConfigureHearts();
   if (isDead()) {
     GameOverManager::gameOver = true;
@@ -80,6 +80,6 @@ void PlayerHealth::ConfigureHearts() {
     if (engine::Object* heart = hearts[i].get()) heart->setActive(static_cast<int>(i) >= 4 - shown);
 }
 
-bool PlayerHealth::isDead() const { return engine::SavedState::GetInt(kHealthKey, 0) <= 0; }
+bool PlayerHealth::isDead() const { return storedInt(kHealthKey, 0) <= 0; }
 
 }  // namespace game

@@ -113,6 +113,10 @@ std::int32_t whole(const json& object, std::string_view name, std::string_view s
     refuse(shownAs, "out of range of a 32-bit whole number");
   const auto number = static_cast<std::int32_t>(value.get<std::int64_t>());
   if (!mayBeNegative && number < 0) refuse(shownAs, "must not be negative");
+  // prices, stats and weights are added up (gold, worn stats): far beyond
+  // any designer's number, a value could overflow the sums
+  if (number > kMaxAssetNumber || number < -kMaxAssetNumber)
+    refuse(shownAs, "out of range: at most " + std::to_string(kMaxAssetNumber) + " either way");
   return number;
 }
 

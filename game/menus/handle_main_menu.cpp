@@ -7,7 +7,9 @@
 #include "engine/services/services.h"
 #include "game/audio/main_menu_sound_manager.h"
 #include "game/menus/go_play.h"
+#include "game/rewards/chest.h"
 #include "game/rewards/gift_clock.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -58,8 +60,8 @@ void HandleMainMenu::onStart() {
   }
   UpdateIconAndSound_SFX();
   UpdateIconAndSound_BG();
-  if (musicSlider) musicSlider->setValue(SavedState::GetFloat("MusicVolume", 0.0f));
-  if (sfxSlider) sfxSlider->setValue(SavedState::GetFloat("SFXVolume", 0.0f));
+  if (musicSlider) musicSlider->setValue(storedFloat("MusicVolume", 0.0f));
+  if (sfxSlider) sfxSlider->setValue(storedFloat("SFXVolume", 0.0f));
   lastChestOpen = parseLastChestOpen(SavedState::GetString("LastChestOpen", ""));
   alertStatus = false;
   if (!IsChestReady()) {
@@ -69,8 +71,8 @@ void HandleMainMenu::onStart() {
 }
 
 void HandleMainMenu::onUpdate() {
-  if (coinNumTxt) coinNumTxt->setText(std::to_string(SavedState::GetInt("coins", 0)));
-  if (numOfLivesTxt) numOfLivesTxt->setText(std::to_string(SavedState::GetInt("playerHealth", 4)));
+  if (coinNumTxt) coinNumTxt->setText(std::to_string(storedInt("coins", 0)));
+  if (numOfLivesTxt) numOfLivesTxt->setText(std::to_string(storedInt("playerHealth", 4)));
   if (chestButton && !chestButton->interactable()) {
     if (IsChestReady()) {
       chestButton->setInteractable(true);
@@ -110,12 +112,14 @@ bool HandleMainMenu::IsChestReady() {
   return true;
 }
 
+// The coins and the emeralds they buy are written in this one call (the card
+// shows the roll when the chest's animation ends): paid at the click and
+// rolled 0.6 s later, an exit in between saved the payment alone.
 void HandleMainMenu::OpenChest() {
-  const int coins = SavedState::GetInt("coins", 0);
-  if (coins >= priceOfChest) {
+  Chest* contents = chest.get();
+  if (contents && contents->Buy(priceOfChest)) {
     mainMenuSoundManager::chestOpen_Click = true;
     if (chestAnime) chestAnime->setTrigger("openChestMenu");
-    SavedState::SetInt("coins", coins - priceOfChest);
   } else {
     mainMenuSoundManager::chestDenied_Click = true;
   }
@@ -193,7 +197,7 @@ void HandleMainMenu::RewardVideo() {
     if (self) {
       self->HandleAdResult(result);
     } else if (result == engine::AdResult::Finished) {
-      SavedState::SetInt("playerHealth", SavedState::GetInt("playerHealth", 0) + 1);
+      addToStored("playerHealth", 1, 0);
     } else if (result == engine::AdResult::Skipped) {
       log.write("Ad was skipped");
     }
@@ -203,7 +207,7 @@ void HandleMainMenu::RewardVideo() {
 void HandleMainMenu::HandleAdResult(engine::AdResult result) {
   switch (result) {
     case engine::AdResult::Finished:
-      SavedState::SetInt("playerHealth", SavedState::GetInt("playerHealth", 0) + 1);
+      addToStored("playerHealth", 1, 0);
       break;
     case engine::AdResult::Skipped:
       log().write("Ad was skipped");
@@ -213,9 +217,9 @@ void HandleMainMenu::HandleAdResult(engine::AdResult result) {
   }
 }
 
-void HandleMainMenu::toggleBGmusic() { SavedState::SetInt("MutedBG", SavedState::GetInt("MutedBG", 0) == 0 ? 1 : 0); }
+void HandleMainMenu::toggleBGmusic() { SavedState::SetInt("MutedBG", storedInt("MutedBG", 0) == 0 ? 1 : 0); }
 
-void HandleMainMenu::toggleSoundFX() { SavedState::SetInt("MutedSFX", SavedState::GetInt("MutedSFX", 0) == 0 ? 1 : 0); }
+void HandleMainMenu::toggleSoundFX() { SavedState::SetInt("MutedSFX", storedInt("MutedSFX", 0) == 0 ? 1 : 0); }
 
 void HandleMainMenu::toggleBGmusic_clickEvent() {
   toggleBGmusic();
@@ -228,13 +232,13 @@ void HandleMainMenu::toggleSFX_clickEvent() {
 }
 
 void HandleMainMenu::UpdateIconAndSound_BG() {
-  const bool muted = SavedState::GetInt("MutedBG", 0) != 0;
+  const bool muted = storedInt("MutedBG", 0) != 0;
   if (music_btn) music_btn->setPicture(muted ? musicOFF : musicON);
   if (audioMixer) audioMixer->setFloat("MusicVolume", muted ? VolumeToZero() : VolumeToNormal(true));
 }
 
 void HandleMainMenu::UpdateIconAndSound_SFX() {
-  const bool muted = SavedState::GetInt("MutedSFX", 0) != 0;
+  const bool muted = storedInt("MutedSFX", 0) != 0;
   if (sound_btn) sound_btn->setPicture(muted ? soundOFF : soundON);
   if (audioMixer) audioMixer->setFloat("SFXVolume", muted ? VolumeToZero() : VolumeToNormal(true));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/services/saved_state.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -39,15 +40,15 @@ void gameStats::onCreate() {
 }
 
 void gameStats::load() {
-  totalKills = SavedState::GetInt("totalKills", 0);
-  totalDeaths = SavedState::GetInt("totalDeaths", 0);
-  killDeathRatio = SavedState::GetFloat("killDeathRatio", 0.0f);
-  totalHits = SavedState::GetInt("totalHits", 0);
-  totalMisses = SavedState::GetInt("totalMisses", 0);
-  accuracy = SavedState::GetFloat("accuracy", 0.0f);
-  currentLevel = SavedState::GetInt("currentLevelIndex", 0);
-  bestKillStreak = SavedState::GetInt("bestKillStreak", 0);
-  highScore = SavedState::GetInt("highScore", 0);
+  totalKills = storedInt("totalKills", 0);
+  totalDeaths = storedInt("totalDeaths", 0);
+  killDeathRatio = storedFloat("killDeathRatio", 0.0f);
+  totalHits = storedInt("totalHits", 0);
+  totalMisses = storedInt("totalMisses", 0);
+  accuracy = storedFloat("accuracy", 0.0f);
+  currentLevel = storedInt("currentLevelIndex", 0);
+  bestKillStreak = storedInt("bestKillStreak", 0);
+  highScore = storedInt("highScore", 0);
 }
 
 void gameStats::onStart() {
@@ -55,21 +56,21 @@ void gameStats::onStart() {
   // whole-number divisions: 10 hits and 3 misses give 3, not 3.33
   if (totalDeaths > 0) killDeathRatio = static_cast<float>(totalKills / totalDeaths);
   if (totalMisses > 0) accuracy = static_cast<float>(totalHits / totalMisses);
-  currentLevel = SavedState::GetInt("a3", 1);
+  currentLevel = storedInt("a3", 1);
   Save();
   showTexts();
 }
 
 void gameStats::showTexts() {
   show(totalKillsTxt, std::to_string(totalKills));
-  show(totalDeathsTxt, std::to_string(SavedState::GetInt("totalDeaths", 0)));
-  show(killDeathRatioTxt, shortest(SavedState::GetFloat("killDeathRatio", 0.0f)));
-  show(totalHitsTxt, std::to_string(SavedState::GetInt("totalHits", 0)));
-  show(totalMissesTxt, std::to_string(SavedState::GetInt("totalMisses", 0)));
-  show(accuracyTxt, shortest(SavedState::GetFloat("accuracy", 0.0f)));
-  show(currentLevelTxt, std::to_string(SavedState::GetInt("currentLevelIndex", 1)));
-  show(bestKillStreakTxt, std::to_string(SavedState::GetInt("bestKillStreak", 0)));
-  show(highScoreTxt, std::to_string(SavedState::GetInt("highScore", 0)));
+  show(totalDeathsTxt, std::to_string(storedInt("totalDeaths", 0)));
+  show(killDeathRatioTxt, shortest(storedFloat("killDeathRatio", 0.0f)));
+  show(totalHitsTxt, std::to_string(storedInt("totalHits", 0)));
+  show(totalMissesTxt, std::to_string(storedInt("totalMisses", 0)));
+  show(accuracyTxt, shortest(storedFloat("accuracy", 0.0f)));
+  show(currentLevelTxt, std::to_string(storedInt("currentLevelIndex", 1)));
+  show(bestKillStreakTxt, std::to_string(storedInt("bestKillStreak", 0)));
+  show(highScoreTxt, std::to_string(storedInt("highScore", 0)));
 }
 
 void gameStats::Save() {

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/services/saved_state.h"
 #include "game/results/manager.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -39,7 +40,7 @@ void ScoreManager::onUpdate() {
 
 void ScoreManager::Save() {
   if (firstTry != 0) return;
-  engine::SavedState::SetInt("coins", engine::SavedState::GetInt("coins") + coins);
+  addToStored("coins", coins);
   firstTry += 1;
 }
 
@@ -52,28 +53,28 @@ engine::Routine ScoreManager::AddBonus() {
   setShown(numOfCoinsWithBonus, true);
   if (engine::Animator* bonus = animeBonus.get()) bonus->setTrigger("bonus");
   setText(bonusText, "x " + std::to_string(bonusMultiplyer));
-  const int withBonus = bonusMultiplyer * coins;
+  const int withBonus = saturatingMul(bonusMultiplyer, coins);
   setText(numOfCoinsWithBonus, std::to_string(withBonus));
   log().write("after bonus: " + std::to_string(withBonus));
 }
 
 void ScoreManager::ConfigureBonusFromLaser() {
-  switch (engine::SavedState::GetInt("CurrentLaser")) {
+  switch (storedInt("CurrentLaser")) {
     case 0:
       log().write("red boost!!");
-      bonusMultiplyer = engine::SavedState::GetInt("redBoost", 1);
+      bonusMultiplyer = storedInt("redBoost", 1);
       break;
     case 1:
-      bonusMultiplyer = engine::SavedState::GetInt("greenBoost", 4);
+      bonusMultiplyer = storedInt("greenBoost", 4);
       break;
     case 2:
-      bonusMultiplyer = engine::SavedState::GetInt("blueBoost", 6);
+      bonusMultiplyer = storedInt("blueBoost", 6);
       break;
     case 3:
-      bonusMultiplyer = engine::SavedState::GetInt("purpleBoost", 8);
+      bonusMultiplyer = storedInt("purpleBoost", 8);
       break;
     case 4:
-      bonusMultiplyer = engine::SavedState::GetInt("goldenBoost", 10);
+      bonusMultiplyer = storedInt("goldenBoost", 10);
       break;
     default:
       bonusMultiplyer = 1;
