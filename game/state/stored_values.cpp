@@ -97,6 +97,12 @@ std::optional<StoredRange> storedRangeOf(std::string_view key) {
   return std::nullopt;
 }
 
+std::vector<std::string> keysWithRange() {
+  std::vector<std::string> keys;
+  for (const auto& [key, range] : ranges()) keys.push_back(key);
+  return keys;
+}
+
 int storedInt(std::string_view key, int fallback) {
   const int value = engine::SavedState::GetInt(key, fallback);
   const std::optional<StoredRange> range = storedRangeOf(key);

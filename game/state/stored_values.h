@@ -7,7 +7,9 @@
 // no loop counts to a hostile value and no addition overflows.
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -27,6 +29,9 @@ struct StoredRange {
 /// The range of a whole-number key of the game; nothing for a key the game
 /// does not keep (read as it is).
 std::optional<StoredRange> storedRangeOf(std::string_view key);
+
+/// Every whole-number key that has a range, sorted.
+std::vector<std::string> keysWithRange();
 
 /// The stored whole number under `key` (or `fallback` when missing), held to
 /// the key's meaningful range.

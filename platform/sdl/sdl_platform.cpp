@@ -408,6 +408,8 @@ int SdlPlatform::run(World& world, const std::atomic<bool>* stop) {
   const bool paced = options.fixedStep <= 0.0 && !impl.vsynced;
   for (std::uint64_t done = 0;;) {
     if (stop && stop->load()) break;
+    // a frame that is making many costly pictures ends soon after a signal
+    if (impl.pictures) impl.pictures->setStopFlag(stop);
     const std::uint64_t startedAt = SDL_GetPerformanceCounter();
     const double dt = options.stepOf            ? options.stepOf(done + 1)
                       : options.fixedStep > 0.0 ? options.fixedStep
