@@ -11,6 +11,7 @@
 #include "engine/services/saved_state.h"
 #include "game/enemies/enemy_attck.h"
 #include "game/enemies/enemy_health_script.h"
+#include "game/state/stored_values.h"
 #include "game/weapons/ammo_manager_script.h"
 #include "game/weapons/bullet_script.h"
 #include "game/weapons/gun.h"
@@ -123,7 +124,7 @@ void WalkerGate::sendOne() {
   enemy.addComponent<Walk>().velocity = velocity;
 }
 
-void KeepStoredHearts::onCreate() { hearts_ = engine::SavedState::GetInt(kHeartsKey, kFreshHearts); }
+void KeepStoredHearts::onCreate() { hearts_ = game::storedInt(kHeartsKey, kFreshHearts); }
 
 void KeepStoredHearts::onDestroy() { engine::SavedState::SetInt(kHeartsKey, hearts_); }
 
