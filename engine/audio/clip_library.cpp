@@ -13,6 +13,8 @@ namespace engine {
 
 namespace {
 
+constexpr double kLongestClipSeconds = 3600.0;
+
 // Why an index entry cannot be used; empty when it can.
 std::string entryProblem(const nlohmann::json& entry) {
   if (!entry.is_object()) return "not an object";
@@ -25,7 +27,8 @@ std::string entryProblem(const nlohmann::json& entry) {
   auto seconds = entry.find("seconds");
   if (seconds == entry.end() || !seconds->is_number()) return "no \"seconds\" number";
   const double length = seconds->get<double>();
-  if (!std::isfinite(length) || length < 0.0) return "\"seconds\" is not a length";
+  // an hour is past any clip of ours; a float of 1e300 would never end
+  if (!std::isfinite(length) || length < 0.0 || length > kLongestClipSeconds) return "\"seconds\" is not a length";
   auto loop = entry.find("loop");
   if (loop != entry.end() && !loop->is_boolean()) return "\"loop\" is not true or false";
   return {};

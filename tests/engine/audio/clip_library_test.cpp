@@ -78,11 +78,14 @@ TEST_F(ClipLibraryTest, BadEntriesAreSkippedOneLineEachAndTheRestLoads) {
     {"name": "nolength", "file": "ok.wav"},
     {"name": "textlength", "file": "ok.wav", "seconds": "1"},
     {"name": "negative", "file": "ok.wav", "seconds": -1},
-    {"name": "badloop", "file": "ok.wav", "seconds": 1, "loop": 1}
+    {"name": "badloop", "file": "ok.wav", "seconds": 1, "loop": 1},
+    {"name": "endless", "file": "ok.wav", "seconds": 1e300}
   ])");
   ASSERT_TRUE(library.loadIndex(folder.path(), log));
   EXPECT_EQ(library.names(), (std::vector<std::string>{"ok"}));
-  ASSERT_EQ(log.captured().size(), 8u);
+  ASSERT_EQ(log.captured().size(), 9u);
+  EXPECT_EQ(log.captured()[8], "sound index '" + (folder.path() / "clips.json").string() +
+                                   "': entry 9 skipped: \"seconds\" is not a length");
   const std::string index = (folder.path() / "clips.json").string();
   EXPECT_EQ(log.captured()[0], "sound index '" + index + "': entry 1 skipped: not an object");
   EXPECT_EQ(log.captured()[5], "sound index '" + index + "': entry 6 skipped: no \"seconds\" number");
