@@ -70,6 +70,7 @@ const std::vector<Click> kRun = {
     {"WeaponShop", "BuyTripleButton", {"coins"}, {"tripleBought", "weaponAvailability"}},
     {"WeaponShop", "UpgradeAtomicButton", {"coins"}, {"atomicLevel", "atomicDamage"}},
     {"CharacterShop", "UpgradeSoldierButton", {"coins"}, {"levelSoldier", "powerSoldier"}},
+    {"CharacterShop", "BuyCyborgButton", {"EmeraldRed"}, {"cyborgBought", "characterAvailability"}},
     {"LevelSelect", "ChallangesButton", {}, {}, 60},
     {"LevelSelect", "Gift1Button", {"gift_1_opened"}, {"coins"}, 30},
     {"LevelSelect",
@@ -84,7 +85,7 @@ const std::vector<Click> kRun = {
 // challenge reached.
 void prepareStore() {
   SavedState::SetInt("coins", 60000);
-  SavedState::SetInt("EmeraldRed", 100);
+  SavedState::SetInt("EmeraldRed", 600);
   SavedState::SetInt("EmeraldGreen", 40);
   SavedState::SetInt("totalKills", 600);
   // the statistics block is there (a first one would write its zeros over the kills)
