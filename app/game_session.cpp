@@ -44,9 +44,14 @@ GameSession::GameSession(const AppOptions& options, const engine::Replay* replay
   // the debug log is not on the terminal, so a silent game says why there
   engine::AudioMixer& mixer = engine::AudioMixer::of(*world_);
   mixer.setMasterGain(kMasterGain);
-  if (!mixer.loadClips(assets.path / "sounds"))
-    std::fprintf(stderr, "liftsiege: no sounds: cannot read sounds/clips.json in the asset folder '%s' (%s)\n",
-                 assets.path.string().c_str(), assets.how.c_str());
+  if (!mixer.loadClips(assets.path / "sounds")) {
+    if (const std::string& why = mixer.clips().refusal(); !why.empty())
+      std::fprintf(stderr, "liftsiege: no sounds: sounds/clips.json in the asset folder '%s' (%s) %s: refused\n",
+                   assets.path.string().c_str(), assets.how.c_str(), why.c_str());
+    else
+      std::fprintf(stderr, "liftsiege: no sounds: cannot read sounds/clips.json in the asset folder '%s' (%s)\n",
+                   assets.path.string().c_str(), assets.how.c_str());
+  }
   // the item screens read their item data from the same folder
   engine::ResourceFolder::of(*world_).setPath(assets.path);
   engine::Services& services = engine::Services::of(*world_);

@@ -1,17 +1,19 @@
 #include "engine/audio/clip_library.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
 
+#include "engine/core/bounded_file.h"
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
 namespace {
+
+constexpr double kLongestClipSeconds = 3600.0;
 
 // Why an index entry cannot be used; empty when it can.
 std::string entryProblem(const nlohmann::json& entry) {
@@ -25,7 +27,8 @@ std::string entryProblem(const nlohmann::json& entry) {
   auto seconds = entry.find("seconds");
   if (seconds == entry.end() || !seconds->is_number()) return "no \"seconds\" number";
   const double length = seconds->get<double>();
-  if (!std::isfinite(length) || length < 0.0) return "\"seconds\" is not a length";
+  // an hour is past any clip of ours; a float of 1e300 would never end
+  if (!std::isfinite(length) || length < 0.0 || length > kLongestClipSeconds) return "\"seconds\" is not a length";
   auto loop = entry.find("loop");
   if (loop != entry.end() && !loop->is_boolean()) return "\"loop\" is not true or false";
   return {};
@@ -35,12 +38,21 @@ std::string entryProblem(const nlohmann::json& entry) {
 
 bool ClipLibrary::loadIndex(const std::filesystem::path& folder, Log& log) {
   const std::filesystem::path indexPath = folder / kIndexName;
-  std::ifstream in(indexPath, std::ios::binary);
-  if (!in) {
+  refusal_.clear();
+  auto refuse = [&](std::string why) {
+    refusal_ = std::move(why);
+    log.print("sound index '", indexPath.string(), "' ", refusal_, ": refused");
+    return false;
+  };
+  std::string text;
+  if (auto refused = readBoundedFile(indexPath, kLargestIndex, text)) {
+    if (refused->starts_with("larger")) return refuse("is " + *refused);
     log.print("sound index '", indexPath.string(), "' cannot be read");
     return false;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (auto at = jsonNestingPasses(text, kDeepestIndex))
+    return refuse("nests deeper than " + std::to_string(kDeepestIndex) + " levels (at byte " + std::to_string(*at) +
+                  ")");
   const nlohmann::json index = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (index.is_discarded()) {
     log.print("sound index '", indexPath.string(), "' is not valid JSON");
@@ -51,6 +63,8 @@ bool ClipLibrary::loadIndex(const std::filesystem::path& folder, Log& log) {
     return false;
   }
 
+  if (index.size() > kMostClips)
+    return refuse("lists " + std::to_string(index.size()) + " clips, more than " + std::to_string(kMostClips));
   for (std::size_t i = 0; i < index.size(); ++i) {
     const nlohmann::json& entry = index[i];
     if (std::string problem = entryProblem(entry); !problem.empty()) {

@@ -30,14 +30,24 @@ struct ClipInfo {
 /// length, so the model (and with it a headless run) does not depend on the
 /// files being there; the backend plays nothing for it.
 class ClipLibrary {
+  std::string refusal_;
+
  public:
   static constexpr const char* kIndexName = "clips.json";
+  /// An index beyond these is refused whole, before it is parsed: ours is
+  /// 6 KB, a list of objects (two levels) of 64 clips.
+  static constexpr std::size_t kLargestIndex = 1u << 20;
+  static constexpr int kDeepestIndex = 4;
+  static constexpr std::size_t kMostClips = 4096;
 
   /// Adds the clips of folder/clips.json; a name seen again replaces the
   /// earlier clip. False, with one line naming the file, when the index is
   /// missing, unreadable or not a list. A bad entry is skipped with a line
   /// of its own, an absent sound file only reported.
   bool loadIndex(const std::filesystem::path& folder, Log& log);
+  /// Why the last loadIndex refused an index it could read (too large, too
+  /// deep, too many clips); empty when it did not.
+  const std::string& refusal() const { return refusal_; }
   /// Adds or replaces one clip (scene builders and tests declare clips this way).
   void add(ClipInfo clip);
 

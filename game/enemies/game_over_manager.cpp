@@ -5,6 +5,7 @@
 #include "game/enemies/enemy_attck.h"
 #include "game/enemies/player_health.h"
 #include "game/menus/go_play.h"
+#include "game/state/stored_values.h"
 #include "game/weapons/shoot.h"
 
 namespace game {
@@ -47,7 +48,7 @@ engine::Routine GameOverManager::EndGameInStyle() {
 void GameOverManager::StartOver() {
   engine::SavedState::SetInt("a3", 1);
   if (PlayerHealth* hearts = health.get()) {
-    hearts->playerHealth += 4;
+    hearts->playerHealth = saturatingAdd(hearts->playerHealth, 4);
     hearts->SavePlayerHealth();
   }
   if (GoPlay* fade = fader.get()) fade->FadeToLevel(2);

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/services/saved_state.h"
 #include "game/enemies/game_over_manager.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -16,7 +17,8 @@ constexpr const char* kHealthKey = "playerHealth";
 
 }  // namespace
 
-int storedHearts() { return engine::SavedState::GetInt(kHealthKey, kHeartsOfANewGame); }
+// clamped like every stored count, so adding a heart cannot overflow
+int storedHearts() { return storedInt(kHealthKey, kHeartsOfANewGame); }
 
 void PlayerHealth::onCreate() {
   instance = refAs<PlayerHealth>();

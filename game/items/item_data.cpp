@@ -6,11 +6,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
+
+#include "engine/core/bounded_file.h"
+#include "engine/core/json_depth.h"
 
 namespace game {
 
@@ -42,27 +43,11 @@ std::string quotedName(std::string_view name) { return "'" + printable(name) + "
   throw Refusal{"field '" + printable(field) + "': " + std::string(why)};
 }
 
-// Counts bracket depth outside strings before the parser builds anything,
-// so a file of a million '[' costs one pass and no memory.
+// Nesting is counted before the parser builds anything, so a file of a
+// million '[' costs one pass and no memory.
 std::optional<std::string> checkNesting(std::string_view text) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > kMaxAssetNesting)
-        return "nested deeper than " + std::to_string(kMaxAssetNesting) + " levels (at byte " + std::to_string(i) + ")";
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
+  if (auto at = engine::jsonNestingPasses(text, kMaxAssetNesting))
+    return "nested deeper than " + std::to_string(kMaxAssetNesting) + " levels (at byte " + std::to_string(*at) + ")";
   return std::nullopt;
 }
 
@@ -113,6 +98,10 @@ std::int32_t whole(const json& object, std::string_view name, std::string_view s
     refuse(shownAs, "out of range of a 32-bit whole number");
   const auto number = static_cast<std::int32_t>(value.get<std::int64_t>());
   if (!mayBeNegative && number < 0) refuse(shownAs, "must not be negative");
+  // prices, stats and weights are added up (gold, worn stats): far beyond
+  // any designer's number, a value could overflow the sums
+  if (number > kMaxAssetNumber || number < -kMaxAssetNumber)
+    refuse(shownAs, "out of range: at most " + std::to_string(kMaxAssetNumber) + " either way");
   return number;
 }
 
@@ -258,10 +247,10 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::stri
   if (error) return "not a readable file";
   if (size > kMaxAssetFileBytes)
     return "longer than " + std::to_string(kMaxAssetFileBytes) + " bytes (" + std::to_string(size) + ")";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot be opened";
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return "cannot be read";
+  // the size said is not trusted: a file that grows, or one of /proc, is
+  // still read no further than the limit
+  if (auto refused = engine::readBoundedFile(path, kMaxAssetFileBytes, out))
+    return refused->starts_with("larger") ? "longer than " + std::to_string(kMaxAssetFileBytes) + " bytes" : *refused;
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -25,6 +26,8 @@ using ItemsByName = std::map<std::string, ItemRef, std::less<>>;
 
 /// Largest asset file read; anything longer is refused unread.
 inline constexpr std::size_t kMaxAssetFileBytes = 64 * 1024;
+/// The largest whole number of an asset, either way (a price, a stat, a drop chance).
+inline constexpr std::int32_t kMaxAssetNumber = 1'000'000;
 /// The deepest nesting any asset needs: an item's list of attribute records.
 inline constexpr int kMaxAssetNesting = 3;
 

@@ -9,6 +9,7 @@
 #include "game/items/inventory_manager.h"
 #include "game/items/named_part.h"
 #include "game/items/shop_manager.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -118,7 +119,7 @@ void ItemProps::FromEquipToInventory() {
 
 void ItemProps::FromInventoryToSell() {
   if (!AccInv || !AccShop) return;
-  AccShop->TestScenePlayerGold += MyItem->SellPrice;
+  AccShop->TestScenePlayerGold = saturatingAdd(AccShop->TestScenePlayerGold, MyItem->SellPrice);
   if (!MyItem->IsStackable || AccInv->ReduceStackableSize(MyPlaceInHome))
     AccInv->RemoveItemFromInventory(MyPlaceInHome);
 }

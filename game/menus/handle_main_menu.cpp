@@ -8,7 +8,9 @@
 #include "game/audio/main_menu_sound_manager.h"
 #include "game/enemies/player_health.h"
 #include "game/menus/go_play.h"
+#include "game/rewards/chest.h"
 #include "game/rewards/gift_clock.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -61,8 +63,8 @@ void HandleMainMenu::onStart() {
   }
   UpdateIconAndSound_SFX();
   UpdateIconAndSound_BG();
-  if (musicSlider) musicSlider->setValue(SavedState::GetFloat("MusicVolume", 0.0f));
-  if (sfxSlider) sfxSlider->setValue(SavedState::GetFloat("SFXVolume", 0.0f));
+  if (musicSlider) musicSlider->setValue(storedFloat("MusicVolume", 0.0f));
+  if (sfxSlider) sfxSlider->setValue(storedFloat("SFXVolume", 0.0f));
   lastChestOpen = parseLastChestOpen(SavedState::GetString("LastChestOpen", ""));
   alertStatus = false;
   if (!IsChestReady()) {
@@ -72,7 +74,7 @@ void HandleMainMenu::onStart() {
 }
 
 void HandleMainMenu::onUpdate() {
-  if (coinNumTxt) coinNumTxt->setText(std::to_string(SavedState::GetInt("coins", 0)));
+  if (coinNumTxt) coinNumTxt->setText(std::to_string(storedInt("coins", 0)));
   if (numOfLivesTxt) numOfLivesTxt->setText(std::to_string(storedHearts()));
   if (chestButton && !chestButton->interactable()) {
     if (IsChestReady()) {
@@ -113,12 +115,14 @@ bool HandleMainMenu::IsChestReady() {
   return true;
 }
 
+// The coins and the emeralds they buy are written in this one call (the card
+// shows the roll when the chest's animation ends): paid at the click and
+// rolled 0.6 s later, an exit in between saved the payment alone.
 void HandleMainMenu::OpenChest() {
-  const int coins = SavedState::GetInt("coins", 0);
-  if (coins >= priceOfChest) {
+  Chest* contents = chest.get();
+  if (contents && contents->Buy(priceOfChest)) {
     mainMenuSoundManager::chestOpen_Click = true;
     if (chestAnime) chestAnime->setTrigger("openChestMenu");
-    SavedState::SetInt("coins", coins - priceOfChest);
   } else {
     mainMenuSoundManager::chestDenied_Click = true;
   }
@@ -216,9 +220,9 @@ void HandleMainMenu::HandleAdResult(engine::AdResult result) {
   }
 }
 
-void HandleMainMenu::toggleBGmusic() { SavedState::SetInt("MutedBG", SavedState::GetInt("MutedBG", 0) == 0 ? 1 : 0); }
+void HandleMainMenu::toggleBGmusic() { SavedState::SetInt("MutedBG", storedInt("MutedBG", 0) == 0 ? 1 : 0); }
 
-void HandleMainMenu::toggleSoundFX() { SavedState::SetInt("MutedSFX", SavedState::GetInt("MutedSFX", 0) == 0 ? 1 : 0); }
+void HandleMainMenu::toggleSoundFX() { SavedState::SetInt("MutedSFX", storedInt("MutedSFX", 0) == 0 ? 1 : 0); }
 
 void HandleMainMenu::toggleBGmusic_clickEvent() {
   toggleBGmusic();
@@ -231,13 +235,13 @@ void HandleMainMenu::toggleSFX_clickEvent() {
 }
 
 void HandleMainMenu::UpdateIconAndSound_BG() {
-  const bool muted = SavedState::GetInt("MutedBG", 0) != 0;
+  const bool muted = storedInt("MutedBG", 0) != 0;
   if (music_btn) music_btn->setPicture(muted ? musicOFF : musicON);
   if (audioMixer) audioMixer->setFloat("MusicVolume", muted ? VolumeToZero() : VolumeToNormal(true));
 }
 
 void HandleMainMenu::UpdateIconAndSound_SFX() {
-  const bool muted = SavedState::GetInt("MutedSFX", 0) != 0;
+  const bool muted = storedInt("MutedSFX", 0) != 0;
   if (sound_btn) sound_btn->setPicture(muted ? soundOFF : soundON);
   if (audioMixer) audioMixer->setFloat("SFXVolume", muted ? VolumeToZero() : VolumeToNormal(true));
 }

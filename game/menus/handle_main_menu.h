@@ -20,6 +20,7 @@ class AudioMixer;
 
 namespace game {
 
+class Chest;
 class GoPlay;
 
 /// Drives the main menu and its twin "MainShop": coins and lives, the free
@@ -41,6 +42,8 @@ class HandleMainMenu : public engine::Component {
   engine::Ref<engine::Animator> anime;
   /// Trigger "openChestMenu".
   engine::Ref<engine::Animator> chestAnime;
+  /// What the paid chest holds: the purchase takes the coins and rolls it at once.
+  engine::Ref<Chest> chest;
   /// Trigger "OffYouGo".
   engine::Ref<engine::Animator> cardAnime;
   engine::Ref<engine::Object> coinNum;

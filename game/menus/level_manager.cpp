@@ -4,6 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/services/saved_state.h"
 #include "engine/ui/outline.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ void LevelManager::NO_option() {
 void LevelManager::ResetLevels() { engine::SavedState::SetInt("a3", 1); }
 
 void LevelManager::LastAccomplishedLevel(float timer) {
-  const int slideIndex = engine::SavedState::GetInt("a3", 1);
+  const int slideIndex = storedInt("a3", 1);
   const int n = random().range(5, 13);
   if (slideIndex < 0 || slideIndex >= static_cast<int>(slides_levels.size())) return;
   if (!(timer > repeatTime)) return;

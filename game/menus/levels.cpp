@@ -3,11 +3,12 @@
 #include <utility>
 
 #include "engine/services/saved_state.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
 void Levels::onCreate() {
-  const int unlocked = engine::SavedState::GetInt("a3", 1);
+  const int unlocked = storedInt("a3", 1);
   for (std::size_t i = 0; i < levelButtons.size(); ++i) {
     if (static_cast<int>(i) + 1 > unlocked) {
       if (levelButtons[i]) levelButtons[i]->setInteractable(false);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/services/saved_state.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -43,15 +44,15 @@ void gameStats::onCreate() {
 
 // Defaults are the fields' first values.
 void gameStats::load() {
-  totalKills = SavedState::GetInt("totalKills", totalKills);
-  totalDeaths = SavedState::GetInt("totalDeaths", totalDeaths);
-  killDeathRatio = SavedState::GetFloat("killDeathRatio", killDeathRatio);
-  totalHits = SavedState::GetInt("totalHits", totalHits);
-  totalMisses = SavedState::GetInt("totalMisses", totalMisses);
-  accuracy = SavedState::GetFloat("accuracy", accuracy);
-  currentLevel = SavedState::GetInt("currentLevelIndex", currentLevel);
-  bestKillStreak = SavedState::GetInt("bestKillStreak", bestKillStreak);
-  highScore = SavedState::GetInt("highScore", highScore);
+  totalKills = storedInt("totalKills", totalKills);
+  totalDeaths = storedInt("totalDeaths", totalDeaths);
+  killDeathRatio = storedFloat("killDeathRatio", killDeathRatio);
+  totalHits = storedInt("totalHits", totalHits);
+  totalMisses = storedInt("totalMisses", totalMisses);
+  accuracy = storedFloat("accuracy", accuracy);
+  currentLevel = storedInt("currentLevelIndex", currentLevel);
+  bestKillStreak = storedInt("bestKillStreak", bestKillStreak);
+  highScore = storedInt("highScore", highScore);
 }
 
 void gameStats::onStart() {
@@ -60,21 +61,21 @@ void gameStats::onStart() {
   if (totalDeaths > 0) killDeathRatio = static_cast<float>(totalKills / totalDeaths);
   if (totalMisses > 0) accuracy = static_cast<float>(totalHits / totalMisses);
   // "a3" goes one past the last level once it is won (and up with every replay)
-  currentLevel = std::min(SavedState::GetInt("a3", 1), kLevelCount);
+  currentLevel = std::min(storedInt("a3", 1), kLevelCount);
   Save();
   showTexts();
 }
 
 void gameStats::showTexts() {
   show(totalKillsTxt, std::to_string(totalKills));
-  show(totalDeathsTxt, std::to_string(SavedState::GetInt("totalDeaths", 0)));
-  show(killDeathRatioTxt, shortest(SavedState::GetFloat("killDeathRatio", 0.0f)));
-  show(totalHitsTxt, std::to_string(SavedState::GetInt("totalHits", 0)));
-  show(totalMissesTxt, std::to_string(SavedState::GetInt("totalMisses", 0)));
-  show(accuracyTxt, shortest(SavedState::GetFloat("accuracy", 0.0f)));
-  show(currentLevelTxt, std::to_string(SavedState::GetInt("currentLevelIndex", 1)));
-  show(bestKillStreakTxt, std::to_string(SavedState::GetInt("bestKillStreak", 0)));
-  show(highScoreTxt, std::to_string(SavedState::GetInt("highScore", 0)));
+  show(totalDeathsTxt, std::to_string(storedInt("totalDeaths", 0)));
+  show(killDeathRatioTxt, shortest(storedFloat("killDeathRatio", 0.0f)));
+  show(totalHitsTxt, std::to_string(storedInt("totalHits", 0)));
+  show(totalMissesTxt, std::to_string(storedInt("totalMisses", 0)));
+  show(accuracyTxt, shortest(storedFloat("accuracy", 0.0f)));
+  show(currentLevelTxt, std::to_string(storedInt("currentLevelIndex", 1)));
+  show(bestKillStreakTxt, std::to_string(storedInt("bestKillStreak", 0)));
+  show(highScoreTxt, std::to_string(storedInt("highScore", 0)));
 }
 
 void gameStats::Save() {

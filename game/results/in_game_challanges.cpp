@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/services/saved_state.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -45,12 +46,12 @@ void inGameChallanges::onCreate() {
     if (firstVisit)
       SavedState::SetInt(key, *bannerField(n));
     else
-      *bannerField(n) = SavedState::GetInt(key, 0);
+      *bannerField(n) = storedInt(key, 0);
   }
 }
 
 void inGameChallanges::onUpdate() {
-  currentNumOfKills = SavedState::GetInt("totalKills", 0);
+  currentNumOfKills = storedInt("totalKills", 0);
   ManageChallanges_ComplitedChallanges(currentNumOfKills);
 }
 
@@ -59,14 +60,14 @@ void inGameChallanges::ManageChallanges_ComplitedChallanges(int numOfKills) { Ch
 void inGameChallanges::ChallangeHandler(int numOfKills) {
   for (int n = 1; n <= 8; ++n) {
     const Challange& challange = kChallanges[static_cast<std::size_t>(n - 1)];
-    if (numOfKills < challange.killThreshold || SavedState::GetInt(challange.completionKey, 0) != 0) continue;
+    if (numOfKills < challange.killThreshold || storedInt(challange.completionKey, 0) != 0) continue;
     if (engine::Text* text = challangeNum_txt.get()) text->setText(std::to_string(n));
     SavedState::SetInt(challange.completionKey, 1);
-    if (SavedState::GetInt(challange.bannerKey, 0) == 0) {
+    if (storedInt(challange.bannerKey, 0) == 0) {
       if (engine::Animator* animator = anime.get()) animator->setTrigger("showChallangeCompleted");
       SavedState::SetInt(challange.bannerKey, 1);
       *bannerField(n) = 1;
-      log().print("Challange ", n, " complete!", SavedState::GetInt(challange.completionKey));
+      log().print("Challange ", n, " complete!", storedInt(challange.completionKey));
     }
   }
 }

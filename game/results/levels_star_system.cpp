@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/services/saved_state.h"
 #include "engine/ui/image.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -49,7 +50,7 @@ void LevelsStarSystem::onStart() {
 }
 
 void LevelsStarSystem::FetchStarsAndManageColors() {
-  const int unlocked = engine::SavedState::GetInt("a3", 1);
+  const int unlocked = storedInt("a3", 1);
   for (const engine::Ref<engine::Object>& each : Stars) {
     engine::Object* stars = each.get();
     if (!stars) continue;
@@ -57,7 +58,7 @@ void LevelsStarSystem::FetchStarsAndManageColors() {
       stars->setActive(true);
       if (!belongsToLevel(stars->name(), level)) continue;
       const std::vector<engine::Image*> images = imagesOf(*stars);
-      switch (engine::SavedState::GetInt("stars_lvl" + std::to_string(level))) {
+      switch (storedInt("stars_lvl" + std::to_string(level))) {
         case 3:
           for (engine::Image* image : images) image->setColor(kStandardYellow);
           break;
@@ -77,7 +78,7 @@ void LevelsStarSystem::FetchStarsAndManageColors() {
 }
 
 void LevelsStarSystem::ManageEmptyStars() {
-  for (int position = engine::SavedState::GetInt("a3", 1); position <= kLastLevel; ++position) {
+  for (int position = storedInt("a3", 1); position <= kLastLevel; ++position) {
     // a screen with fewer star objects than the walk expects blanks what it has
     const bool held = position >= 0 && static_cast<std::size_t>(position) < Stars.size();
     if (engine::Object* stars = held ? Stars[static_cast<std::size_t>(position)].get() : nullptr)

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/services/saved_state.h"
 #include "game/audio/audio_manager.h"
+#include "game/state/stored_values.h"
 #include "game/weapons/shoot.h"
 
 namespace game {
@@ -62,18 +63,18 @@ int* Manager::MilestoneCounter(int streak) {
 }
 
 void Manager::ScorePointsRule() {
-  const int index = SavedState::GetInt("currentWeaponIndex");
+  const int index = storedInt("currentWeaponIndex");
   if (index < 0 || index >= static_cast<int>(kLauncherRules.size())) return;
   const LauncherRule& rule = kLauncherRules[static_cast<std::size_t>(index)];
 
   if (engine::Text* text = multiplyText.get(); text && text->text() != "x2") text->setText("x2");
-  if (Shoot::killStreak == 0) Shoot::scorePoints = SavedState::GetInt(rule.baseScoreKey);
+  if (Shoot::killStreak == 0) Shoot::scorePoints = storedInt(rule.baseScoreKey);
 
   for (std::size_t i = 0; i < rule.milestones; ++i) {
     if (Shoot::killStreak != kMilestones[i]) continue;
     int* used = MilestoneCounter(kMilestones[i]);
     if (*used != 0) return;
-    Shoot::scorePoints = Shoot::scorePoints * multiplierx2;
+    Shoot::scorePoints = saturatingMul(Shoot::scorePoints, multiplierx2);
     if (engine::Animator* indicator = multiplyAnime.get()) indicator->setTrigger("multiply");
     if (rule.extraFlags) {
       audioManager::multiply = true;

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/services/saved_state.h"
 #include "game/results/manager.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -53,8 +54,7 @@ void ScoreManager::onUpdate() {
 // credit is the number the won screen turns to 4 s later.
 void ScoreManager::Save() {
   if (firstTry != 0) return;
-  const std::int64_t purse = engine::SavedState::GetInt("coins");
-  engine::SavedState::SetInt("coins", saturated(purse + coinsWithBonus(BonusFactor(), coins)));
+  addToStored("coins", coinsWithBonus(BonusFactor(), coins));
   firstTry += 1;
 }
 
@@ -73,22 +73,22 @@ engine::Routine ScoreManager::AddBonus() {
 }
 
 void ScoreManager::ConfigureBonusFromLaser() {
-  if (engine::SavedState::GetInt("CurrentLaser") == 0) log().write("red boost!!");
+  if (storedInt("CurrentLaser") == 0) log().write("red boost!!");
   bonusMultiplyer = BonusFactor();
 }
 
 int ScoreManager::BonusFactor() {
-  switch (engine::SavedState::GetInt("CurrentLaser")) {
+  switch (storedInt("CurrentLaser")) {
     case 0:
-      return engine::SavedState::GetInt("redBoost", 1);
+      return storedInt("redBoost", 1);
     case 1:
-      return engine::SavedState::GetInt("greenBoost", 4);
+      return storedInt("greenBoost", 4);
     case 2:
-      return engine::SavedState::GetInt("blueBoost", 6);
+      return storedInt("blueBoost", 6);
     case 3:
-      return engine::SavedState::GetInt("purpleBoost", 8);
+      return storedInt("purpleBoost", 8);
     case 4:
-      return engine::SavedState::GetInt("goldenBoost", 10);
+      return storedInt("goldenBoost", 10);
     default:
       return 1;
   }

@@ -13,6 +13,7 @@
 #include "game/menus/go_play.h"
 #include "game/results/score_manager.h"
 #include "game/run/move_upwards.h"
+#include "game/state/stored_values.h"
 #include "game/weapons/shoot.h"
 
 namespace game {
@@ -57,7 +58,7 @@ void WinLevel::onUpdate() {
   startRoutine(FireWorks());
   startRoutine(StarShowcase());
   if (playSoundAttempts == 0) {
-    const int nextLevel = engine::SavedState::GetInt("a3", 1) + 1;
+    const int nextLevel = storedInt("a3", 1) + 1;
     engine::SavedState::SetInt("a3", nextLevel);
     log().write("Level won! nextLevel:" + std::to_string(nextLevel));
     if (engine::AudioSource* source = aSource.get()) source->playOneShot(winLevelSound);
@@ -99,7 +100,7 @@ void WinLevel::ExtraLifeYeeaBoy() {
     self->setEnabled(false);
   }
   if (PlayerHealth* hearts = health.get()) {
-    hearts->playerHealth += 1;
+    hearts->playerHealth = saturatingAdd(hearts->playerHealth, 1);
     hearts->SavePlayerHealth();
   }
   audioManager::giveExtraLife = true;

@@ -9,6 +9,7 @@
 #include "engine/services/saved_state.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -118,10 +119,10 @@ void Challanges::onCreate() {
 
 void Challanges::load() {
   for (int n = 1; n <= kChallangeCount; ++n) {
-    complete(n) = SavedState::GetInt(kCompleteKeys[at(n)], 0);
-    giftOpened(n) = SavedState::GetInt(kGiftKeys[at(n)], 0);
+    complete(n) = storedInt(kCompleteKeys[at(n)], 0);
+    giftOpened(n) = storedInt(kGiftKeys[at(n)], 0);
   }
-  ClaimedAll = SavedState::GetInt("ClaimedAll", 0);
+  ClaimedAll = storedInt("ClaimedAll", 0);
 }
 
 void Challanges::Save() {
@@ -145,13 +146,13 @@ void Challanges::StartStuff() {
   GIFTS = tagged(world(), "gifts");
   REWARDS = tagged(world(), "ChallangeReward");
   PROGRESS_IMGS = tagged(world(), "ChallangeDone");
-  currentKills = SavedState::GetInt("totalKills", 0);
+  currentKills = storedInt("totalKills", 0);
   log().print(currentKills, " current kills    rewards num: ", REWARDS.size());
   GiftManager();
   numOfCoins = textAmongChildren(CoinsSideBarAnime);
   numOfKills = textAmongChildren(KillCounterSideBarAnime);
-  ManageTxtValue_Coins(SavedState::GetInt("coins", 0));
-  ManageTxtValue_Kills(SavedState::GetInt("totalKills", 0));
+  ManageTxtValue_Coins(storedInt("coins", 0));
+  ManageTxtValue_Kills(storedInt("totalKills", 0));
   engine::Object* music = world().findWithTag("BGMusic");
   LevelAudioManager* found = music ? music->getComponent<LevelAudioManager>() : nullptr;
   sounds = found ? found->refAs<LevelAudioManager>() : nullptr;
@@ -224,8 +225,7 @@ void Challanges::AnimateCoins(int challange) {
 }
 
 void Challanges::GetCoins(int challange) {
-  const int coins = SavedState::GetInt("coins", 0) + reward(challange);
-  SavedState::SetInt("coins", coins);
+  const int coins = addToStored("coins", reward(challange));
   ManageTxtValue_Coins(coins);
 }
 

@@ -3,8 +3,10 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
+#include "engine/services/saved_state.h"
 #include "engine/ui/image.h"
 #include "game/rewards/reward_kinds.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -33,23 +35,46 @@ void Chest::FlyCardMenuFly() {
   RollChest();
 }
 
+bool Chest::Buy(int price) {
+  const int coins = storedInt("coins");
+  if (allEmeralds.empty() || coins < price) return false;
+  // both writes in this one call: a save sees both or neither
+  engine::SavedState::SetInt("coins", coins - price);
+  if (std::optional<Shown> roll = rollContents()) boughtRolls_.push_back(std::move(*roll));
+  return true;
+}
+
 void Chest::RollChest() {
-  if (allEmeralds.empty()) return;
+  if (!boughtRolls_.empty()) {
+    show(boughtRolls_.front());
+    boughtRolls_.pop_front();
+  } else if (std::optional<Shown> roll = rollContents()) {
+    show(*roll);
+  }
+}
+
+std::optional<Chest::Shown> Chest::rollContents() {
+  if (allEmeralds.empty()) return std::nullopt;
   index = random().range(0, static_cast<int>(allEmeralds.size()));
-  rewardNameSprite = allEmeralds[static_cast<std::size_t>(index)];
-  const std::optional<RewardKind> kind = rewardKindOf(rewardNameSprite);
+  const std::string picture = allEmeralds[static_cast<std::size_t>(index)];
+  const std::optional<RewardKind> kind = rewardKindOf(picture);
   if (int* total = kind ? runningTotalOf(kind->picture) : nullptr) {
     const int amount = random().range(kind->chestMin, kind->chestMax + 1);
-    *total += amount;
+    *total = saturatingAdd(*total, amount);
     rewardName = std::string(kind->shownName);
     rewardAmount = std::to_string(amount);
     const int stored = addToStore(kind->storeKey, amount);
     log().write(std::to_string(stored) + "   " + std::to_string(*total));
   }
-  showPicture(reward.get(), rewardNameSprite);
-  showPicture(emeraldCardReward.get(), rewardNameSprite);
-  if (engine::Text* name = emeraldNameText.get()) name->setText(rewardName);
-  if (engine::Text* amount = amountText.get()) amount->setText("x " + rewardAmount);
+  return Shown{picture, rewardName, rewardAmount};
+}
+
+void Chest::show(const Shown& roll) {
+  rewardNameSprite = roll.picture;
+  showPicture(reward.get(), roll.picture);
+  showPicture(emeraldCardReward.get(), roll.picture);
+  if (engine::Text* name = emeraldNameText.get()) name->setText(roll.name);
+  if (engine::Text* amount = amountText.get()) amount->setText("x " + roll.amount);
 }
 
 // Coins are no chest reward: only the five emeralds have a running total.

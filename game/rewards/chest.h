@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,9 @@
 
 namespace game {
 
-/// The paid chest's contents (the main menu takes the coins): emeralds of
-/// one colour, shown on a card that flies in.
+/// The paid chest's contents: emeralds of one colour, shown on a card that
+/// flies in. Bought through Buy, which takes the coins and rolls the
+/// contents in one step; the card shows that roll when it flies in.
 class Chest : public engine::Component {
  public:
   engine::Ref<engine::Text> emeraldNameText;
@@ -40,14 +43,31 @@ class Chest : public engine::Component {
 
   void FlyChestFly();
   void FlyCardMenuFly();
+  /// Takes `price` coins and rolls the contents into the store in the same
+  /// step, so that no save (the game ending, a lost focus, a scene change)
+  /// can fall between the payment and what it buys. False, with nothing
+  /// changed, when the stored coins fall short or there is nothing to roll.
+  bool Buy(int price);
 
   void onCreate() override;
   bool onMessage(std::string_view operation) override;
 
  private:
-  /// The roll both fly operations share.
+  /// What a roll shows on the card.
+  struct Shown {
+    std::string picture, name, amount;
+  };
+  /// The step both fly operations share: shows the oldest bought roll not
+  /// yet shown, or rolls one now (a chest given, not bought).
   void RollChest();
+  /// Picks the picture and adds its emeralds to the store; nothing when
+  /// there is no picture to pick.
+  std::optional<Shown> rollContents();
+  void show(const Shown& roll);
   int* runningTotalOf(std::string_view picture);
+
+  // bought and in the store, waiting for their card
+  std::deque<Shown> boughtRolls_;
 };
 
 }  // namespace game

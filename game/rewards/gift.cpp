@@ -7,6 +7,7 @@
 #include "engine/services/services.h"
 #include "game/menus/handle_main_menu.h"
 #include "game/rewards/reward_kinds.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -54,7 +55,8 @@ void Gift::ManageRewardSystem() {
   const std::optional<RewardKind> kind = rewardKindOf(rewardNameSprite);
   if (kind) {
     const int amount = random().range(kind->giftMin, kind->giftMax + 1);
-    *runningTotalOf(kind->picture) += amount;
+    int* total = runningTotalOf(kind->picture);
+    *total = saturatingAdd(*total, amount);
     rewardName = std::string(kind->shownName);
     rewardAmount = std::to_string(amount);
     addToStore(kind->storeKey, amount);

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/services/saved_state.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -27,10 +27,6 @@ std::optional<RewardKind> rewardKindOf(std::string_view pictureName) {
   return std::nullopt;
 }
 
-int addToStore(std::string_view key, int amount) {
-  const int value = engine::SavedState::GetInt(key, 0) + amount;
-  engine::SavedState::SetInt(key, value);
-  return value;
-}
+int addToStore(std::string_view key, int amount) { return addToStored(key, amount); }
 
 }  // namespace game

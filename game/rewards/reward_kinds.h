@@ -19,7 +19,7 @@ struct RewardKind {
 /// Empty for a picture that gives nothing.
 std::optional<RewardKind> rewardKindOf(std::string_view pictureName);
 
-/// Adds `amount` to the stored whole number under `key` and returns the new value.
+/// Adds `amount` to the stored whole number under `key` (saturating) and returns the new value.
 int addToStore(std::string_view key, int amount);
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/results/manager.h"
 #include "game/run/testing.h"
+#include "game/state/stored_values.h"
 #include "game/weapons/shoot.h"
 
 namespace game {
@@ -88,7 +89,7 @@ void MoveUpwards::ConfirmKill() {
   log().write("kill confirmed");
   Manager::activateScorePoints = true;
   killConfirmed = false;
-  SavedState::SetInt("totalKills", SavedState::GetInt("totalKills", 0) + 1);
+  addToStored("totalKills", 1);
 }
 
 void MoveUpwards::ConfirmBossKill() {

@@ -11,6 +11,7 @@
 #include "game/shop/manager_for_shop.h"
 #include "game/shop/shop_widgets.h"
 #include "game/shop/weapon_shop.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -46,19 +47,19 @@ void CharacterShop::onCreate() {
 }
 
 void CharacterShop::load() {
-  currentCharacterIndex = SavedState::GetInt("characterIndex", 0);
-  characterAvailability = SavedState::GetInt("characterAvailability", 1);
-  levelOfCharacterSoldierBoy = SavedState::GetInt("levelSoldier", 1);
-  levelOfCharacterCyborg = SavedState::GetInt("levelCyborg", 1);
-  levelOfCharacterChan = SavedState::GetInt("levelChan", 1);
-  powerOfCharacterSoldierBoy = SavedState::GetInt("powerSoldier", 10);
-  powerOfCharacterCyborg = SavedState::GetInt("powerCyborg", 55);
-  powerOfCharacterChan = SavedState::GetInt("powerChan", 99);
-  CyborgBought = SavedState::GetInt("cyborgBought", 0);
-  ChanBought = SavedState::GetInt("chanBought", 0);
-  upgradePriceCoins_Soldier = SavedState::GetInt("UPGsoldier", 5000);
-  upgradePriceEmeraldRed_Cyborg = SavedState::GetInt("UPGcyborg", 120);
-  upgradePriceEmeraldRed_Chan = SavedState::GetInt("UPGchan", 250);
+  currentCharacterIndex = storedInt("characterIndex", 0);
+  characterAvailability = storedInt("characterAvailability", 1);
+  levelOfCharacterSoldierBoy = storedInt("levelSoldier", 1);
+  levelOfCharacterCyborg = storedInt("levelCyborg", 1);
+  levelOfCharacterChan = storedInt("levelChan", 1);
+  powerOfCharacterSoldierBoy = storedInt("powerSoldier", 10);
+  powerOfCharacterCyborg = storedInt("powerCyborg", 55);
+  powerOfCharacterChan = storedInt("powerChan", 99);
+  CyborgBought = storedInt("cyborgBought", 0);
+  ChanBought = storedInt("chanBought", 0);
+  upgradePriceCoins_Soldier = storedInt("UPGsoldier", 5000);
+  upgradePriceEmeraldRed_Cyborg = storedInt("UPGcyborg", 120);
+  upgradePriceEmeraldRed_Chan = storedInt("UPGchan", 250);
 }
 
 void CharacterShop::Save() {
@@ -96,21 +97,21 @@ void CharacterShop::onUpdate() {
 }
 
 void CharacterShop::SetTextValues() {
-  show(levelOfSoldierTxt, "lvl " + toText(SavedState::GetInt("levelSoldier", 0)));
-  show(levelOfCyborgTxt, "lvl " + toText(SavedState::GetInt("levelCyborg", 0)));
-  show(levelOfChanTxt, "lvl " + toText(SavedState::GetInt("levelChan", 0)));
-  show(powerOfSoldierTxt, toText(SavedState::GetInt("powerSoldier", 0)));
-  show(powerOfCyborgTxt, toText(SavedState::GetInt("powerCyborg", 0)));
-  show(powerOfChanTxt, toText(SavedState::GetInt("powerChan", 0)));
+  show(levelOfSoldierTxt, "lvl " + toText(storedInt("levelSoldier", 0)));
+  show(levelOfCyborgTxt, "lvl " + toText(storedInt("levelCyborg", 0)));
+  show(levelOfChanTxt, "lvl " + toText(storedInt("levelChan", 0)));
+  show(powerOfSoldierTxt, toText(storedInt("powerSoldier", 0)));
+  show(powerOfCyborgTxt, toText(storedInt("powerCyborg", 0)));
+  show(powerOfChanTxt, toText(storedInt("powerChan", 0)));
   const CharacterShop* shop = instance.get();
   if (!shop) return;
   // One price text at most; the others keep what the scene shows.
   if (shop->levelOfCharacterSoldierBoy > 1)
-    show(upgradePriceSoldierTxt, "x " + toText(SavedState::GetInt("UPGsoldier", 0)));
+    show(upgradePriceSoldierTxt, "x " + toText(storedInt("UPGsoldier", 0)));
   else if (shop->CyborgBought == 1)
-    show(upgradePriceCyborgTxt, "x " + toText(SavedState::GetInt("UPGcyborg", 0)));
+    show(upgradePriceCyborgTxt, "x " + toText(storedInt("UPGcyborg", 0)));
   else if (shop->ChanBought == 1)
-    show(upgradePriceChanTxt, "x " + toText(SavedState::GetInt("UPGchan", 0)));
+    show(upgradePriceChanTxt, "x " + toText(storedInt("UPGchan", 0)));
 }
 
 void CharacterShop::ManageLockImages() {
@@ -141,7 +142,7 @@ void CharacterShop::ManageToggles() {
 
 void CharacterShop::ManageButtonsCyborg(const engine::Ref<engine::Button>& btn_BuyCyborg,
                                         const engine::Ref<engine::Button>& upgrade_Cyborg) {
-  if (SavedState::GetInt("cyborgBought", 0) != 1) return;
+  if (storedInt("cyborgBought", 0) != 1) return;
   setShown(btn_BuyCyborg, false);
   setShown(upgrade_Cyborg, true);
   log().write("lets gooo  cyborg");
@@ -149,7 +150,7 @@ void CharacterShop::ManageButtonsCyborg(const engine::Ref<engine::Button>& btn_B
 
 void CharacterShop::ManageButtonsChan(const engine::Ref<engine::Button>& btn_BuyChan,
                                       const engine::Ref<engine::Button>& upgrade_Chan) {
-  if (SavedState::GetInt("chanBought", 0) != 1) return;
+  if (storedInt("chanBought", 0) != 1) return;
   log().write("lets gooo  chan");
   setShown(btn_BuyChan, false);
   setShown(upgrade_Chan, true);
@@ -198,9 +199,9 @@ void CharacterShop::UpgradeCharacterSoldierBoy() {
     ShopAudioManager::playDenyBuyUpgradeClickSound = true;
     return;
   }
-  shop->levelOfCharacterSoldierBoy += 1;
+  shop->levelOfCharacterSoldierBoy = saturatingAdd(shop->levelOfCharacterSoldierBoy, 1);
   purse->coins -= kSoldierUpgradePrice;
-  shop->powerOfCharacterSoldierBoy += kSoldierPowerStep;
+  shop->powerOfCharacterSoldierBoy = saturatingAdd(shop->powerOfCharacterSoldierBoy, kSoldierPowerStep);
   shop->Save();
   purse->Save();
   log().write("Item bought!!");
@@ -215,9 +216,9 @@ void CharacterShop::upgradeWithRedEmeralds(int price, int CharacterShop::*level,
     ShopAudioManager::playDenyBuyUpgradeClickSound = true;
     return;
   }
-  shop->*level += 1;
+  shop->*level = saturatingAdd(shop->*level, 1);
   emeralds->emeraldRed -= price;
-  shop->*power += step;
+  shop->*power = saturatingAdd(shop->*power, step);
   shop->Save();
   emeralds->Save();
   ShopAudioManager::playBuyUpgradeClickSound = true;

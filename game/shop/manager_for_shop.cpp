@@ -12,6 +12,7 @@
 #include "game/audio/shop_audio_manager.h"
 #include "game/menus/go_play.h"
 #include "game/shop/shop_widgets.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -48,11 +49,11 @@ void ManagerForShop::onCreate() {
   if (!SavedState::HasKey("CurrentLaser")) {
     // Emeralds from gifts and chests opened before the first visit are
     // already in the store; the first write must not zero them.
-    emeraldRed = SavedState::GetInt("EmeraldRed", emeraldRed);
-    emeraldGreen = SavedState::GetInt("EmeraldGreen", emeraldGreen);
-    emeraldBlue = SavedState::GetInt("EmeraldBlue", emeraldBlue);
-    emeraldPurple = SavedState::GetInt("EmeraldPurple", emeraldPurple);
-    emeraldGold = SavedState::GetInt("EmeraldGold", emeraldGold);
+    emeraldRed = storedInt("EmeraldRed", emeraldRed);
+    emeraldGreen = storedInt("EmeraldGreen", emeraldGreen);
+    emeraldBlue = storedInt("EmeraldBlue", emeraldBlue);
+    emeraldPurple = storedInt("EmeraldPurple", emeraldPurple);
+    emeraldGold = storedInt("EmeraldGold", emeraldGold);
     Save();
     return;
   }
@@ -60,27 +61,27 @@ void ManagerForShop::onCreate() {
 }
 
 void ManagerForShop::load() {
-  currentLaserIndex = SavedState::GetInt("CurrentLaser", 0);
-  emeraldRed = SavedState::GetInt("EmeraldRed", 0);
-  emeraldGreen = SavedState::GetInt("EmeraldGreen", 0);
-  emeraldBlue = SavedState::GetInt("EmeraldBlue", 0);
-  emeraldPurple = SavedState::GetInt("EmeraldPurple", 0);
-  emeraldGold = SavedState::GetInt("EmeraldGold", 0);
-  greenBought = SavedState::GetInt("boughtGreen", 0);
-  blueBought = SavedState::GetInt("boughtBlue", 0);
-  purpleBought = SavedState::GetInt("boughtPurple", 0);
-  goldBought = SavedState::GetInt("boughtGold", 0);
-  laserAvailability = SavedState::GetInt("LaserAvailability", 0);
-  redLaserLevel = SavedState::GetInt("redLevel", 1);
-  greenLaserLevel = SavedState::GetInt("greenLevel", 1);
-  blueLaserLevel = SavedState::GetInt("blueLevel", 1);
-  purpleLaserLevel = SavedState::GetInt("purpleLevel", 1);
-  goldLaserLevel = SavedState::GetInt("goldenLevel", 1);
-  redLaserXpBoost = SavedState::GetInt("redBoost", 1);
-  greenLaserXpBoost = SavedState::GetInt("greenBoost", 4);
-  blueLaserXpBoost = SavedState::GetInt("blueBoost", 6);
-  purpleLaserXpBoost = SavedState::GetInt("purpleBoost", 8);
-  goldenLaserXpBoost = SavedState::GetInt("goldenBoost", 10);
+  currentLaserIndex = storedInt("CurrentLaser", 0);
+  emeraldRed = storedInt("EmeraldRed", 0);
+  emeraldGreen = storedInt("EmeraldGreen", 0);
+  emeraldBlue = storedInt("EmeraldBlue", 0);
+  emeraldPurple = storedInt("EmeraldPurple", 0);
+  emeraldGold = storedInt("EmeraldGold", 0);
+  greenBought = storedInt("boughtGreen", 0);
+  blueBought = storedInt("boughtBlue", 0);
+  purpleBought = storedInt("boughtPurple", 0);
+  goldBought = storedInt("boughtGold", 0);
+  laserAvailability = storedInt("LaserAvailability", 0);
+  redLaserLevel = storedInt("redLevel", 1);
+  greenLaserLevel = storedInt("greenLevel", 1);
+  blueLaserLevel = storedInt("blueLevel", 1);
+  purpleLaserLevel = storedInt("purpleLevel", 1);
+  goldLaserLevel = storedInt("goldenLevel", 1);
+  redLaserXpBoost = storedInt("redBoost", 1);
+  greenLaserXpBoost = storedInt("greenBoost", 4);
+  blueLaserXpBoost = storedInt("blueBoost", 6);
+  purpleLaserXpBoost = storedInt("purpleBoost", 8);
+  goldenLaserXpBoost = storedInt("goldenBoost", 10);
 }
 
 void ManagerForShop::Save() {
@@ -158,16 +159,16 @@ void ManagerForShop::SetPriceToUse() {
 }
 
 void ManagerForShop::SetLevelAndXpBoostText() {
-  show(redLaserTxt, "LEVEL " + toText(SavedState::GetInt("redLevel", 1)));
-  show(greenLaserTxt, "LEVEL " + toText(SavedState::GetInt("greenLevel", 1)));
-  show(blueLaserTxt, "LEVEL " + toText(SavedState::GetInt("blueLevel", 1)));
-  show(purpleLaserTxt, "LEVEL " + toText(SavedState::GetInt("purpleLevel", 1)));
-  show(goldenLaserTxt, "LEVEL " + toText(SavedState::GetInt("goldenLevel", 1)));
-  show(redXpBoostTxt, "x" + toText(SavedState::GetInt("redBoost", 0)));
-  show(greenXpBoostTxt, "x" + toText(SavedState::GetInt("greenBoost", 0)));
-  show(blueXpBoostTxt, "x" + toText(SavedState::GetInt("blueBoost", 0)));
-  show(purpleXpBoostTxt, "x" + toText(SavedState::GetInt("purpleBoost", 0)));
-  show(goldenXpBoostTxt, "x" + toText(SavedState::GetInt("goldenBoost", 0)));
+  show(redLaserTxt, "LEVEL " + toText(storedInt("redLevel", 1)));
+  show(greenLaserTxt, "LEVEL " + toText(storedInt("greenLevel", 1)));
+  show(blueLaserTxt, "LEVEL " + toText(storedInt("blueLevel", 1)));
+  show(purpleLaserTxt, "LEVEL " + toText(storedInt("purpleLevel", 1)));
+  show(goldenLaserTxt, "LEVEL " + toText(storedInt("goldenLevel", 1)));
+  show(redXpBoostTxt, "x" + toText(storedInt("redBoost", 0)));
+  show(greenXpBoostTxt, "x" + toText(storedInt("greenBoost", 0)));
+  show(blueXpBoostTxt, "x" + toText(storedInt("blueBoost", 0)));
+  show(purpleXpBoostTxt, "x" + toText(storedInt("purpleBoost", 0)));
+  show(goldenXpBoostTxt, "x" + toText(storedInt("goldenBoost", 0)));
   show(redPriceTxt, "x " + toText(redUpgradePrice));
   show(greenPriceTxt, "x " + toText(greenPriceToUse));
   show(bluePriceTxt, "x " + toText(bluePriceToUse));
@@ -238,9 +239,9 @@ void ManagerForShop::upgrade(int ManagerForShop::*purse, int price, int ManagerF
   ManagerForShop* shop = instance.get();
   if (shop && shop->*purse >= price) {
     ShopAudioManager::playBuyUpgradeClickSound = true;
-    shop->*level += 1;
+    shop->*level = saturatingAdd(shop->*level, 1);
     shop->*purse -= price;
-    shop->*boost += step;
+    shop->*boost = saturatingAdd(shop->*boost, step);
     shop->Save();
   } else {
     log().write("You have no money!");

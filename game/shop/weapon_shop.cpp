@@ -11,6 +11,7 @@
 #include "game/audio/shop_audio_manager.h"
 #include "game/menus/go_play.h"
 #include "game/shop/shop_widgets.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -42,17 +43,17 @@ void WeaponShop::onCreate() {
 }
 
 void WeaponShop::load() {
-  coins = SavedState::GetInt("coins", 0);
-  currentWeaponIndex = SavedState::GetInt("currentWeaponIndex", 0);
-  WeaponAvailability = SavedState::GetInt("weaponAvailability", 1);
-  tripleBought = SavedState::GetInt("tripleBought", 0);
-  sonicBought = SavedState::GetInt("sonicBought", 0);
-  atomicMissileLevel = SavedState::GetInt("atomicLevel", 1);
-  tripleThreadMissileLevel = SavedState::GetInt("tripleLevel", 1);
-  superSonicMissileLevel = SavedState::GetInt("sonicLevel", 1);
-  atomicMissileDamage = SavedState::GetInt("atomicDamage", 10);
-  tripleThreadMissileDamage = SavedState::GetInt("tripleDamage", 60);
-  superSonicMissileDamage = SavedState::GetInt("sonicDamage", 100);
+  coins = storedInt("coins", 0);
+  currentWeaponIndex = storedInt("currentWeaponIndex", 0);
+  WeaponAvailability = storedInt("weaponAvailability", 1);
+  tripleBought = storedInt("tripleBought", 0);
+  sonicBought = storedInt("sonicBought", 0);
+  atomicMissileLevel = storedInt("atomicLevel", 1);
+  tripleThreadMissileLevel = storedInt("tripleLevel", 1);
+  superSonicMissileLevel = storedInt("sonicLevel", 1);
+  atomicMissileDamage = storedInt("atomicDamage", 10);
+  tripleThreadMissileDamage = storedInt("tripleDamage", 60);
+  superSonicMissileDamage = storedInt("sonicDamage", 100);
 }
 
 void WeaponShop::Save() {
@@ -78,7 +79,7 @@ void WeaponShop::onStart() {
 
 void WeaponShop::onUpdate() {
   // From the store, not from `coins`: coins earned elsewhere show at once.
-  show(coinCountTxt, toText(SavedState::GetInt("coins", 0)));
+  show(coinCountTxt, toText(storedInt("coins", 0)));
   SetLevelTextAndDamageText();
   ManageToggles();
   ManageLockImages();
@@ -86,12 +87,12 @@ void WeaponShop::onUpdate() {
 }
 
 void WeaponShop::SetLevelTextAndDamageText() {
-  show(atomicLevelTxt, "lvl " + toText(SavedState::GetInt("atomicLevel", 0)));
-  show(tripleLevelTxt, "lvl " + toText(SavedState::GetInt("tripleLevel", 0)));
-  show(sonicLevelTxt, "lvl " + toText(SavedState::GetInt("sonicLevel", 0)));
-  show(atomicDamageTxt, toText(SavedState::GetInt("atomicDamage", 0)));
-  show(tripleDamageTxt, toText(SavedState::GetInt("tripleDamage", 0)));
-  show(sonicDamageTxt, toText(SavedState::GetInt("sonicDamage", 0)));
+  show(atomicLevelTxt, "lvl " + toText(storedInt("atomicLevel", 0)));
+  show(tripleLevelTxt, "lvl " + toText(storedInt("tripleLevel", 0)));
+  show(sonicLevelTxt, "lvl " + toText(storedInt("sonicLevel", 0)));
+  show(atomicDamageTxt, toText(storedInt("atomicDamage", 0)));
+  show(tripleDamageTxt, toText(storedInt("tripleDamage", 0)));
+  show(sonicDamageTxt, toText(storedInt("sonicDamage", 0)));
 }
 
 void WeaponShop::ManageToggles() {
@@ -114,11 +115,11 @@ void WeaponShop::ManageButtons(const engine::Ref<engine::Button>& btn_BuyTriple,
                                const engine::Ref<engine::Button>& btn_BuySonic,
                                const engine::Ref<engine::Button>& upgrade_Triple,
                                const engine::Ref<engine::Button>& upgrade_Sonic) {
-  if (SavedState::GetInt("tripleBought", 0) == 1) {
+  if (storedInt("tripleBought", 0) == 1) {
     setShown(btn_BuyTriple, false);
     setShown(upgrade_Triple, true);
   }
-  if (SavedState::GetInt("sonicBought", 0) == 1) {
+  if (storedInt("sonicBought", 0) == 1) {
     setShown(btn_BuySonic, false);
     setShown(upgrade_Sonic, true);
   }
@@ -158,9 +159,9 @@ void WeaponShop::upgrade(int price, int WeaponShop::*level, int WeaponShop::*dam
     ShopAudioManager::playDenyBuyUpgradeClickSound = true;
     return;
   }
-  shop->*level += 1;
+  shop->*level = saturatingAdd(shop->*level, 1);
   shop->coins -= price;
-  shop->*damage += step;
+  shop->*damage = saturatingAdd(shop->*damage, step);
   shop->Save();
   ShopAudioManager::playBuyUpgradeClickSound = true;
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/services/saved_state.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -52,8 +53,8 @@ void Lasers::ConfigureLaserScales() {
     const std::string_view name = beam->name();
     for (const Colour& colour : kColours) {
       if (name.find(colour.digit) == std::string_view::npos) continue;
-      if (colour.boughtKey && engine::SavedState::GetInt(colour.boughtKey, 0) != 1) continue;
-      if (const auto scale = BeamScale(engine::SavedState::GetInt(colour.levelKey, 0), colour.digit == '1'))
+      if (colour.boughtKey && storedInt(colour.boughtKey, 0) != 1) continue;
+      if (const auto scale = BeamScale(storedInt(colour.levelKey, 0), colour.digit == '1'))
         beam->transform().setLocalScale({scale->x, scale->y, kBeamDepth});
     }
   }

@@ -11,6 +11,7 @@
 #include "engine/services/services.h"
 #include "game/run/level_catalogue.h"
 #include "game/run/move_upwards.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -77,7 +78,7 @@ void Shoot::onStart() {
 }
 
 void Shoot::SetLaserBeaam() {
-  switch (SavedState::GetInt("CurrentLaser", 0)) {
+  switch (storedInt("CurrentLaser", 0)) {
     case 0:
       laserToUse = laserBeaaamRed;
       break;
@@ -99,7 +100,7 @@ void Shoot::SetLaserBeaam() {
 }
 
 void Shoot::SetMissileLauncher() {
-  const int index = SavedState::GetInt("currentWeaponIndex", 0);
+  const int index = storedInt("currentWeaponIndex", 0);
   show(atomicMissileLauncher, index == 0);
   show(tripleThreadMissileLauncher, index == 1);
   show(superSonicMissileLauncher, index == 2);
@@ -122,7 +123,7 @@ void Shoot::SetMissileLauncher() {
 }
 
 void Shoot::SetCharacter() {
-  const int index = SavedState::GetInt("characterIndex", 0);
+  const int index = storedInt("characterIndex", 0);
   show(character_SoldierBoy, index == 0);
   show(character_Cyborg, index == 1);
   show(character_ChanLee, index == 2);

@@ -9,6 +9,7 @@
 #include "engine/fx/camera.h"
 #include "engine/fx/camera_shaker.h"
 #include "engine/services/saved_state.h"
+#include "game/state/stored_values.h"
 #include "game/weapons/ripple_effect_script.h"
 #include "game/weapons/shoot.h"
 
@@ -25,7 +26,7 @@ constexpr float kSwingPause = 1.0f;
 // Points a kill scores with each launcher, created with its default on first use.
 void loadPoints(const char* key, int defaultPoints, int& points) {
   if (!SavedState::HasKey(key)) SavedState::SetInt(key, defaultPoints);
-  points = SavedState::GetInt(key, defaultPoints);
+  points = storedInt(key, defaultPoints);
 }
 
 }  // namespace

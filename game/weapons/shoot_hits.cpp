@@ -8,6 +8,7 @@
 #include "game/enemies/enemy_health_script.h"
 #include "game/results/manager.h"
 #include "game/run/move_upwards.h"
+#include "game/state/stored_values.h"
 #include "game/weapons/ripple_effect_script.h"
 #include "game/weapons/shoot.h"
 
@@ -20,7 +21,7 @@ namespace {
 constexpr float kImpactLifetime = 4.0f;
 constexpr float kSpecialLifetime = 3.0f;
 
-void countUp(const char* key) { SavedState::SetInt(key, SavedState::GetInt(key, 0) + 1); }
+void countUp(const char* key) { addToStored(key, 1); }
 
 /// The shortest turn that carries the forward axis (+z) onto the unit normal.
 /// Ray normals lie in the x–y plane, so the normal is never opposite +z.
@@ -97,9 +98,9 @@ void Shoot::enemyHit(const engine::RayHit& hit, engine::Object& target, Missile 
   if (enemy->health > 0) return;
 
   MoveUpwards::killConfirmed = true;
-  Manager::scoreValue += scorePoints;
+  Manager::scoreValue = saturatingAdd(Manager::scoreValue, scorePoints);
   if (missile == Missile::Atomic) SpecialAttack(hit);
-  killStreak += 1;
+  killStreak = saturatingAdd(killStreak, 1);
   dead = true;
   if (LeftSide) {
     missedLeftShots = 0;
@@ -134,8 +135,8 @@ void Shoot::bossBlock(const engine::RayHit& hit, BossAI& boss, Missile missile, 
   boss.ApplyBossDamage();
   if (boss.bossHealth <= 0) {
     MoveUpwards::bossKillConfirmed = true;
-    Manager::scoreValue += scorePoints;
-    killStreak += 1;
+    Manager::scoreValue = saturatingAdd(Manager::scoreValue, scorePoints);
+    killStreak = saturatingAdd(killStreak, 1);
   }
 }
 
@@ -255,7 +256,7 @@ const engine::Template* Shoot::IMPACT_EFFECT() {
 }
 
 const engine::Template* Shoot::explosionToUse() {
-  if (SavedState::GetInt("currentWeaponIndex", 0) == 2) {
+  if (storedInt("currentWeaponIndex", 0) == 2) {
     RippleEffectScript* effects = ripple.get();
     return effects ? effects->superSonic_EffectBoom : nullptr;
   }
@@ -263,7 +264,7 @@ const engine::Template* Shoot::explosionToUse() {
 }
 
 std::string Shoot::setImpactEffect_Color() {
-  switch (SavedState::GetInt("CurrentLaser", 0)) {
+  switch (storedInt("CurrentLaser", 0)) {
     case 0:
       return "RED";
     case 1:

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/bounded_file.h"
 
 namespace engine {
 
@@ -112,6 +112,8 @@ std::optional<ScriptError> InputScript::parse(std::string_view text, InputScript
     }
     auto fail = [&](std::string reason) { return ScriptError{lineNumber, std::move(reason)}; };
 
+    if (out.events_.size() >= kMostScriptEvents)
+      return fail("more than " + std::to_string(kMostScriptEvents) + " events: refused");
     ScriptEvent event;
     event.line = lineNumber;
     std::string_view rest = line;
@@ -200,11 +202,12 @@ std::optional<ScriptError> InputScript::parse(std::string_view text, InputScript
 }
 
 std::optional<ScriptError> InputScript::load(const std::string& path, InputScript& out) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return ScriptError{0, "cannot read the input script '" + path + "'"};
-  std::ostringstream text;
-  text << file.rdbuf();
-  return parse(text.str(), out);
+  std::string text;
+  if (auto refused = readBoundedFile(path, kMostScriptBytes, text)) {
+    if (refused->starts_with("larger")) return ScriptError{0, "the input script is " + *refused + ": refused"};
+    return ScriptError{0, "cannot read the input script '" + path + "'"};
+  }
+  return parse(text, out);
 }
 
 std::uint64_t InputScript::frameOf(const ScriptEvent& event, double step) {
@@ -223,38 +226,78 @@ std::uint64_t InputScript::frameOf(const ScriptEvent& event, double step) {
   return frame + event.extraFrames;
 }
 
+namespace {
+
+bool earlier(std::uint64_t frameA, std::size_t orderA, std::uint64_t frameB, std::size_t orderB) {
+  return frameA != frameB ? frameA < frameB : orderA < orderB;
+}
+
+}  // namespace
+
+// Every event is looked at a bounded number of times: the ones whose frame
+// is known wait in frame order behind a cursor, the "at S" ones of a player
+// that follows game time in time order behind another until their frame is
+// known, then in a heap. A script of a million events plays in one pass.
 ScriptPlayer::ScriptPlayer(const InputScript& script, double step) {
-  for (const ScriptEvent& event : script.events()) pending_.push_back({InputScript::frameOf(event, step), &event});
+  const std::vector<ScriptEvent>& events = script.events();
+  scheduled_.reserve(events.size());
+  for (std::size_t i = 0; i < events.size(); ++i)
+    scheduled_.push_back({InputScript::frameOf(events[i], step), i, &events[i]});
+  sortScheduled();
 }
 
 ScriptPlayer ScriptPlayer::followingGameTime(const InputScript& script) {
   ScriptPlayer player;
   player.followsGameTime_ = true;
-  for (const ScriptEvent& event : script.events()) {
-    std::optional<std::uint64_t> frame;
-    if (event.frame) frame = *event.frame + event.extraFrames;
-    player.pending_.push_back({frame, &event});
+  const std::vector<ScriptEvent>& events = script.events();
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const ScriptEvent& event = events[i];
+    if (event.frame)
+      player.scheduled_.push_back({*event.frame + event.extraFrames, i, &event});
+    else if (event.seconds)
+      player.timed_.push_back({0, i, &event});
   }
+  player.sortScheduled();
+  std::stable_sort(player.timed_.begin(), player.timed_.end(),
+                   [](const Due& a, const Due& b) { return *a.event->seconds < *b.event->seconds; });
   return player;
 }
 
+void ScriptPlayer::sortScheduled() {
+  std::sort(scheduled_.begin(), scheduled_.end(),
+            [](const Due& a, const Due& b) { return earlier(a.frame, a.order, b.frame, b.order); });
+}
+
+bool ScriptPlayer::finished() const {
+  return nextScheduled_ == scheduled_.size() && nextTimed_ == timed_.size() && known_.empty();
+}
+
 bool ScriptPlayer::feed(std::uint64_t frame, double frameStep, Input& input) {
+  // a heap with the earliest (frame, script order) on top
+  auto later = [](const Due& a, const Due& b) { return earlier(b.frame, b.order, a.frame, a.order); };
   if (followsGameTime_) {
     gameTime_ += frameStep;
     // the same slack as a fixed step's, so "at 0.5" is not lost to rounding
     constexpr double kSlack = 1e-6;
-    for (Due& due : pending_)
-      if (!due.frame && due.event->seconds && *due.event->seconds <= gameTime_ + kSlack)
-        due.frame = frame + due.event->extraFrames;
+    for (; nextTimed_ < timed_.size() && *timed_[nextTimed_].event->seconds <= gameTime_ + kSlack; ++nextTimed_) {
+      Due due = timed_[nextTimed_];
+      due.frame = frame + due.event->extraFrames;
+      known_.push_back(due);
+      std::push_heap(known_.begin(), known_.end(), later);
+    }
   }
   dueNow_.clear();
-  std::erase_if(pending_, [&](const Due& due) {
-    if (!due.frame || *due.frame > frame) return false;
-    dueNow_.push_back(due);
-    return true;
-  });
-  // a late event (a frame number already passed) goes before those due now
-  std::stable_sort(dueNow_.begin(), dueNow_.end(), [](const Due& a, const Due& b) { return *a.frame < *b.frame; });
+  for (; nextScheduled_ < scheduled_.size() && scheduled_[nextScheduled_].frame <= frame; ++nextScheduled_)
+    dueNow_.push_back(scheduled_[nextScheduled_]);
+  while (!known_.empty() && known_.front().frame <= frame) {
+    std::pop_heap(known_.begin(), known_.end(), later);
+    dueNow_.push_back(known_.back());
+    known_.pop_back();
+  }
+  // a late event (a frame number already passed) goes before those due now;
+  // among events of one frame, the script's order
+  std::sort(dueNow_.begin(), dueNow_.end(),
+            [](const Due& a, const Due& b) { return earlier(a.frame, a.order, b.frame, b.order); });
   bool keepGoing = true;
   for (const Due& due : dueNow_) {
     if (due.event->kind == ScriptEvent::Kind::Quit)

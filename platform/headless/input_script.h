@@ -17,6 +17,11 @@ constexpr std::uint64_t kLongestRunFrames = 10'000'000;
 constexpr double kLongestStep = 1.0;
 constexpr double kShortestStep = 1e-4;
 
+/// The largest input script read, and the most events one may hold: a
+/// longer one is refused with one line (a million taps fit in either).
+constexpr std::size_t kMostScriptBytes = 64u << 20;
+constexpr std::size_t kMostScriptEvents = 4'000'000;
+
 /// The name of a key in scripts and replay files ("space", "escape", "7").
 std::string_view keyName(Key key);
 /// The key of a name, as keyName gives it (lower case).
@@ -82,20 +87,28 @@ class ScriptPlayer {
   /// (used only when following game time); call right before stepping it.
   /// Returns false once the script asked to quit: that frame is not run.
   bool feed(std::uint64_t frame, double frameStep, Input& input);
-  bool finished() const { return pending_.empty(); }
+  bool finished() const;
 
  private:
   struct Due {
-    /// Nothing while an "at S" moment of a player that follows game time
-    /// is still to come.
-    std::optional<std::uint64_t> frame;
-    const ScriptEvent* event;
+    std::uint64_t frame = 0;
+    /// Its place in the script: events due in one frame go in script order.
+    std::size_t order = 0;
+    const ScriptEvent* event = nullptr;
   };
   ScriptPlayer() = default;
+  void sortScheduled();
   void apply(const ScriptEvent& event, Input& input) const;
 
-  // in script order; an event leaves once fed
-  std::vector<Due> pending_;
+  // events whose frame is known from the start, in (frame, order); fed up to the cursor
+  std::vector<Due> scheduled_;
+  std::size_t nextScheduled_ = 0;
+  // "at S" events of a player that follows game time, in time order; their
+  // frames are known once the game time reaches them
+  std::vector<Due> timed_;
+  std::size_t nextTimed_ = 0;
+  // a heap of the events whose frame became known as the game time passed
+  std::vector<Due> known_;
   bool followsGameTime_ = false;
   double gameTime_ = 0.0;
   std::vector<Due> dueNow_;  // scratch, keeps its room

@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/bounded_file.h"
 #include "platform/headless/input_script.h"
 
 namespace engine {
@@ -546,12 +547,12 @@ std::optional<ReplayError> parseReplay(std::string_view text, Replay& out) {
 }
 
 std::optional<ReplayError> loadReplay(const std::string& path, Replay& out) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return ReplayError{0, "cannot read the file"};
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return ReplayError{0, "cannot read the file"};
-  return parseReplay(text.str(), out);
+  std::string text;
+  if (auto refused = readBoundedFile(path, kMostReplayBytes, text)) {
+    if (refused->starts_with("larger")) return ReplayError{0, "the file is " + *refused + ": refused"};
+    return ReplayError{0, "cannot read the file"};
+  }
+  return parseReplay(text, out);
 }
 
 }  // namespace engine

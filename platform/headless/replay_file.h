@@ -100,6 +100,10 @@ struct ReplayError {
 /// Reads a replay file's text; refuses the first line it cannot take, and a
 /// file without its closing line (cut short).
 std::optional<ReplayError> parseReplay(std::string_view text, Replay& out);
+/// The largest recording read: a longer file (or a device that never ends)
+/// is refused. A run of fixed steps writes its idle frames as one line, so
+/// even ten million busy frames fit.
+constexpr std::size_t kMostReplayBytes = 256u << 20;
 std::optional<ReplayError> loadReplay(const std::string& path, Replay& out);
 
 /// Writes a replay file as the run goes: the header, then every frame as it

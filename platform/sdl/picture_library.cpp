@@ -231,6 +231,7 @@ SDL_Texture* PictureLibrary::white(std::string_view name, glm::ivec2 pixels, Log
 }
 
 bool PictureLibrary::bake(Source& source, Raster& raster, bool nineSlice) {
+  if (stop_ && stop_->load()) return false;
   SDL_Surface* surface = rasterise(*source.svg, raster.pixels, nineSlice, false);
   if (!surface) return false;
   raster.texture = texture(surface, raster.tint, !raster.forTinting);
@@ -246,7 +247,7 @@ SDL_Texture* PictureLibrary::silhouette(SDL_Texture* picture) {
   for (auto& [name, source] : sources_)
     for (Raster& raster : source.rasters) {
       if (!raster.texture || raster.texture != picture) continue;
-      if (!raster.silhouette) {
+      if (!raster.silhouette && !(stop_ && stop_->load())) {
         if (SDL_Surface* surface = rasterise(*source.svg, raster.pixels, raster.slicedFrom != glm::ivec2(0), true)) {
           raster.silhouette = SDL_CreateTextureFromSurface(renderer_, surface);
           SDL_FreeSurface(surface);

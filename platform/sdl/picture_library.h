@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <glm/glm.hpp>
@@ -83,6 +84,11 @@ class PictureLibrary {
   /// Frees the rasters not drawn lately; call once per drawn frame.
   void endFrame();
 
+  /// While the flag reads true (a signal asked the run to stop), no new
+  /// raster is made: what is not made yet is drawn as its placeholder, so
+  /// the frame ends soon and the run with it. May be null.
+  void setStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+
   const std::filesystem::path& folder() const { return folder_; }
   /// Rasters made since the library was: one drawn again makes none.
   std::uint64_t rastersMade() const { return made_; }
@@ -134,6 +140,7 @@ class PictureLibrary {
   std::map<std::string, Source, std::less<>> sources_;
   std::uint64_t frame_ = 0;
   std::uint64_t made_ = 0;
+  const std::atomic<bool>* stop_ = nullptr;
 };
 
 /// The raster size for a length in pixels: sizes close together share one,

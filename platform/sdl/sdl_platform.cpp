@@ -419,6 +419,8 @@ std::optional<int> SdlPlatform::runOneFrame(World& world, const std::atomic<bool
   }
   const WindowOptions& options = impl.options;
   if (stop && stop->load()) return endOfRun();
+  // a frame that is making many costly pictures ends soon after a signal
+  if (impl.pictures) impl.pictures->setStopFlag(stop);
   const std::uint64_t startedAt = SDL_GetPerformanceCounter();
   const std::uint64_t frequency = SDL_GetPerformanceFrequency();
   const std::uint64_t done = impl.framesRun;

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -22,6 +24,8 @@ extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) 
 #endif
 
 constexpr int kRate = 44100;
+// a larger file is not one of our sounds (it would decode to hundreds of MB)
+constexpr std::uintmax_t kLargestSoundFile = 8u << 20;
 constexpr int kChunkFrames = 1024;
 
 int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
@@ -78,6 +82,21 @@ void SoundDevice::setLog(Log* log) {
 
 Mix_Chunk* SoundDevice::load(const std::string& file) {
   if (auto found = chunks_.find(file); found != chunks_.end()) return found->second;
+  // the mixer decodes a whole file into memory: only a plain file of a
+  // sound's size is given to it (ours are 130 KB at most)
+  std::error_code error;
+  const bool plain = std::filesystem::is_regular_file(file, error);
+  const std::uintmax_t bytes = plain ? std::filesystem::file_size(file, error) : 0;
+  if (plain && !error && bytes > kLargestSoundFile) {
+    if (log_) log_->print("cannot load the sound file ", file, ": larger than ", byteCountText(kLargestSoundFile));
+    chunks_.emplace(file, nullptr);
+    return nullptr;
+  }
+  if (!plain && std::filesystem::exists(file, error)) {
+    if (log_) log_->print("cannot load the sound file ", file, ": not a plain file");
+    chunks_.emplace(file, nullptr);
+    return nullptr;
+  }
   Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
   if (!chunk && log_) log_->print("cannot load the sound file ", file, ": ", Mix_GetError());
   chunks_.emplace(file, chunk);

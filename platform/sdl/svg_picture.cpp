@@ -3,20 +3,41 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string_view>
+
+#include "engine/core/bounded_file.h"
 
 namespace engine {
 
 namespace {
 
-// a picture file larger than this is not one of ours
-constexpr std::uintmax_t kLargestFile = 4u << 20;
+// A picture file larger than this is not one of ours (the largest is 2 KB;
+// an editor's metadata may add some).
+constexpr std::size_t kLargestFile = 1u << 20;
 constexpr int kLargestSide = 4096;
+
+// What the rasteriser is given at most. Ours have at most 20 elements, 3
+// levels and 84 numbers of path data; a stroked path of a thousand random
+// points takes 0.1 s at 1080 x 1920, of two thousand 0.5 s, of fourteen
+// thousand two minutes at any size (its cost grows faster than its length).
+constexpr int kMostElements = 256;
+constexpr int kDeepestNesting = 16;
+constexpr int kMostPathNumbers = 2048;
+
+// The rasteriser's cost, measured on this kind of machine: each shape costs
+// about this much per pixel of the picture (a shape is charged the whole
+// picture: its own box is not known before parsing) ...
+constexpr double kSecondsPerShapePixel = 9.2e-9;
+// ... and each segment of path this much per pixel row.
+constexpr double kSecondsPerSegmentRow = 6e-8;
+// A raster expected to take longer is made smaller, to fit this, and
+// scaled up to the size asked for: a picture of many shapes on a large
+// window comes out a little soft rather than stopping the game for seconds.
+constexpr double kLongestRasterSeconds = 0.5;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -78,24 +99,100 @@ int numbers(std::string_view text, float* out, int most) {
   return count;
 }
 
+// A basic shape (a circle is four curves, a rounded rect eight) counted as
+// this many path segments.
+constexpr int kSegmentsPerShape = 8;
+
+struct SvgComplexity {
+  int elements = 0;
+  int depth = 0;
+  int pathNumbers = 0;
+  bool dashed = false;
+};
+
+/// Numbers in path data as the rasteriser reads them ("1.5.5" is two,
+/// "1e-3" one).
+int countNumbers(std::string_view data) {
+  int count = 0;
+  bool inNumber = false, seenDot = false, inExponent = false;
+  char previous = ' ';
+  for (const char c : data) {
+    if (c >= '0' && c <= '9') {
+      if (!inNumber) {
+        ++count;
+        inNumber = true;
+        seenDot = inExponent = false;
+      }
+    } else if (c == '.') {
+      if (!inNumber || seenDot || inExponent) {
+        ++count;
+        inNumber = true;
+        inExponent = false;
+      }
+      seenDot = true;
+    } else if ((c == 'e' || c == 'E') && inNumber && !inExponent) {
+      inExponent = true;
+    } else if ((c == '-' || c == '+') && inExponent && (previous == 'e' || previous == 'E')) {
+      // the exponent's sign
+    } else {
+      inNumber = false;
+    }
+    previous = c;
+  }
+  return count;
+}
+
+/// Elements, their deepest nesting and the numbers of every path, polyline
+/// and polygon, in one pass over the text.
+SvgComplexity measureSvg(std::string_view text) {
+  SvgComplexity found;
+  int depth = 0;
+  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+    if (text.compare(at, 4, "<!--") == 0) {
+      at = text.find("-->", at + 4);
+      if (at == std::string_view::npos) break;
+      continue;
+    }
+    if (at + 1 < text.size() && (text[at + 1] == '!' || text[at + 1] == '?')) continue;
+    if (at + 1 < text.size() && text[at + 1] == '/') {
+      --depth;
+      continue;
+    }
+    // the element's tag runs to the first '>' outside quotes
+    std::size_t end = at + 1;
+    char quote = 0;
+    for (; end < text.size(); ++end) {
+      if (quote) {
+        if (text[end] == quote) quote = 0;
+      } else if (text[end] == '"' || text[end] == '\'') {
+        quote = text[end];
+      } else if (text[end] == '>') {
+        break;
+      }
+    }
+    const std::string_view tag = text.substr(at, end - at);
+    ++found.elements;
+    if (end < text.size() && text[end - 1] != '/') found.depth = std::max(found.depth, ++depth);
+    for (const std::string_view name : {"d", "points"})
+      if (auto data = attribute(tag, name)) found.pathNumbers += countNumbers(*data);
+    if (tag.find("stroke-dasharray") != std::string_view::npos) found.dashed = true;
+    at = end;
+    if (at >= text.size()) break;
+  }
+  return found;
+}
+
 }  // namespace
 
 std::optional<SvgPicture> SvgPicture::load(const std::filesystem::path& file, std::string& why) {
   std::error_code error;
-  const std::uintmax_t bytes = std::filesystem::file_size(file, error);
-  if (error) {
+  if (!std::filesystem::exists(file, error)) {
     why = "no such file";
     return std::nullopt;
   }
-  if (bytes > kLargestFile) {
-    why = "the file is larger than 4 MB";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
   SvgPicture picture;
-  picture.text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
-    why = "the file cannot be read";
+  if (auto refused = readBoundedFile(file, kLargestFile, picture.text_)) {
+    why = "the file " + (refused->starts_with("larger") ? "is " + *refused : *refused);
     return std::nullopt;
   }
   const std::string_view text = picture.text_;
@@ -108,6 +205,28 @@ std::optional<SvgPicture> SvgPicture::load(const std::filesystem::path& file, st
     why = "the file holds a NUL byte, which no SVG text does";
     return std::nullopt;
   }
+  // counted before the rasteriser parses anything: what it would cost
+  const SvgComplexity complexity = measureSvg(text);
+  if (complexity.elements > kMostElements) {
+    why = "it has " + std::to_string(complexity.elements) + " elements, more than " + std::to_string(kMostElements);
+    return std::nullopt;
+  }
+  if (complexity.depth > kDeepestNesting) {
+    why =
+        "its elements nest " + std::to_string(complexity.depth) + " deep, more than " + std::to_string(kDeepestNesting);
+    return std::nullopt;
+  }
+  if (complexity.pathNumbers > kMostPathNumbers) {
+    why = "its paths hold " + std::to_string(complexity.pathNumbers) + " numbers, more than " +
+          std::to_string(kMostPathNumbers) + ": too costly to draw";
+    return std::nullopt;
+  }
+  if (complexity.dashed) {
+    why = "it has dashed strokes (stroke-dasharray), which may cost without bound: not drawn";
+    return std::nullopt;
+  }
+  picture.shapes_ = complexity.elements;
+  picture.segments_ = complexity.pathNumbers / 2 + complexity.elements * kSegmentsPerShape;
   std::size_t root = std::string_view::npos, close = root;
   if (const int svgElements = findRootElement(text, root, close); svgElements != 1) {
     why = svgElements == 0 ? "no <svg> element"
@@ -160,8 +279,20 @@ std::optional<SvgPicture> SvgPicture::load(const std::filesystem::path& file, st
   return picture;
 }
 
+glm::ivec2 SvgPicture::affordablePixels(glm::ivec2 pixels) const {
+  // the cost at a scale s of both sides: a s^2 + b s
+  const double a = kSecondsPerShapePixel * shapes_ * pixels.x * pixels.y;
+  const double b = kSecondsPerSegmentRow * segments_ * pixels.y;
+  if (a + b <= kLongestRasterSeconds) return pixels;
+  const double s =
+      a > 0.0 ? (-b + std::sqrt(b * b + 4.0 * a * kLongestRasterSeconds)) / (2.0 * a) : kLongestRasterSeconds / b;
+  return glm::max(glm::ivec2(1), glm::ivec2(glm::vec2(pixels) * static_cast<float>(s)));
+}
+
 SDL_Surface* SvgPicture::rasterise(glm::ivec2 pixels, bool silhouette) const {
   pixels = glm::clamp(pixels, glm::ivec2(1), glm::ivec2(kLargestSide));
+  const glm::ivec2 wanted = pixels;
+  pixels = affordablePixels(pixels);
   // the size asked for goes on the root element, after anything it says:
   // the last of an attribute counts
   char sized[160];
@@ -178,6 +309,16 @@ SDL_Surface* SvgPicture::rasterise(glm::ivec2 pixels, bool silhouette) const {
   SDL_Surface* made = IMG_LoadSizedSVG_RW(source, pixels.x, pixels.y);
   SDL_RWclose(source);
   if (!made) return nullptr;
+  if (pixels != wanted) {
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, wanted.x, wanted.y, 32, made->format->format);
+    if (scaled) {
+      SDL_SetSurfaceBlendMode(made, SDL_BLENDMODE_NONE);
+      SDL_BlitScaled(made, nullptr, scaled, nullptr);
+    }
+    SDL_FreeSurface(made);
+    if (!scaled) return nullptr;
+    made = scaled;
+  }
   if (silhouette && SDL_LockSurface(made) == 0) {
     const Uint32 alphaMask = made->format->Amask;
     for (int y = 0; y < made->h; ++y) {

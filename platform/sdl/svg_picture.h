@@ -25,7 +25,9 @@ enum class PictureFit {
   Tile,
 };
 
-/// One SVG file read into memory, ready to be rasterised at any size.
+/// One SVG file read into memory, ready to be rasterised at any size. A file
+/// too costly to rasterise (too large, too many elements, too deep, too many
+/// path numbers, dashed strokes) is refused before the rasteriser sees it.
 class SvgPicture {
  public:
   /// Nothing, with the reason in `why`, for a file that cannot be read or is
@@ -39,8 +41,13 @@ class SvgPicture {
   float slice() const { return slice_; }
   /// The picture drawn over exactly pixels.x × pixels.y (stretched to them),
   /// as 32-bit RGBA; all white with the alpha kept when asked (outlines).
-  /// nullptr when it cannot be made; free it with SDL_FreeSurface.
+  /// nullptr when it cannot be made; free it with SDL_FreeSurface. One that
+  /// would take too long is made smaller and scaled up (affordablePixels).
   SDL_Surface* rasterise(glm::ivec2 pixels, bool silhouette = false) const;
+  /// The size the rasteriser is given for a raster of these pixels: the
+  /// same, or smaller where its cost (from the picture's shapes and path
+  /// segments) would pass a fixed budget.
+  glm::ivec2 affordablePixels(glm::ivec2 pixels) const;
 
  private:
   std::string text_;
@@ -50,6 +57,9 @@ class SvgPicture {
   glm::vec2 size_{0.0f};
   PictureFit fit_ = PictureFit::Keep;
   float slice_ = 0.0f;
+  // what a raster costs: elements, and path segments (a shape counts some)
+  int shapes_ = 0;
+  int segments_ = 0;
 };
 
 }  // namespace engine

@@ -250,6 +250,7 @@ void buildChestCard(engine::World& world, engine::Object& canvas, engine::Object
   auto [card, body] =
       buildCard(world, canvas, "ChestCard", cardAnimation("ChestCardPanel", "goCard", "FlyCard", "OffYouGo"));
   auto& chest = box.addComponent<game::Chest>();
+  menu.chest = chest.refAs<game::Chest>();
   chest.rewardCard = card->ref();
   chest.allEmeralds = kChestPictures;
 

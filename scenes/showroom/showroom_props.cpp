@@ -12,6 +12,7 @@
 #include "game/enemies/enemy_attck.h"
 #include "game/enemies/enemy_health_script.h"
 #include "game/enemies/player_health.h"
+#include "game/state/stored_values.h"
 #include "game/weapons/ammo_manager_script.h"
 #include "game/weapons/bullet_script.h"
 #include "game/weapons/gun.h"

@@ -1,6 +1,10 @@
 #include "platform/headless/input_script.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -130,6 +134,57 @@ TEST(ScriptPlayer, TapIsDownForOneFrameAndKeyIsPressedForOne) {
   frame(4);
   EXPECT_EQ(input.touchCount(), 0);
   EXPECT_TRUE(player.finished());
+}
+
+// Events come in the frame they name, whatever their order in the script;
+// one whose frame has passed (the player began later) in the next frame fed.
+TEST(ScriptPlayer, EventsAreFedInTheFrameTheyNameWhateverTheirPlaceInTheScript) {
+  InputScript script;
+  ASSERT_FALSE(
+      InputScript::parse("frame 5 keydown r\n"
+                         "frame 2 keydown u\n"
+                         "at 0.05 keydown p\n"  // frame 3 at 1/60
+                         "frame 1 keydown space\n",
+                         script));
+  engine::ScriptPlayer player(script, 1.0 / 60);
+  engine::Input input;
+  std::vector<std::string> held;
+  for (std::uint64_t frame = 2; frame <= 5; ++frame) {
+    player.feed(frame, 1.0 / 60, input);
+    input.beginFrame();
+    std::string keys;
+    for (auto [key, name] : {std::pair{engine::Key::Space, 's'}, std::pair{engine::Key::U, 'u'},
+                             std::pair{engine::Key::P, 'p'}, std::pair{engine::Key::R, 'r'}})
+      if (input.key(key)) keys += name;
+    held.push_back(keys);
+  }
+  EXPECT_EQ(held, (std::vector<std::string>{"su", "sup", "sup", "supr"}));
+  EXPECT_TRUE(player.finished());
+}
+
+TEST(InputScript, AFileLargerThanTheLimitOrWithoutEndIsRefusedUnread) {
+  const std::filesystem::path big =
+      std::filesystem::temp_directory_path() / ("liftsiege-script-" + std::to_string(::getpid()) + ".txt");
+  {
+    std::ofstream out(big);
+    out << "frame 1 quit\n";
+  }
+  std::filesystem::resize_file(big, engine::kMostScriptBytes + 1);  // the rest reads as NUL bytes
+  for (const std::string& path : {big.string(), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    InputScript script;
+    auto error = InputScript::load(path, script);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->line, 0);
+    EXPECT_EQ(error->reason, "the input script is larger than 64 MiB: refused");
+    EXPECT_TRUE(script.events().empty());
+  }
+  std::filesystem::resize_file(big, engine::kMostScriptBytes);
+  InputScript script;
+  auto error = InputScript::load(big.string(), script);
+  ASSERT_TRUE(error) << "NUL bytes are no script line";
+  EXPECT_EQ(error->line, 2) << "a file of exactly the limit is read and parsed";
+  std::filesystem::remove(big);
 }
 
 TEST(ScriptPlayer, QuitStopsTheRun) {

@@ -195,30 +195,38 @@ TEST_P(ReplayDamage, IsRefusedWithTheLineAndTheReason) {
 // 7 clock, 8 bot, 9-14 store, 15 begin, 16 the first frame, 17 idle 2, ...
 INSTANTIATE_TEST_SUITE_P(
     Table, ReplayDamage,
-    testing::Values(Damage{"AnotherFormat", "liftsiege-replay 1", "liftsiege-replay 2", 1, "not a replay file"},
-                    Damage{"NotAReplayAtAll", "liftsiege-replay 1\n", "PK\x03\x04", 1, "not a replay file"},
-                    Damage{"MissingHeaderLine", "clock game\n", "", 14, "misses one of"},
-                    Damage{"HeaderLineTwice", "ads skip\n", "ads skip\nads ready\n", 6, "a second 'ads'"},
-                    Damage{"UnknownHeaderLine", "bot chain", "robot chain", 8, "unknown header line"},
-                    Damage{"UnquotedVersion", "version \"0.1.0\"", "version 0.1.0", 2, "in quotes"},
-                    Damage{"StepOutOfRange", "step 0.016666666666666666", "step 2", 6, "from 0.0001 to 1"},
-                    Damage{"UnknownStoreKind", "store int \"coins\"", "store long \"coins\"", 11,
-                           "int, float or string"},
-                    Damage{"StoreValueOfAnotherKind", "\"coins\" 550", "\"coins\" 5.5", 11, "a value of that kind"},
-                    Damage{"StoreKeysOutOfOrder", "\"coins\"", "\"zzz\"", 12, "not in order"},
-                    Damage{"BrokenEscape", "Button%20%222%22", "Button%2", 16, "'click'"},
-                    Damage{"UnknownEvent", "skip clock", "jump clock", 16, "unknown event 'jump'"},
-                    Damage{"EventWithoutItsNumbers", "motion -3.5 0", "motion -3.5", 16, "'motion'"},
-                    Damage{"PositionNotANumber", "down 0 270.25", "down 0 nan", 16, "'down'"},
-                    Damage{"UnknownKey", "keydown escape", "keydown f13", 16, "'keydown'"},
-                    Damage{"InputBeforeTheFirstFrame", "begin clock 1", "begin skip", 15, "only clock readings"},
-                    Damage{"UnknownBodyLine", "idle 2", "wait 2", 17, "unknown line"},
+    testing::Values(
+        Damage{"AnotherFormat", "liftsiege-replay 1", "liftsiege-replay 2", 1, "not a replay file"},
+        Damage{"NotAReplayAtAll", "liftsiege-replay 1\n", "PK\x03\x04", 1, "not a replay file"},
+        Damage{"MissingHeaderLine", "clock game\n", "", 14, "misses one of"},
+        Damage{"HeaderLineTwice", "ads skip\n", "ads skip\nads ready\n", 6, "a second 'ads'"},
+        Damage{"UnknownHeaderLine", "bot chain", "robot chain", 8, "unknown header line"},
+        Damage{"UnquotedVersion", "version \"0.1.0\"", "version 0.1.0", 2, "in quotes"},
+        Damage{"StepOutOfRange", "step 0.016666666666666666", "step 2", 6, "from 0.0001 to 1"},
+        Damage{"UnknownStoreKind", "store int \"coins\"", "store long \"coins\"", 11, "int, float or string"},
+        Damage{"StoreValueOfAnotherKind", "\"coins\" 550", "\"coins\" 5.5", 11, "a value of that kind"},
+        Damage{"StoreKeysOutOfOrder", "\"coins\"", "\"zzz\"", 12, "not in order"},
+        Damage{"BrokenEscape", "Button%20%222%22", "Button%2", 16, "'click'"},
+        Damage{"UnknownEvent", "skip clock", "jump clock", 16, "unknown event 'jump'"},
+        Damage{"EventWithoutItsNumbers", "motion -3.5 0", "motion -3.5", 16, "'motion'"},
+        Damage{"PositionNotANumber", "down 0 270.25", "down 0 nan", 16, "'down'"},
+        Damage{"UnknownKey", "keydown escape", "keydown f13", 16, "'keydown'"},
+        Damage{"InputBeforeTheFirstFrame", "begin clock 1", "begin skip", 15, "only clock readings"},
+        Damage{"UnknownBodyLine", "idle 2", "wait 2", 17, "unknown line"},
         Damage{"ControlBytesShownShort", "idle 2", std::string(300, '\x01'), 17, "unknown line '\\x01\\x01"},
-                    Damage{"NoFramesIdle", "idle 2", "idle 0", 17, "'idle' needs"},
-                    Damage{"EndCountsOtherFrames", "end 9", "end 10", 21, "says 10 frames, but the file holds 9"},
-                    Damage{"NoEndLine", "end 9\n", "", 0, "cut short"},
-                    Damage{"TextAfterTheEnd", "end 9\n", "end 9\nf\n", 22, "after the closing line"}),
+        Damage{"NoFramesIdle", "idle 2", "idle 0", 17, "'idle' needs"},
+        Damage{"EndCountsOtherFrames", "end 9", "end 10", 21, "says 10 frames, but the file holds 9"},
+        Damage{"NoEndLine", "end 9\n", "", 0, "cut short"},
+        Damage{"TextAfterTheEnd", "end 9\n", "end 9\nf\n", 22, "after the closing line"}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.what); });
+
+TEST(ReplayFile, ADeviceThatNeverEndsIsRefusedAtTheLimit) {
+  Replay loaded;
+  auto error = engine::loadReplay("/dev/zero", loaded);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->line, 0);
+  EXPECT_EQ(error->reason, "the file is larger than 256 MiB: refused");
+}
 
 TEST(ReplayFile, AnEmptyFileIsRefused) {
   Replay read;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -289,6 +291,98 @@ TEST_F(PictureTest, APictureThatCannotBeShownIsAPlaceholderAndOneLine) {
     ASSERT_EQ(log_.captured().size(), 1u) << c.name;
     EXPECT_NE(log_.captured()[0].find(c.saying), std::string::npos) << log_.captured()[0];
   }
+}
+
+// What a picture would cost is counted before the rasteriser sees it: one
+// of too many elements, nesting or path numbers, or with dashed strokes, is
+// refused with one line and drawn as its placeholder. (A stroked path of
+// fourteen thousand random points took two minutes to draw.)
+TEST_F(PictureTest, APictureTooCostlyToDrawIsRefusedBeforeItIsParsed) {
+  auto svg = [](const std::string& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">" + body + "</svg>";
+  };
+  std::string manyElements, deep, zigzag = "<path stroke=\"#f00\" stroke-width=\"9\" d=\"M0 0";
+  for (int i = 0; i < 300; ++i) manyElements += "<rect width=\"5\" height=\"5\"/>";
+  for (int i = 0; i < 20; ++i) deep += "<g>";
+  deep += "<rect width=\"5\" height=\"5\"/>";
+  for (int i = 0; i < 20; ++i) deep += "</g>";
+  // compact numbers count as the rasteriser reads them: ".5.5" is two
+  for (int i = 0; i < 700; ++i) zigzag += " L.5.5 99 1";
+  zigzag += "\"/>";
+  const std::string texts[] = {svg(manyElements), svg(deep), svg(zigzag),
+                               svg("<line x2=\"99\" stroke=\"#000\" stroke-dasharray=\"0.01\"/>")};
+  folderWith({});
+  const char* names[] = {"elements", "deep", "zigzag", "dashed"};
+  for (int i = 0; i < 4; ++i) std::ofstream(folder_ / (std::string(names[i]) + ".svg")) << texts[i];
+  {
+    std::ofstream(folder_ / "huge.svg") << svg("<rect width=\"5\" height=\"5\"/>");
+    std::filesystem::resize_file(folder_ / "huge.svg", (1u << 20) + 1);
+  }
+  PictureLibrary library(renderer_, folder_);
+  struct Case {
+    const char* name;
+    const char* saying;
+  };
+  for (Case c :
+       {Case{"elements", "it has 301 elements, more than 256"}, Case{"deep", "its elements nest 21 deep, more than 16"},
+        Case{"zigzag", "its paths hold 2802 numbers, more than 2048: too costly to draw"},
+        Case{"dashed", "dashed strokes"}, Case{"huge", "the file is larger than 1 MiB"}}) {
+    log_.clearCaptured();
+    for (int frame = 0; frame < 2; ++frame) {
+      Mesh mesh;
+      EXPECT_EQ(library.draw(c.name, {.size = {50.0f, 20.0f}}, glm::vec4(1.0f), mesh, &log_), nullptr) << c.name;
+      EXPECT_FALSE(mesh.empty()) << c.name << ": the placeholder shows";
+    }
+    ASSERT_EQ(log_.captured().size(), 1u) << c.name;
+    EXPECT_NE(log_.captured()[0].find(c.saying), std::string::npos) << log_.captured()[0];
+    EXPECT_NE(log_.captured()[0].find("drawn as a plain rounded rect"), std::string::npos);
+  }
+}
+
+// A picture of many shapes on a large window is made smaller and scaled up
+// to the size asked for, rather than taking seconds; the game's own
+// pictures are drawn at their size on every window up to 1080 x 1920.
+TEST_F(PictureTest, ARasterThatWouldTakeTooLongIsMadeSmallerAndScaledUp) {
+  std::string rects;
+  for (int i = 0; i < 250; ++i) rects += "<rect width=\"100\" height=\"100\" fill=\"#f00\"/>";
+  folderWith({});
+  std::ofstream(folder_ / "many.svg") << "<svg viewBox=\"0 0 100 100\">" + rects + "</svg>";
+  std::string why;
+  auto many = engine::SvgPicture::load(folder_ / "many.svg", why);
+  ASSERT_TRUE(many) << why;
+  const glm::ivec2 small = many->affordablePixels({1080, 1920});
+  EXPECT_LT(small.x, 1080);
+  EXPECT_NEAR(static_cast<float>(small.y) / small.x, 1920.0f / 1080.0f, 0.02f) << "the shape is kept";
+  EXPECT_EQ(many->affordablePixels({40, 40}), glm::ivec2(40, 40));
+  SDL_Surface* drawn = many->rasterise({1080, 1920});
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(glm::ivec2(drawn->w, drawn->h), glm::ivec2(1080, 1920)) << "scaled up to the size asked for";
+  SDL_FreeSurface(drawn);
+
+  for (const auto& entry : std::filesystem::directory_iterator(LIFTSIEGE_SHIPPED_PICTURES)) {
+    if (entry.path().extension() != ".svg") continue;
+    auto shipped = engine::SvgPicture::load(entry.path(), why);
+    ASSERT_TRUE(shipped) << entry.path() << ": " << why;
+    EXPECT_EQ(shipped->affordablePixels({1080, 1920}), glm::ivec2(1080, 1920)) << entry.path();
+  }
+}
+
+// After a signal, no new raster is made: the frame draws placeholders and
+// ends, however costly its pictures.
+TEST_F(PictureTest, NoNewRasterIsMadeOnceTheRunIsAskedToStop) {
+  PictureLibrary library(renderer_, folderWith({{"red.svg",
+                                                 "<svg viewBox=\"0 0 10 10\"><rect width=\"10\" "
+                                                 "height=\"10\" fill=\"#f00\"/></svg>"}}));
+  std::atomic<bool> stop{true};
+  library.setStopFlag(&stop);
+  Mesh mesh;
+  EXPECT_EQ(library.draw("red", {.size = {20.0f, 20.0f}}, glm::vec4(1.0f), mesh), nullptr);
+  EXPECT_FALSE(mesh.empty()) << "its placeholder";
+  EXPECT_EQ(library.rastersMade(), 0u);
+  stop = false;
+  Mesh again;
+  EXPECT_NE(library.draw("red", {.size = {20.0f, 20.0f}}, glm::vec4(1.0f), again), nullptr);
+  EXPECT_EQ(library.rastersMade(), 1u);
 }
 
 TEST_F(PictureTest, NineSliceCornersKeepTheirSizeAndTilesOnlyCoverWhatShows) {

@@ -139,6 +139,28 @@ TEST_F(SoundTest, VoicesPlayOnChannelsAtTheirGainUntilStopped) {
   EXPECT_GT(loudBytes(output), 1000u) << "the music was mixed to the device";
 }
 
+// The mixer decodes a whole file into memory: a file far larger than a
+// sound of ours, or one that is no plain file, is never handed to it.
+TEST_F(SoundTest, AFileTooLargeForASoundOrNotAFileIsNotLoaded) {
+  sdl_test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  SoundDevice device;
+  ASSERT_FALSE(device.silent()) << device.whySilent();
+  engine::Log log;
+  log.setEchoToStderr(false);
+  log.setCapture(true);
+  device.setLog(&log);
+  const std::filesystem::path huge = folder_ / "huge.ogg";
+  std::filesystem::copy_file(soundFile("clickSound.ogg"), huge);
+  std::filesystem::resize_file(huge, (8u << 20) + 1);
+  EXPECT_EQ(device.play(huge.string(), 1.0f, false), -1);
+  EXPECT_EQ(device.play("/dev/zero", 1.0f, false), -1);
+  EXPECT_EQ(device.play(huge.string(), 1.0f, false), -1) << "refused once, not tried again";
+  ASSERT_EQ(log.captured().size(), 2u);
+  EXPECT_EQ(log.captured()[0], "cannot load the sound file " + huge.string() + ": larger than 8 MiB");
+  EXPECT_EQ(log.captured()[1], "cannot load the sound file /dev/zero: not a plain file");
+  EXPECT_GE(device.play(soundFile("clickSound.ogg"), 1.0f, false), 0) << "a sound of ours still plays";
+}
+
 TEST_F(SoundTest, AOneShotShorterThanAFrameStillSounds) {
   sdl_test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   engine::World world;

@@ -78,11 +78,14 @@ TEST_F(ClipLibraryTest, BadEntriesAreSkippedOneLineEachAndTheRestLoads) {
     {"name": "nolength", "file": "ok.wav"},
     {"name": "textlength", "file": "ok.wav", "seconds": "1"},
     {"name": "negative", "file": "ok.wav", "seconds": -1},
-    {"name": "badloop", "file": "ok.wav", "seconds": 1, "loop": 1}
+    {"name": "badloop", "file": "ok.wav", "seconds": 1, "loop": 1},
+    {"name": "endless", "file": "ok.wav", "seconds": 1e300}
   ])");
   ASSERT_TRUE(library.loadIndex(folder.path(), log));
   EXPECT_EQ(library.names(), (std::vector<std::string>{"ok"}));
-  ASSERT_EQ(log.captured().size(), 8u);
+  ASSERT_EQ(log.captured().size(), 9u);
+  EXPECT_EQ(log.captured()[8], "sound index '" + (folder.path() / "clips.json").string() +
+                                   "': entry 9 skipped: \"seconds\" is not a length");
   const std::string index = (folder.path() / "clips.json").string();
   EXPECT_EQ(log.captured()[0], "sound index '" + index + "': entry 1 skipped: not an object");
   EXPECT_EQ(log.captured()[5], "sound index '" + index + "': entry 6 skipped: no \"seconds\" number");
@@ -97,11 +100,23 @@ TEST_F(ClipLibraryTest, AnUnusableIndexFailsWithOneLineNamingIt) {
       {nullptr, "cannot be read"},
       {"[{\"name\": ", "is not valid JSON"},
       {"{\"name\": \"a\", \"file\": \"a.wav\", \"seconds\": 1}", "is not a list of clips"},
+      // refused before the parser builds anything: a file of brackets would cost it gigabytes
+      {"[[[[[[[[[[", "nests deeper than 4 levels (at byte 4): refused"},
+      {"", "is larger than 1 MiB: refused"},
+      {"", "lists 4097 clips, more than 4096: refused"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
     TempFolder own;
     if (c.text) own.write("clips.json", c.text);
+    const std::string problem = c.problem;
+    if (problem.starts_with("is larger"))
+      own.write("clips.json", "[" + std::string(ClipLibrary::kLargestIndex, ' ') + "]");
+    if (problem.starts_with("lists")) {
+      std::string many = "[";
+      for (std::size_t i = 0; i <= ClipLibrary::kMostClips; ++i) many += i ? ",1" : "1";
+      own.write("clips.json", many + "]");
+    }
     engine::Log lines;
     lines.setEchoToStderr(false);
     lines.setCapture(true);

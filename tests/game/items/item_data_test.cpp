@@ -67,6 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenItem{"fraction", replaced(kGoodItem, R"("LevelReq": 2)", R"("LevelReq": 2.5)"), "field 'LevelReq'"},
         BrokenItem{"too large", replaced(kGoodItem, R"("SellPrice": 10)", R"("SellPrice": 3000000000)"),
                    "field 'SellPrice': out of range"},
+        // a price the shop's gold could not add up
+        BrokenItem{"the largest whole number", replaced(kGoodItem, R"("SellPrice": 10)", R"("SellPrice": 2147483647)"),
+                   "field 'SellPrice': out of range: at most 1000000"},
+        BrokenItem{"a stat past the sums", replaced(kGoodItem, R"("TheValue": 7)", R"("TheValue": -1000001)"),
+                   "field 'mainStat.TheValue': out of range"},
         BrokenItem{"a number no double holds", replaced(kGoodItem, R"("SellPrice": 10)", R"("SellPrice": 1e999)"),
                    "not valid JSON (a number out of range)"},
         BrokenItem{"negative price", replaced(kGoodItem, R"("SellPrice": 10)", R"("SellPrice": -1)"),

@@ -172,11 +172,20 @@ TEST_F(ResetDialogTest, LastAccomplishedLevelDrawsEveryDistanceFromFiveToTwelve)
   for (int n = 5; n <= 12; ++n) EXPECT_TRUE(seen[static_cast<std::size_t>(n)]) << n;
 }
 
+// A stored count below one reads as the first level: the outline goes where
+// it goes for a3 = 1.
+TEST_F(ResetDialogTest, LastAccomplishedLevelReadsACountBelowOneAsTheFirstLevel) {
+  engine::SavedState::SetInt("a3", -1);
+  manager->LastAccomplishedLevel(1.0f);
+  EXPECT_NE(outlineOf(1).effectDistance(), engine::OutlineDef{}.effectDistance);
+  EXPECT_EQ(outlineOf(0).effectDistance(), engine::OutlineDef{}.effectDistance);
+}
+
 TEST_F(ResetDialogTest, LastAccomplishedLevelDoesNothingOutOfRangeOrTooSoon) {
   const struct {
     int a3;
     float timer;
-  } cases[] = {{4, 1.0f}, {-1, 1.0f}, {30, 1.0f}, {1, 0.2f}, {1, 0.1f}};
+  } cases[] = {{4, 1.0f}, {30, 1.0f}, {1, 0.2f}, {1, 0.1f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.a3) + " / " + std::to_string(c.timer));
     engine::SavedState::SetInt("a3", c.a3);

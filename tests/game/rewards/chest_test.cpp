@@ -70,6 +70,47 @@ TEST_F(RewardsTest, TwoRedChestRollsAddUpInTheStoreAndEachCardShowsItsOwnAmount)
   EXPECT_EQ(triggers("ChestCard", "FlyCard"), 1);
 }
 
+// Bought, the chest takes its price and puts its emeralds in the store in the
+// same call, before any frame (and so any save) can come between; the card
+// shows that very roll when it flies in, and rolls nothing more.
+TEST_F(RewardsTest, ABoughtChestIsPaidAndFilledAtOnceAndItsCardShowsThatRoll) {
+  struct Case {
+    int coins;
+    bool bought;
+  };
+  for (const Case& c : {Case{549, false}, Case{550, true}, Case{1200, true}}) {
+    SCOPED_TRACE(c.coins);
+    SavedState::OpenInMemory();
+    SavedState::SetInt("coins", c.coins);
+    game::Chest& chest = makeChest({"emerald1"});
+    step();
+    EXPECT_EQ(chest.Buy(550), c.bought);
+    EXPECT_EQ(SavedState::GetInt("coins"), c.bought ? c.coins - 550 : c.coins);
+    const int red = SavedState::GetInt("EmeraldRed");
+    if (!c.bought) {
+      EXPECT_FALSE(SavedState::HasKey("EmeraldRed"));
+      clearScene();
+      continue;
+    }
+    EXPECT_GE(red, 10);
+    EXPECT_LE(red, 29);
+    EXPECT_EQ(text("EmeraldAmount"), "") << "the card is filled when it flies in";
+    chest.FlyChestFly();
+    EXPECT_EQ(text("EmeraldAmount"), "x " + std::to_string(red));
+    EXPECT_EQ(text("EmeraldName"), "Red Emerald");
+    EXPECT_EQ(SavedState::GetInt("EmeraldRed"), red) << "the card's roll was the one bought";
+    EXPECT_EQ(SavedState::GetInt("coins"), c.coins - 550);
+    clearScene();
+  }
+}
+
+TEST_F(RewardsTest, AChestWithNothingToRollIsNotSold) {
+  SavedState::SetInt("coins", 5000);
+  game::Chest& chest = makeChest({});
+  EXPECT_FALSE(chest.Buy(550));
+  EXPECT_EQ(SavedState::GetInt("coins"), 5000);
+}
+
 TEST_F(RewardsTest, ChestPicturesThatGiveNothingKeepThePreviousCardTexts) {
   game::Chest& chest = makeChest({"gem"});
   step();
