@@ -8,6 +8,7 @@
 #include "game/menus/go_play.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
+#include "scenes/common/screen_sound.h"
 #include "scenes/menus/main_menu_scene.h"
 #include "scenes/menus/placeholder_scenes.h"
 
@@ -112,9 +113,11 @@ void buildBeforeIntro(engine::World& world) {
                                    {kScreenCentreX, kMissileHeight}, palette::kAccent);
   missile.addComponent<engine::Animator>(missileSpin());
 
+  // the title has no sound component: its music and clicks are the scene's own
+  addScreenMusic(world, "IntroMusic", "aClip_IntroMusic");
   addMenuButton(world, canvas, "PlayButton", "Play", kPlayCentre, kPlayButton, [fader] {
     if (fader) fader->Play();
-  });
+  }).onClick.add(addScreenClick(world, "aClip_PlayButtonPress"));
 
   // The script sits on the information panel's holder: the panel's
   // controller is its own, and the fly-in's end event reaches it there.
@@ -136,7 +139,7 @@ void buildBeforeIntro(engine::World& world) {
   engine::Ref<game::BeforeIntroScript> scriptRef = script.refAs<game::BeforeIntroScript>();
   addMenuButton(world, canvas, "InfoButton", "Info", kInfoCentre, kInfoButton, [scriptRef] {
     if (scriptRef) scriptRef->InfoPressed();
-  });
+  }).onClick.add(addScreenClick(world, "aClip_OtherStuffButtonPress"));
 }
 
 }  // namespace scenes
