@@ -69,11 +69,11 @@ struct Render {
     }
     return sum > 0.0 ? std::sqrt(difference / sum) : 0.0;
   }
-  /// The longest stretch after `from` in which no 50 ms window rises above `floor`.
-  double longestSilence(double from, double floor) const {
+  /// The longest stretch between two times in which no 50 ms window rises above `floor`.
+  double longestSilence(double from, double to, double floor) const {
     constexpr double kWindow = 0.05;
     double longest = 0.0, run = 0.0;
-    for (double t = from; t + kWindow <= seconds(); t += kWindow) {
+    for (double t = from; t + kWindow <= std::min(to, seconds()); t += kWindow) {
       run = rms(t, t + kWindow) < floor ? run + kWindow : 0.0;
       longest = std::max(longest, run);
     }
@@ -176,6 +176,8 @@ constexpr double kMusicRmsFloor = 100.0;
 // About -64 dBFS: below anything the music or the jingle play, above the
 // encoder's noise in a silence.
 constexpr double kSilenceFloor = 20.0;
+// The level's music starts this long after its jingle.
+constexpr double kJingleToMusic = 2.0;
 
 TEST(Mix, TheMusicIsHeardWhenNothingElsePlays) {
   const Render render = renderLevel("Level21", false, 8.0, nullptr);
@@ -185,11 +187,12 @@ TEST(Mix, TheMusicIsHeardWhenNothingElsePlays) {
   // the music's start however far it fell behind the wall clock
   const double music = render.rms(render.seconds() - 4.0, render.seconds());
   EXPECT_GT(music, kMusicRmsFloor);
-  // the jingle is held until the music starts: from the first sound on,
-  // nothing falls silent (a tenth of a second at most, between two notes)
+  // the jingle is held until the music starts 2 s later: from its first
+  // sound into the music's first bar nothing falls silent (a tenth of a
+  // second at most, between two notes)
   const double start = render.firstSound(kSilenceFloor);
   EXPECT_LT(start, 2.0) << "the jingle plays a third of a second in";
-  EXPECT_LE(render.longestSilence(start, kSilenceFloor), 0.1);
+  EXPECT_LE(render.longestSilence(start, start + kJingleToMusic + 0.5, kSilenceFloor), 0.1);
   EXPECT_LT(render.sideDifference(0.0, render.seconds()), 0.01) << "the jingle and the music are centred";
   std::printf("idle Level21, music alone: rms %.0f, peak %d\n", music,
               render.peak(render.seconds() - 4.0, render.seconds()));

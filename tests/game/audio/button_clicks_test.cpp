@@ -20,20 +20,29 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "game/run/move_upwards.h"
 #include "game/state/shared_run_flags.h"
 #include "scenes/scene_table.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-// Long enough for a scene's fade-in and a panel's opening to end.
+// Long enough for a scene's fade-in and a panel's opening to end; the won
+// and game-over screens bring their buttons in after a few seconds.
 constexpr int kSettleFrames = 90;
-// A click sounds in its frame or, through a request flag, in the next one.
+constexpr int kEndScreenFrames = 300;
+// A click sounds in its frame or, through a request flag, in the next one;
+// the won screen's cards sound half a second after they are tapped.
 constexpr int kSoundFrames = 3;
+constexpr int kCardSoundFrames = 40;
 // Panels within panels go no deeper than this in any scene.
 constexpr std::size_t kMaxDepth = 3;
 
 using Path = std::vector<std::string>;
+
+/// What the scene is walked in: as it starts, won (the won state is raised
+/// again every frame, as the level does), or lost (no hearts left).
+enum class State { Fresh, Won, Lost };
 
 class ButtonClicks : public ::testing::Test {
  protected:
@@ -47,8 +56,9 @@ class ButtonClicks : public ::testing::Test {
   bool reach(engine::World& world, const std::string& scene, const Path& path) {
     game::resetSharedRunFlags();
     engine::SavedState::OpenInMemory();
+    if (state_ == State::Lost) engine::SavedState::SetInt("playerHealth", 0);
     world.loadSceneNow(scene);
-    run(world, kSettleFrames);
+    run(world, state_ == State::Fresh ? kSettleFrames : kEndScreenFrames);
     for (const std::string& name : path) {
       world.input().click(name);
       run(world, kSettleFrames);
@@ -57,8 +67,11 @@ class ButtonClicks : public ::testing::Test {
     return true;
   }
 
-  static void run(engine::World& world, int frames) {
-    for (int i = 0; i < frames; ++i) world.step(kDt);
+  void run(engine::World& world, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (state_ == State::Won) game::MoveUpwards::levelCompleted = true;
+      world.step(kDt);
+    }
   }
 
   /// One-shots started from the frame given on.
@@ -84,7 +97,9 @@ class ButtonClicks : public ::testing::Test {
   }
 
   /// Presses every button reachable in the scene; returns the names pressed.
-  std::set<std::string> walk(const std::string& scene) {
+  std::set<std::string> walk(const std::string& scene, State state) {
+    state_ = state;
+    const int soundFrames = state == State::Won ? kCardSoundFrames : kSoundFrames;
     std::set<std::string> pressed;
     std::deque<Path> paths{{}};
     while (!paths.empty()) {
@@ -99,7 +114,7 @@ class ButtonClicks : public ::testing::Test {
         shown = buttonsShown(world);
         // what sounds in the same frames without a press
         const std::uint64_t from = world.time().frameCount;
-        run(world, kSoundFrames);
+        run(world, soundFrames);
         ambient = oneShotsSince(world, from).size();
       }
       for (const std::string& name : shown) {
@@ -109,7 +124,7 @@ class ButtonClicks : public ::testing::Test {
         if (!reach(world, scene, path)) continue;
         const std::uint64_t from = world.time().frameCount;
         world.input().click(name);
-        run(world, kSoundFrames);
+        run(world, soundFrames);
         const std::vector<std::string> heard = oneShotsSince(world, from);
         EXPECT_GT(heard.size(), ambient) << scene << ": " << name << " plays no sound"
                                          << (path.empty() ? "" : " (reached by " + path.back() + ")");
@@ -128,30 +143,35 @@ class ButtonClicks : public ::testing::Test {
     }
     return pressed;
   }
+
+  State state_ = State::Fresh;
 };
 
 TEST_F(ButtonClicks, EveryButtonOfEveryScenePlaysASound) {
   struct Case {
     const char* scene;
+    State state;
     /// A few buttons the walk must reach, so a scene that failed to build
     /// or a walk that stopped early does not pass for a quiet success.
     std::vector<std::string> mustPress;
   };
   const Case cases[] = {
-      {"BeforeIntro", {"PlayButton"}},
-      {"MainMenu", {"SettingsButton", "SoundButton", "StatsButton", "StatsCloseButton", "ExitNoButton"}},
-      {"Level1", {"PauseButton", "ResumeButton", "PauseMainMenuButton", "PauseShopButton"}},
-      {"LevelSelect", {"Level1Button", "ChallangesButton", "CloseChallangesButton"}},
-      {"LaserShop", {"BackButton"}},
-      {"WeaponShop", {"BackButton"}},
-      {"CharacterShop", {"BackButton"}},
-      {"Items", {"BackButton", "SellModeButton"}},
-      {"MainShop", {"LaserShopButton"}},
-      {"Showroom", {"BackButton", "WobbleButton"}},
+      {"BeforeIntro", State::Fresh, {"PlayButton", "InfoButton"}},
+      {"MainMenu", State::Fresh, {"SettingsButton", "SoundButton", "StatsButton", "StatsCloseButton", "ExitNoButton"}},
+      {"Level1", State::Fresh, {"PauseButton", "ResumeButton", "PauseMainMenuButton", "PauseShopButton"}},
+      {"Level21", State::Won, {"ChestCard", "ExtraLifeCard"}},
+      {"Level1", State::Lost, {"StartOverButton", "MainMenuButton", "MoreLivesButton", "MoreLivesCloseButton"}},
+      {"LevelSelect", State::Fresh, {"Level1Button", "ChallangesButton", "CloseChallangesButton"}},
+      {"LaserShop", State::Fresh, {"BackButton"}},
+      {"WeaponShop", State::Fresh, {"BackButton"}},
+      {"CharacterShop", State::Fresh, {"BackButton"}},
+      {"Items", State::Fresh, {"BackButton", "SellModeButton"}},
+      {"MainShop", State::Fresh, {"LaserShopButton"}},
+      {"Showroom", State::Fresh, {"BackButton", "WobbleButton"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
-    const std::set<std::string> pressed = walk(c.scene);
+    const std::set<std::string> pressed = walk(c.scene, c.state);
     for (const std::string& name : c.mustPress) EXPECT_TRUE(pressed.count(name)) << name << " was never reached";
     std::printf("%s: %zu buttons pressed\n", c.scene, pressed.size());
   }
