@@ -57,7 +57,9 @@ engine::Ref<game::audioManager> buildLevelAudioWithMusic(engine::World& world) {
   sounds._steamTechMayhem = "_steamTechMayhem";
   sounds._urbanJungle = "_urbanJungle";
   sounds.startLevelClip = "startLevelClip";
-  sounds.startLevelSource = addSource(world, director, "StartLevelSource", kQuietStart);
+  // the jingle leads into the music and plays at its volume: it is music, and
+  // the player's music level (not the effects') sets it
+  sounds.startLevelSource = addSource(world, director, "StartLevelSource", kQuietStart, engine::MixerGroup::Music);
   sounds.platformArrivedClip = "platformArrivedClip";
   sounds.PlatformArrivedASource = addSource(world, director, "PlatformArrivedSource", kArrivalVolume);
   sounds.queBodUp = "queBodUp";
