@@ -19,8 +19,9 @@ constexpr float kArrivalDelay = 1.5f;
 constexpr float kMusicRiseDelay = 1.5f;
 constexpr float kChestDelay = 0.5f;
 constexpr float kScoreDelay = 0.45f;
-// The won fanfare's length: the won screen's music follows it.
-constexpr float kWonMusicDelay = 2.5f;
+// The won screen's music comes in under the fanfare's last chord (the
+// fanfare lasts 2.6 s), so that no silence falls between the two.
+constexpr float kWonMusicDelay = 2.0f;
 
 void playOneShotOn(const engine::Ref<engine::AudioSource>& source, const std::string& clip) {
   if (engine::AudioSource* playing = source.get()) playing->playOneShot(clip);

@@ -257,7 +257,7 @@ TEST_F(Director, TheWonScreenMusicFollowsTheFanfareOnceAndLoops) {
   load("Level1");
   stepSeconds(3.0);
   EXPECT_EQ(plays("aClip_WonMusic"), 0u) << "not before the level is won";
-  for (int frame = 0; frame < 140; ++frame) {
+  for (int frame = 0; frame < 110; ++frame) {
     game::MoveUpwards::levelCompleted = true;
     step();
   }
