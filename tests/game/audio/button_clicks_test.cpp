@@ -159,7 +159,7 @@ TEST_F(ButtonClicks, EveryButtonOfEveryScenePlaysASound) {
       {"BeforeIntro", State::Fresh, {"PlayButton", "InfoButton"}},
       {"MainMenu", State::Fresh, {"SettingsButton", "SoundButton", "StatsButton", "StatsCloseButton", "ExitNoButton"}},
       {"Level1", State::Fresh, {"PauseButton", "ResumeButton", "PauseMainMenuButton", "PauseShopButton"}},
-      {"Level21", State::Won, {"ChestCard", "ExtraLifeCard"}},
+      {"Level1", State::Won, {"ChestCard", "ExtraLifeCard"}},
       {"Level1", State::Lost, {"StartOverButton", "MainMenuButton", "MoreLivesButton", "MoreLivesCloseButton"}},
       {"LevelSelect", State::Fresh, {"Level1Button", "ChallangesButton", "CloseChallangesButton"}},
       {"LaserShop", State::Fresh, {"BackButton"}},
