@@ -132,6 +132,7 @@ VoiceId AudioMixer::startVoice(AudioSource& source, std::string_view clipName, b
   voice.clip = *clip;
   voice.scale = scale;
   voice.pitch = source.pitch();
+  voice.pan = source.pan();
   voice.oneShot = oneShot;
   voice.start = now();
   const bool loops = !oneShot && source.loop();
@@ -187,6 +188,7 @@ VoiceInfo AudioMixer::describe(const Voice& voice) const {
   info.clip = voice.clip.name;
   info.file = voice.clip.file;
   info.pitch = voice.pitch;
+  info.pan = voice.pan;
   info.oneShot = voice.oneShot;
   info.loop = voice.end == kForever;
   if (const AudioSource* source = voice.source.get()) {

@@ -54,6 +54,8 @@ struct VoiceInfo {
   /// source is muted.
   float gain = 0.0f;
   float pitch = 1.0f;
+  /// -1 left to 1 right, as the source stood when the voice started.
+  float pan = 0.0f;
   bool loop = false;
   bool oneShot = false;
   MixerGroup group = MixerGroup::Sfx;
@@ -126,6 +128,7 @@ class AudioMixer : public Module {
     ClipInfo clip;
     float scale = 1.0f;
     float pitch = 1.0f;
+    float pan = 0.0f;
     bool oneShot = false;
     double start = 0.0;  // unscaled seconds
     double end = 0.0;    // unscaled seconds; infinity while looping

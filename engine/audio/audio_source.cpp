@@ -1,6 +1,7 @@
 #include "engine/audio/audio_source.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/object.h"
@@ -15,11 +16,14 @@ float unitRange(float value) { return value > 0.0f ? std::min(value, 1.0f) : 0.0
 constexpr float kMinPitch = 0.01f;
 float validPitch(float pitch) { return pitch > kMinPitch ? pitch : kMinPitch; }
 
+float validPan(float pan) { return std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f); }
+
 }  // namespace
 
 AudioSource::AudioSource(AudioSourceDef def) : def_(std::move(def)) {
   def_.volume = unitRange(def_.volume);
   def_.pitch = validPitch(def_.pitch);
+  def_.pan = validPan(def_.pan);
 }
 
 bool AudioSource::canPlay() const { return alive() && enabled() && object().activeInHierarchy(); }
@@ -64,6 +68,8 @@ void AudioSource::setLoop(bool loop) {
 }
 
 void AudioSource::setPitch(float pitch) { def_.pitch = validPitch(pitch); }
+
+void AudioSource::setPan(float pan) { def_.pan = validPan(pan); }
 
 void AudioSource::stopAll() {
   main_ = 0;

@@ -20,6 +20,8 @@ struct AudioSourceDef {
   /// Playback speed; a clip at pitch 2 lasts half as long. At least 0.01.
   float pitch = 1.0f;
   bool mute = false;
+  /// Stereo position: -1 fully left, 0 centred, 1 fully right.
+  float pan = 0.0f;
 };
 
 /// Plays clips through the world's mixer: one main voice (play, stop,
@@ -62,6 +64,9 @@ class AudioSource : public Component {
   void setPitch(float pitch);
   MixerGroup group() const { return def_.group; }
   void setGroup(MixerGroup group) { def_.group = group; }
+  float pan() const { return def_.pan; }
+  /// Kept within -1 to 1 (NaN: centred); a voice keeps the position it started with.
+  void setPan(float pan);
   bool playOnAwake() const { return def_.playOnAwake; }
   void setPlayOnAwake(bool on) { def_.playOnAwake = on; }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/run/move_upwards.h"
 
 namespace game {
 
@@ -18,6 +19,9 @@ constexpr float kArrivalDelay = 1.5f;
 constexpr float kMusicRiseDelay = 1.5f;
 constexpr float kChestDelay = 0.5f;
 constexpr float kScoreDelay = 0.45f;
+// The won screen's music comes in under the fanfare's last chord (the
+// fanfare lasts 2.6 s), so that no silence falls between the two.
+constexpr float kWonMusicDelay = 2.0f;
 
 void playOneShotOn(const engine::Ref<engine::AudioSource>& source, const std::string& clip) {
   if (engine::AudioSource* playing = source.get()) playing->playOneShot(clip);
@@ -92,6 +96,19 @@ void audioManager::onUpdate() {
     playOneShotOn(canvasASource, clickEffect_clip);
     getMoreLives_click = false;
   }
+  if (MoveUpwards::levelCompleted && !wonMusicStarted) {
+    wonMusicStarted = true;
+    startRoutine(StartWonMusic());
+  }
+}
+
+engine::Routine audioManager::StartWonMusic() {
+  co_await engine::WaitSeconds{kWonMusicDelay};
+  engine::AudioSource* music = wonMusicSource.get();
+  if (!music) co_return;
+  music->setClip(wonMusicClip);
+  music->setLoop(true);
+  music->play();
 }
 
 void audioManager::setPlatformArrived_audio() {

@@ -52,6 +52,10 @@ class audioManager : public engine::Component {
   std::string clickEffect_clip;
   engine::Ref<engine::AudioSource> clickAudioSource;
   std::string clickSound;
+  /// The won screen's own music, looping on its source from the end of the
+  /// fanfare on, while the level's music plays on quietly beneath.
+  engine::Ref<engine::AudioSource> wonMusicSource;
+  std::string wonMusicClip;
 
   // ----- state -----
   int amountOfLevels = 21;
@@ -59,6 +63,8 @@ class audioManager : public engine::Component {
   float delayTime = 0.35f;
   /// Greater than 0 once the extra-heart sound has been started in this scene.
   float playSoundOnce = 0.0f;
+  /// The won screen's music has been started in this scene.
+  bool wonMusicStarted = false;
 
   // ----- operations -----
   /// Bound to buttons of the level scene.
@@ -78,6 +84,7 @@ class audioManager : public engine::Component {
   /// Plays a clip once on a source after seconds; a source gone by then plays nothing.
   engine::Routine PlayLater(engine::Ref<engine::AudioSource> source, std::string clip, float seconds);
   engine::Routine RaiseMusicVolume();
+  engine::Routine StartWonMusic();
 };
 
 }  // namespace game

@@ -11,8 +11,12 @@ void ShopAudioManager::onEnable() {
 }
 
 void ShopAudioManager::onStart() {
-  // The shop music plays once through; it does not loop.
-  if (engine::AudioSource* music = aSource_BG_Music.get()) music->playOneShot(aClip_BG_Music);
+  // The shop music loops as the other screens' music does, however long the player browses.
+  engine::AudioSource* music = aSource_BG_Music.get();
+  if (!music) return;
+  music->setClip(aClip_BG_Music);
+  music->setLoop(true);
+  music->play();
 }
 
 void ShopAudioManager::onUpdate() {

@@ -10,6 +10,7 @@
 #include "engine/fx/camera_shaker.h"
 #include "engine/services/saved_state.h"
 #include "game/state/stored_values.h"
+#include "game/audio/side_pan.h"
 #include "game/weapons/ripple_effect_script.h"
 #include "game/weapons/shoot.h"
 
@@ -129,8 +130,12 @@ void Shoot::shakeCamera(Shake shake) {
     shaker->shakeOnce(shake.magnitude, shake.roughness, shake.fadeIn, shake.fadeOut);
 }
 
+// A shot and what it hits are heard on the side the launcher points to.
 void Shoot::playOneShot(const std::string& clip) {
-  if (engine::AudioSource* source = audioSource.get()) source->playOneShot(clip);
+  engine::AudioSource* source = audioSource.get();
+  if (!source) return;
+  source->setPan(sidePan(LeftSide ? -1 : RightSide ? 1 : 0));
+  source->playOneShot(clip);
 }
 
 }  // namespace game

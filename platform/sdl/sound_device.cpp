@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
@@ -29,6 +30,16 @@ constexpr std::uintmax_t kLargestSoundFile = 8u << 20;
 constexpr int kChunkFrames = 1024;
 
 int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// A balance rather than a constant-power law: the near ear keeps the sound's
+// full level and only the far one is turned down, so panning never adds to
+// the peak a centred sound would reach and the headroom stays as it was.
+std::pair<float, float> balance(float pan) {
+  const float p = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+  return {p > 0.0f ? 1.0f - p : 1.0f, p < 0.0f ? 1.0f + p : 1.0f};
+}
+
+Uint8 panningLevel(float gain) { return static_cast<Uint8>(std::lround(std::clamp(gain, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
 SoundDevice::SoundDevice(bool withDevice) {
@@ -103,14 +114,17 @@ Mix_Chunk* SoundDevice::load(const std::string& file) {
   return chunk;
 }
 
-int SoundDevice::play(const std::string& file, float volume, bool loop) {
+int SoundDevice::play(const std::string& file, float volume, bool loop, float pan) {
   if (!open_) return -1;
   Mix_Chunk* chunk = load(file);
   if (!chunk) return -1;
-  // the volume goes on before the start, so no sound begins loud
+  // the volume and the side go on before the start, so no sound begins loud
+  // or in the wrong ear; 255 and 255 (centred) takes the panning off the channel
   for (int channel = 0; channel < kChannels; ++channel) {
     if (Mix_Playing(channel)) continue;
     Mix_Volume(channel, mixerVolume(volume));
+    const auto [left, right] = balance(pan);
+    Mix_SetPanning(channel, panningLevel(left), panningLevel(right));
     return Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
   }
   return -1;

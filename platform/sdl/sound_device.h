@@ -32,9 +32,9 @@ class SoundDevice {
   void setLog(Log* log);
 
   /// Starts the file (loaded once, then kept) on a free channel; volume 0
-  /// to 1. Returns the channel, or -1 when silent, the file does not load
-  /// or every channel is busy.
-  int play(const std::string& file, float volume, bool loop);
+  /// to 1, pan -1 (left) to 1 (right). Returns the channel, or -1 when
+  /// silent, the file does not load or every channel is busy.
+  int play(const std::string& file, float volume, bool loop, float pan = 0.0f);
   void stop(int channel);
   void setVolume(int channel, float volume);
   bool playing(int channel) const;

@@ -21,7 +21,7 @@ int SoundPlayback::soundingOf(const std::string& file) const {
 
 void SoundPlayback::start(const VoiceInfo& voice) {
   if (!voice.loop && soundingOf(voice.file) >= kMaxSoundingPerFile) return;
-  const int channel = device_.play(voice.file, voice.gain, voice.loop);
+  const int channel = device_.play(voice.file, voice.gain, voice.loop, voice.pan);
   if (channel < 0) return;
   // a channel that ran out by itself may have been handed to this voice:
   // the old voice must not stop it later

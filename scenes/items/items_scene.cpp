@@ -257,6 +257,7 @@ void buildShopControls(engine::World& world, engine::Object& canvas, game::ShopM
   button.addComponent<engine::Image>(engine::ImageDef{.picture = "button"});
   button.addComponent<engine::Button>().onClick.add([shopRef] {
     if (shopRef) shopRef->SellModeActivator();
+    game::ShopAudioManager::playClickSound_other = true;
   });
   addText(world, &button, "SellModeButtonLabel", UiRectDef::fill(),
           {.text = "Sell mode", .fontSize = kButtonFont, .color = kSellModeLabel, .bold = true});

@@ -3,8 +3,11 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
 #include "game/audio/audio_manager.h"
 #include "game/run/testing.h"
+#include "scenes/common/screen_sound.h"
 
 namespace scenes::level {
 
@@ -36,7 +39,7 @@ engine::Ref<engine::AudioSource> addSource(engine::World& world, engine::Object&
 
 }  // namespace
 
-void buildLevelAudioWithMusic(engine::World& world) {
+engine::Ref<game::audioManager> buildLevelAudioWithMusic(engine::World& world) {
   engine::Object& director = world.createObject("audioManager");
 
   // the won screen finds the music by this tag to turn it down
@@ -54,7 +57,9 @@ void buildLevelAudioWithMusic(engine::World& world) {
   sounds._steamTechMayhem = "_steamTechMayhem";
   sounds._urbanJungle = "_urbanJungle";
   sounds.startLevelClip = "startLevelClip";
-  sounds.startLevelSource = addSource(world, director, "StartLevelSource", kQuietStart);
+  // the jingle leads into the music and plays at its volume: it is music, and
+  // the player's music level (not the effects') sets it
+  sounds.startLevelSource = addSource(world, director, "StartLevelSource", kQuietStart, engine::MixerGroup::Music);
   sounds.platformArrivedClip = "platformArrivedClip";
   sounds.PlatformArrivedASource = addSource(world, director, "PlatformArrivedSource", kArrivalVolume);
   sounds.queBodUp = "queBodUp";
@@ -70,10 +75,25 @@ void buildLevelAudioWithMusic(engine::World& world) {
   sounds.canvasASource = addSource(world, director, "CanvasSource", kClickVolume);
   sounds.clickSound = "clickSound";
   sounds.clickAudioSource = addSource(world, director, "ClickSource", kClickVolume);
+  sounds.wonMusicClip = "aClip_WonMusic";
+  sounds.wonMusicSource = addSource(world, director, "WonMusic", kScreenMusicVolume, engine::MixerGroup::Music);
 
   engine::Object& lift = world.createObject("LiftSound");
   lift.addComponent<engine::AudioSource>(engine::AudioSourceDef{.volume = kLiftVolume});
   lift.addComponent<game::Testing>().LiftSoundClip = "LiftSoundClip";
+  return sounds.refAs<game::audioManager>();
+}
+
+void bindLevelButtonClicks(engine::World& world, engine::Ref<game::audioManager> sounds) {
+  for (const char* name : {"PauseButton", "ResumeButton", "PauseMainMenuButton", "PauseShopButton", "StartOverButton",
+                           "MainMenuButton", "MoreLivesCloseButton"}) {
+    engine::Object* object = world.findIncludingInactive(name);
+    engine::Button* button = object ? object->getComponent<engine::Button>() : nullptr;
+    if (!button) continue;
+    button->onClick.add([sounds] {
+      if (sounds) sounds->PlayAudio_click();
+    });
+  }
 }
 
 }  // namespace scenes::level

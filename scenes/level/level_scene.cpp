@@ -10,6 +10,7 @@
 #include "engine/fx/camera_shaker.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/audio/side_pan.h"
 #include "game/enemies/boss_ai.h"
 #include "game/enemies/enemy_attck.h"
 #include "game/enemies/enemy_health_script.h"
@@ -204,7 +205,7 @@ void buildEnemy(engine::World& world, const game::LevelRow& row, const LevelLook
                     .parent = &enemy});
   enemy.addComponent<engine::Animator>(enemyAnimations(look.enemy));
   enemy.addComponent<game::EnemyHealthScript>();
-  enemy.addComponent<engine::AudioSource>();
+  enemy.addComponent<engine::AudioSource>(engine::AudioSourceDef{.pan = game::sidePan(side)});
   auto& behaviour = enemy.addComponent<game::EnemyAttck>();
   behaviour.smashSound = "smashSound";
   behaviour.jump_sound = "jump_sound";
@@ -263,7 +264,7 @@ void buildBoss(engine::World& world, const game::LevelRow& row, const LevelLook&
     muzzle.transform().lookAt(platformSide);
     half.transform().setRotation({1, 0, 0, 0});
 
-    half.addComponent<engine::AudioSource>();
+    half.addComponent<engine::AudioSource>(engine::AudioSourceDef{.pan = game::sidePan(side)});
     auto fillLaser = [&](game::BossHalfAttack& laser) {
       laser.gunEndPoint = muzzle.ref();
       laser.laserSound = "bosslaser";
@@ -349,7 +350,7 @@ void buildLevel(engine::World& world, int level) {
   const PlayerUiObjects playerUi = buildLevelPlayerUi(world, *hud.canvas);
   wireLevelPlayerUi(playerUi, *world.findWithTag("Player"), *cannon.canon, fader.refAs<game::GoPlay>());
   // the music object first: the won screen turns down the one it finds
-  buildLevelAudioWithMusic(world);
+  engine::Ref<game::audioManager> sounds = buildLevelAudioWithMusic(world);
   buildLevelResults(world, {.canvas = hud.canvas,
                             .camera = &camera,
                             .canon = cannon.canon,
@@ -357,6 +358,7 @@ void buildLevel(engine::World& world, int level) {
                             .fader = fader.refAs<game::GoPlay>()});
   buildLevelPause(world, *hud.canvas, fader.refAs<game::GoPlay>(),
                   cannon.canon->getComponent<game::Shoot>()->refAs<game::Shoot>());
+  bindLevelButtonClicks(world, sounds);
   // The game-over screen dims everything on the canvas, the score badge and
   // the pause button built after it included: it moves to the canvas's end.
   playerUi.gameOverScreen->setParent(nullptr);

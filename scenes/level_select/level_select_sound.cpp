@@ -1,22 +1,16 @@
 #include "scenes/level_select/level_select_sound.h"
 
 #include "engine/audio/audio_source.h"
+#include "scenes/common/screen_sound.h"
 
 namespace scenes {
-
-namespace {
-
-// The music sits under the clicks.
-constexpr float kMusicVolume = 0.6f;
-
-}  // namespace
 
 engine::Ref<game::LevelAudioManager> buildLevelSelectSound(engine::World& world) {
   engine::Object& object = world.createObject("LevelSelectSound");
   // the challenge board finds its sounds by this tag
   object.setTag("BGMusic");
   object.addComponent<engine::AudioSource>(
-      engine::AudioSourceDef{.volume = kMusicVolume, .loop = true, .group = engine::MixerGroup::Music});
+      engine::AudioSourceDef{.volume = kScreenMusicVolume, .loop = true, .group = engine::MixerGroup::Music});
   auto& sound = object.addComponent<game::LevelAudioManager>();
   sound.aClip_bg = "aClip_bg";
   sound.aSource_clicks =

@@ -8,6 +8,7 @@
 #include "game/menus/go_play.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
+#include "scenes/common/screen_sound.h"
 #include "scenes/menus/main_menu_scene.h"
 #include "scenes/menus/placeholder_scenes.h"
 
@@ -120,9 +121,11 @@ void buildBeforeIntro(engine::World& world) {
                                    {kScreenCentreX, kMissileHeight}, palette::kAccent);
   missile.addComponent<engine::Animator>(missileSpin());
 
+  // the title has no sound component: its music and clicks are the scene's own
+  addScreenMusic(world, "IntroMusic", "aClip_IntroMusic");
   addMenuButton(world, canvas, "PlayButton", "Play", kPlayCentre, kPlayButton, [fader] {
     if (fader) fader->Play();
-  });
+  }).onClick.add(addScreenClick(world, "aClip_PlayButtonPress"));
 
   // The script sits on the information panel's holder: the panel's
   // controller is its own, and the fly-in's end event reaches it there.
@@ -147,9 +150,12 @@ void buildBeforeIntro(engine::World& world) {
   auto toggleInfo = [scriptRef] {
     if (scriptRef) scriptRef->InfoPressed();
   };
-  addMenuButton(world, canvas, "InfoButton", "Info", kInfoCentre, kInfoButton, toggleInfo);
+  // the info panel's buttons click like the menu's other buttons
+  const std::function<void()> click = addScreenClick(world, "aClip_OtherStuffButtonPress");
+  addMenuButton(world, canvas, "InfoButton", "Info", kInfoCentre, kInfoButton, toggleInfo).onClick.add(click);
   addMenuButton(world, panel, "InfoCloseButton", "Close", {kInfoPanelSize.x / 2, kInfoCloseLift}, kInfoCloseButton,
-                toggleInfo);
+                toggleInfo)
+      .onClick.add(click);
 }
 
 }  // namespace scenes

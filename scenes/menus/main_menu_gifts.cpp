@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/audio/main_menu_sound_manager.h"
 #include "game/menus/handle_main_menu.h"
 #include "game/rewards/chest.h"
 #include "game/rewards/gift.h"
@@ -267,6 +268,7 @@ void buildChestCard(engine::World& world, engine::Object& canvas, engine::Object
   engine::Ref<game::HandleMainMenu> menuRef = menu.refAs<game::HandleMainMenu>();
   addMenuButton(world, *body, "ChestCardOkButton", "OK", {kCardSize.x / 2, 110}, kCardButtonSize, [menuRef] {
     if (menuRef) menuRef->FlyAwayCard();
+    game::mainMenuSoundManager::back_Click = true;
   });
 }
 

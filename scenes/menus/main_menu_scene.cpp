@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/audio/main_menu_sound_manager.h"
 #include "game/menus/disabler.h"
 #include "game/menus/facebook_manager.h"
 #include "game/menus/go_play.h"
@@ -183,6 +184,10 @@ void buildMenu(engine::World& world) {
     };
   };
 
+  // Buttons whose operation asks for no sound of its own raise the menu's
+  // request for the common click.
+  auto otherClick = [] { game::mainMenuSoundManager::other_Click = true; };
+
   addMenuButton(world, canvas, "BackButton", "Back", kBackCentre, kBackButton, call(&game::HandleMainMenu::GoBack));
   menu.coinNum = counter(world, canvas, "CoinNum", "coin", kCoinsCentre).ref();
   menu.numOfLives = counter(world, canvas, "NumOfLives", "heart", kLivesCentre).ref();
@@ -195,11 +200,11 @@ void buildMenu(engine::World& world) {
   addMenuButton(world, canvas, "ShopButton", "Shop", columnSlot(2), kWideButton,
                 call(&game::HandleMainMenu::ShopCategories));
   engine::Button& statsButton =
-      addMenuButton(world, canvas, "StatsButton", "Statistics", columnSlot(3), kWideButton, [] {});
+      addMenuButton(world, canvas, "StatsButton", "Statistics", columnSlot(3), kWideButton, otherClick);
   addMenuButton(world, canvas, "ExtraLifeButton", "+1 Life (video)", columnSlot(4), kWideButton,
                 call(&game::HandleMainMenu::RewardVideo));
   engine::Button& settingsButton =
-      addMenuButton(world, canvas, "SettingsButton", "Settings", kSettingsCentre, kCornerButton, [] {});
+      addMenuButton(world, canvas, "SettingsButton", "Settings", kSettingsCentre, kCornerButton, otherClick);
   addMenuButton(world, canvas, "ExitButton", "Exit", kExitCentre, kCornerButton,
                 call(&game::HandleMainMenu::show_Exit_UI));
 
@@ -228,7 +233,7 @@ void buildMenu(engine::World& world) {
   for (const ShopEntry& entry : kShops)
     addMenuButton(world, shop, entry.name, entry.label, panelRow(row++), kPanelButton, [fader, go = entry.go] {
       if (fader) go(*fader.get());
-    });
+    }).onClick.add(otherClick);
   addMenuButton(world, shop, "CloseShopButton", "Back", panelRow(row), kPanelButton,
                 call(&game::HandleMainMenu::GoBack));
   engine::AnimatorDef shopAnime;
@@ -256,6 +261,7 @@ void buildMenu(engine::World& world) {
                   if (!panel) return;
                   // Back closes the mixer panel once the menu knows it
                   if (menuRef && !menuRef->SoundMixer) menuRef->SoundMixer = panel->ref();
+                  game::mainMenuSoundManager::other_Click = true;
                   panel->setActive(true);
                   if (comeBackRef) comeBackRef->cover = panel->ref();
                   if (settingsFrame) settingsFrame->setActive(false);
@@ -264,18 +270,19 @@ void buildMenu(engine::World& world) {
   if (world.scenes() && world.scenes()->byIndex(kShowroomBuildIndex))
     addMenuButton(world, settings, "ShowroomButton", "Showroom", panelRow(settingsRow++), kPanelButton, [fader] {
       if (fader) fader->FadeToLevel(kShowroomBuildIndex);
-    });
+    }).onClick.add(otherClick);
   auto& misc = settingsPanel.addComponent<game::Misc>();
   engine::Ref<game::Misc> miscRef = misc.refAs<game::Misc>();
   addMenuButton(world, settings, "WebsiteButton", "Website", panelRow(settingsRow++), kPanelButton, [miscRef] {
     if (miscRef) miscRef->OpenURL(kWebsiteLink);
-  });
+  }).onClick.add(otherClick);
   auto& facebook = settingsPanel.addComponent<game::FacebookManager>();
   engine::Ref<game::FacebookManager> facebookRef = facebook.refAs<game::FacebookManager>();
   engine::Button& login =
       addMenuButton(world, settings, "FacebookButton", "Log in", panelRow(settingsRow++), kPanelButton, [facebookRef] {
         if (facebookRef) facebookRef->LogIn();
       });
+  login.onClick.add(otherClick);
   facebook.userIDText = login.object().getComponentInChildren<engine::Text>()->refAs<engine::Text>();
   addMenuButton(world, settings, "CloseSettingsButton", "Back", panelRow(settingsRow), kPanelButton,
                 call(&game::HandleMainMenu::GoBack));

@@ -12,6 +12,7 @@
 #include "game/audio/main_menu_sound_manager.h"
 #include "game/menus/handle_main_menu.h"
 #include "scenes/common/palette.h"
+#include "scenes/common/screen_sound.h"
 #include "scenes/menus/placeholder_scenes.h"
 
 namespace scenes {
@@ -30,8 +31,6 @@ constexpr float kSfxRowY = 380;
 // muted level saved as -80 shows as the slider's lowest position.
 constexpr float kSilentDecibels = -80.0f;
 constexpr float kFullDecibels = 0.0f;
-// The menu music sits under the button sounds.
-constexpr float kMenuMusicVolume = 0.6f;
 constexpr glm::vec4 kTrack = rgb(60, 62, 90);
 
 engine::Object& at(engine::World& world, const char* name, engine::Object& parent, glm::vec2 centre, glm::vec2 size) {
@@ -65,7 +64,7 @@ void buildMenuSoundManager(engine::World& world) {
   engine::Object& object = world.createObject("MainMenuSound");
   auto& music = world.createObject("MenuMusic", &object)
                     .addComponent<engine::AudioSource>(engine::AudioSourceDef{
-                        .volume = kMenuMusicVolume, .loop = true, .group = engine::MixerGroup::Music});
+                        .volume = kScreenMusicVolume, .loop = true, .group = engine::MixerGroup::Music});
   auto& clicks = world.createObject("MenuClicks", &object).addComponent<engine::AudioSource>();
   auto& sound = object.addComponent<game::mainMenuSoundManager>();
   sound.aSource_BackgroundMusic = music.refAs<engine::AudioSource>();
@@ -93,6 +92,12 @@ void buildMainMenuSound(engine::World& world, engine::Object& canvas, game::Hand
   auto clickSound = [sfxRef] {
     if (sfxRef) sfxRef->PlaySFX();
   };
+  // the video button is the canvas's ad sound
+  if (engine::Object* video = world.findIncludingInactive("ExtraLifeButton"))
+    if (auto* button = video->getComponent<engine::Button>())
+      button->onClick.add([sfxRef] {
+        if (sfxRef) sfxRef->AdSFX();
+      });
 
   // The menu, not the panel, keeps the settings: the mute states apply at
   // scene start and the levels are saved on leaving, whether or not the

@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/audio/main_menu_sound_manager.h"
 #include "scenes/common/palette.h"
 #include "scenes/menus/placeholder_scenes.h"
 
@@ -114,6 +115,7 @@ engine::Ref<game::gameStats> buildStatisticsPanel(engine::World& world, engine::
   engine::Ref<game::gameStats> statsRef = stats.refAs<game::gameStats>();
   addMenuButton(world, panel, "StatsCloseButton", "Close", {kPanelSize.x / 2, kCloseLift}, kCloseButton, [statsRef] {
     if (statsRef) statsRef->ExitStats();
+    game::mainMenuSoundManager::back_Click = true;
   });
   return statsRef;
 }

@@ -2,21 +2,16 @@
 
 #include "engine/audio/audio_source.h"
 #include "game/audio/shop_audio_manager.h"
+#include "scenes/common/screen_sound.h"
 
 namespace scenes {
-
-namespace {
-
-constexpr float kMusicVolume = 0.6f;
-
-}  // namespace
 
 void buildShopSound(engine::World& world) {
   engine::Object& object = world.createObject("ShopSound");
   auto& sound = object.addComponent<game::ShopAudioManager>();
   sound.aSource_BG_Music = world.createObject("ShopMusic", &object)
-                               .addComponent<engine::AudioSource>(
-                                   engine::AudioSourceDef{.volume = kMusicVolume, .group = engine::MixerGroup::Music})
+                               .addComponent<engine::AudioSource>(engine::AudioSourceDef{
+                                   .volume = kScreenMusicVolume, .loop = true, .group = engine::MixerGroup::Music})
                                .refAs<engine::AudioSource>();
   sound.aClip_BG_Music = "aClip_BG_Music";
   sound.aSource_ClickEvents =

@@ -4,7 +4,7 @@
 
 namespace scenes {
 
-/// A shop scene's music (played once through) and the source of its shop sounds.
+/// A shop scene's music (looping) and the source of its shop sounds.
 void buildShopSound(engine::World& world);
 
 }  // namespace scenes

@@ -3,6 +3,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/ui/ui_rect.h"
+#include "game/audio/shop_audio_manager.h"
 #include "game/shop/manager_for_shop.h"
 #include "game/shop/weapon_shop.h"
 #include "game/weapons/lasers.h"
@@ -268,7 +269,8 @@ void buildLaserShop(engine::World& world) {
       addMenuButton(world, panel, "Preview" + key + "Button", "Preview", kPreviewButtonCentre, kPreviewButtonSize,
                     [managerRef, preview] {
                       if (managerRef) (managerRef.get()->*preview)();
-                    });
+                    })
+          .onClick.add([] { game::ShopAudioManager::playClickSound_other = true; });
     }
   }
   manager.toggles = toggles;

@@ -32,6 +32,7 @@
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
 #include "scenes/common/text_sizes.h"
+#include "scenes/common/screen_sound.h"
 #include "scenes/common/world_objects.h"
 #include "scenes/effects/effect_templates.h"
 #include "scenes/menus/placeholder_scenes.h"
@@ -516,12 +517,14 @@ void buildScreen(engine::World& world, const RangeObjects& range, const Views& v
       .setShrinkToFit(true, kSmallestBodyText);
 
   engine::Ref<game::GoPlay> goPlay = buildFadePanel(world).refAs<game::GoPlay>();
+  // the showroom has no sound component: its music and clicks are the scene's own
+  addScreenMusic(world, "ShowroomMusic", "aClip_ShowroomMusic");
   addMenuButton(world, canvas, "BackButton", "Back", {150, 1840}, {240, 100}, [goPlay] {
     if (goPlay) goPlay->ReturnToMenu();
-  });
+  }).onClick.add(addScreenClick(world, "aClip_BackButtonPress"));
   addMenuButton(world, canvas, "WobbleButton", "Wobble", {930, 1840}, {240, 100}, [wobble = views.wobble] {
     if (game::PositionNoise* noise = wobble.get()) noise->master(noise->master() == 0.0f ? 1.0f : 0.0f);
-  });
+  }).onClick.add(addScreenClick(world, "aClip_OtherStuffButtonPress"));
 
   // ammunition
   engine::Object& manager = world.createObject("AmmoManager");

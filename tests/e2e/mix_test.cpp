@@ -56,6 +56,35 @@ struct Render {
     });
     return n ? std::sqrt(sum / static_cast<double>(n)) : 0.0;
   }
+  /// How far left and right differ: the level of left minus right against
+  /// that of left plus right (0 for a mono mix, 1 for one side alone).
+  double sideDifference(double from, double to) const {
+    double difference = 0.0, sum = 0.0;
+    const auto first = static_cast<std::size_t>(std::max(0.0, from) * kRate) * kChannels;
+    const std::size_t last = std::min(samples.size(), static_cast<std::size_t>(std::max(0.0, to) * kRate) * kChannels);
+    for (std::size_t i = first; i + 1 < last; i += kChannels) {
+      const double left = samples[i], right = samples[i + 1];
+      difference += (left - right) * (left - right);
+      sum += (left + right) * (left + right);
+    }
+    return sum > 0.0 ? std::sqrt(difference / sum) : 0.0;
+  }
+  /// The longest stretch between two times in which no 50 ms window rises above `floor`.
+  double longestSilence(double from, double to, double floor) const {
+    constexpr double kWindow = 0.05;
+    double longest = 0.0, run = 0.0;
+    for (double t = from; t + kWindow <= std::min(to, seconds()); t += kWindow) {
+      run = rms(t, t + kWindow) < floor ? run + kWindow : 0.0;
+      longest = std::max(longest, run);
+    }
+    return longest;
+  }
+  /// When the first sound starts, in seconds.
+  double firstSound(double floor) const {
+    for (double t = 0.0; t + 0.05 <= seconds(); t += 0.05)
+      if (rms(t, t + 0.05) >= floor) return t;
+    return seconds();
+  }
   template <typename F>
   void forEach(double from, double to, F f) const {
     const auto first = static_cast<std::size_t>(std::max(0.0, from) * kRate) * kChannels;
@@ -132,8 +161,11 @@ TEST(Mix, TheBusiestTenSecondsOfTheLastLevelStayBelowFullScale) {
   // the pile-up of the first seconds really sounded: a silent render would pass for clean
   EXPECT_GT(render.rms(0.0, 3.0), 1000.0);
   EXPECT_EQ(render.atFullScale(), 0u) << "peak " << render.peak();
-  std::printf("busiest ten seconds of Level21: peak %d of %d, rms %.0f\n", render.peak(), kFullScale,
-              render.rms(0.0, render.seconds()));
+  // the shots, hits and enemies are heard on their sides: a mono mix reads 0
+  const double sides = render.sideDifference(0.0, render.seconds());
+  EXPECT_GT(sides, 0.1);
+  std::printf("busiest ten seconds of Level21: peak %d of %d, rms %.0f, left-right difference %.2f\n", render.peak(),
+              kFullScale, render.rms(0.0, render.seconds()), sides);
 }
 
 // The music plays at a tenth of its source volume under the master gain;
@@ -141,6 +173,11 @@ TEST(Mix, TheBusiestTenSecondsOfTheLastLevelStayBelowFullScale) {
 // lost under the room noise of a phone held at arm's length. The idle
 // stretch starts after the jingle and the music's start at 2.3 s.
 constexpr double kMusicRmsFloor = 100.0;
+// About -64 dBFS: below anything the music or the jingle play, above the
+// encoder's noise in a silence.
+constexpr double kSilenceFloor = 20.0;
+// The level's music starts this long after its jingle.
+constexpr double kJingleToMusic = 2.0;
 
 TEST(Mix, TheMusicIsHeardWhenNothingElsePlays) {
   const Render render = renderLevel("Level21", false, 8.0, nullptr);
@@ -150,6 +187,13 @@ TEST(Mix, TheMusicIsHeardWhenNothingElsePlays) {
   // the music's start however far it fell behind the wall clock
   const double music = render.rms(render.seconds() - 4.0, render.seconds());
   EXPECT_GT(music, kMusicRmsFloor);
+  // the jingle is held until the music starts 2 s later: from its first
+  // sound into the music's first bar nothing falls silent (a tenth of a
+  // second at most, between two notes)
+  const double start = render.firstSound(kSilenceFloor);
+  EXPECT_LT(start, 2.0) << "the jingle plays a third of a second in";
+  EXPECT_LE(render.longestSilence(start, start + kJingleToMusic + 0.5, kSilenceFloor), 0.1);
+  EXPECT_LT(render.sideDifference(0.0, render.seconds()), 0.01) << "the jingle and the music are centred";
   std::printf("idle Level21, music alone: rms %.0f, peak %d\n", music,
               render.peak(render.seconds() - 4.0, render.seconds()));
 }

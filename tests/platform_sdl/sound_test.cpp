@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
@@ -159,6 +162,57 @@ TEST_F(SoundTest, AFileTooLargeForASoundOrNotAFileIsNotLoaded) {
   EXPECT_EQ(log.captured()[0], "cannot load the sound file " + huge.string() + ": larger than 8 MiB");
   EXPECT_EQ(log.captured()[1], "cannot load the sound file /dev/zero: not a plain file");
   EXPECT_GE(device.play(soundFile("clickSound.ogg"), 1.0f, false), 0) << "a sound of ours still plays";
+// Energy of the left and right channels of the disk driver's output.
+std::pair<double, double> sideEnergy(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
+  double left = 0.0, right = 0.0;
+  for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+    left += static_cast<double>(samples[i]) * samples[i];
+    right += static_cast<double>(samples[i + 1]) * samples[i + 1];
+  }
+  return {left, right};
+}
+
+// A voice is heard on the side its source stood on when it started; the far
+// ear hears it turned down by the pan, the near one at its full gain.
+TEST_F(SoundTest, AVoiceIsHeardOnItsSourcesSide) {
+  struct Case {
+    float pan;
+    double rightOverLeft;  // energy ratio, the square of the far ear's gain
+  };
+  for (const Case& c : {Case{0.0f, 1.0}, Case{-0.6f, 0.16}, Case{1.0f, -1.0}}) {
+    SCOPED_TRACE(c.pan);
+    const auto output = folder_ / "pan.raw";
+    sdl_test::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    sdl_test::ScopedEnv file("SDL_DISKAUDIOFILE", output.string());
+    {
+      engine::World world;
+      world.log().setEchoToStderr(false);
+      engine::AudioMixer& mixer = engine::AudioMixer::of(world);
+      mixer.keepEvents(true);
+      mixer.clips().add({"hit", soundFile("hitSoundEnemy.ogg"), 0.7f, false});
+      auto& gun = world.createObject("Gun").addComponent<engine::AudioSource>(engine::AudioSourceDef{.pan = c.pan});
+      SoundDevice device;
+      ASSERT_FALSE(device.silent()) << device.whySilent();
+      engine::SoundPlayback playback(device);
+      gun.playOneShot("hit");
+      gun.setPan(0.0f);  // too late for the voice under way
+      playback.afterFrame(mixer);
+      SDL_Delay(300);
+    }
+    const auto [left, right] = sideEnergy(output);
+    const double louder = std::max(left, right);
+    ASSERT_GT(louder, 1e9) << "the hit was mixed to the device";
+    if (c.rightOverLeft < 0.0) {
+      EXPECT_LT(left / right, 1e-4) << "a voice hard right is not heard on the left";
+    } else {
+      EXPECT_NEAR(right / left, c.rightOverLeft, 0.02 + 0.05 * c.rightOverLeft);
+    }
+    std::filesystem::remove(output);
+  }
 }
 
 TEST_F(SoundTest, AOneShotShorterThanAFrameStillSounds) {

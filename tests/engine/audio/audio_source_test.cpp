@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -282,6 +284,34 @@ TEST_F(AudioFixture, TheBackendDrainsStartsAndStopsInOrder) {
   EXPECT_EQ(events[0].kind, Kind::Stopped);
   EXPECT_EQ(events[0].voice.id, last);
   EXPECT_EQ(events[0].voice.clip, "jingle");
+}
+
+}  // namespace
+
+namespace {
+
+// Each voice keeps the side its source stood on when it started, so a shot
+// to the left still sounds left while the next one goes right; a pan out of
+// range is held to the edge, and NaN is centred.
+TEST_F(AudioFixture, EachVoiceKeepsThePanItsSourceHadWhenItStarted) {
+  struct Case {
+    float set;
+    float kept;
+  };
+  const Case cases[] = {{-0.6f, -0.6f}, {0.6f, 0.6f}, {0.0f, 0.0f},
+                        {-3.0f, -1.0f}, {2.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+  AudioSource& gun = makeSource("Gun", {.pan = 0.25f});
+  EXPECT_EQ(gun.pan(), 0.25f);
+  for (const Case& c : cases) {
+    gun.setPan(c.set);
+    EXPECT_EQ(gun.pan(), c.kept) << c.set;
+    gun.playOneShot("click");
+  }
+  gun.setPan(0.5f);
+  const std::vector<VoiceInfo> voices = mixer().activeVoices();
+  ASSERT_EQ(voices.size(), std::size(cases));
+  for (std::size_t i = 0; i < voices.size(); ++i) EXPECT_EQ(voices[i].pan, cases[i].kept) << i;
+  EXPECT_EQ(makeSource("Wide", {.pan = -9.0f}).pan(), -1.0f) << "the definition is held to the edge too";
 }
 
 }  // namespace

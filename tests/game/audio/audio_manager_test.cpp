@@ -14,6 +14,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/world.h"
+#include "game/run/move_upwards.h"
 #include "game/state/shared_run_flags.h"
 #include "scenes/level/level_audio.h"
 
@@ -246,6 +247,33 @@ TEST_F(Director, TheClickBoundToButtonsPlaysOnItsSource) {
   EXPECT_TRUE(director().onMessage("PlayAudio_click"));
   EXPECT_FALSE(director().onMessage("PlayAudio_Click"));
   EXPECT_EQ(plays("clickSound", "ClickSource"), 1u);
+}
+
+// The won screen's own music follows the fanfare and loops, once however
+// long the won state (raised again every frame) lasts; the level's music
+// plays on beneath it.
+TEST_F(Director, TheWonScreenMusicFollowsTheFanfareOnceAndLoops) {
+  mixer().clips().add({"aClip_WonMusic", "", 10.0f, true});
+  load("Level1");
+  stepSeconds(3.0);
+  EXPECT_EQ(plays("aClip_WonMusic"), 0u) << "not before the level is won";
+  for (int frame = 0; frame < 110; ++frame) {
+    game::MoveUpwards::levelCompleted = true;
+    step();
+  }
+  EXPECT_EQ(plays("aClip_WonMusic"), 0u) << "the fanfare plays first";
+  for (int frame = 0; frame < 60; ++frame) {
+    game::MoveUpwards::levelCompleted = true;
+    step();
+  }
+  EXPECT_EQ(plays("aClip_WonMusic", "WonMusic"), 1u);
+  stepSeconds(25.0);
+  EXPECT_EQ(plays("aClip_WonMusic"), 1u);
+  std::size_t looping = 0;
+  for (const engine::VoiceInfo& voice : mixer().activeVoices())
+    looping += voice.clip == "aClip_WonMusic" && voice.loop && voice.group == engine::MixerGroup::Music;
+  EXPECT_EQ(looping, 1u) << "still playing after twice its length";
+  EXPECT_TRUE(music().isPlaying());
 }
 
 TEST_F(Director, ADelayedSoundWhoseSourceIsGoneStaysSilent) {

@@ -171,13 +171,16 @@ TEST_F(MenuSoundsTest, ShopRequestsPlayInOrderAndAreDroppedWhenTheShopIsSwitched
   EXPECT_TRUE(newPlays().empty()) << "switching the shop sound on again drops it too";
 }
 
-TEST_F(MenuSoundsTest, TheShopMusicPlaysOnceAndDoesNotRepeat) {
+// The shop music loops like every other screen's, though its source was
+// not built to loop: a shop the player browses long is never silent.
+TEST_F(MenuSoundsTest, TheShopMusicLoopsOnItsSource) {
   auto& mixer = engine::AudioMixer::of(world);
   mixer.clips().add({.name = "aClip_BG_Music", .file = "aClip_BG_Music.ogg", .seconds = 0.5, .loop = true});
   makeShop();
   step(120);
-  EXPECT_EQ(plays("aClip_BG_Music", "ShopMusic"), 1u);
-  EXPECT_TRUE(mixer.activeVoices().empty()) << "over after its length, even for a clip marked to loop";
+  EXPECT_EQ(plays("aClip_BG_Music", "ShopMusic"), 1u) << "one voice, looping";
+  ASSERT_EQ(mixer.activeVoices().size(), 1u) << "still playing four times its length later";
+  EXPECT_TRUE(mixer.activeVoices()[0].loop);
 }
 
 TEST_F(MenuSoundsTest, DirectShopOperationsPlayOnTheClickSource) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/services/saved_state.h"
 #include "game/audio/shop_audio_manager.h"
@@ -49,7 +50,7 @@ TEST_F(SceneSoundsTest, TheLevelSelectPlaysItsMusicAndItsButtonSounds) {
   EXPECT_EQ(plays("aClip_SelectLevel", "LevelSelectClicks"), 1u);
 }
 
-TEST_F(SceneSoundsTest, EveryShopScenePlaysItsMusicOnceAndDropsRequestsRaisedBeforeIt) {
+TEST_F(SceneSoundsTest, EveryShopScenePlaysItsMusicAndDropsRequestsRaisedBeforeIt) {
   // "MainShop" is the main menu with its shop panel open, and plays the menu's music
   for (const char* shop : {"LaserShop", "WeaponShop", "CharacterShop", "Items"}) {
     SCOPED_TRACE(shop);
@@ -62,6 +63,28 @@ TEST_F(SceneSoundsTest, EveryShopScenePlaysItsMusicOnceAndDropsRequestsRaisedBef
     click("BackButton");
     run(1);
     EXPECT_EQ(plays("aClip_ClickSound_other", "ShopClicks"), 1u);
+  }
+}
+
+// Every screen outside the levels has music of its own that loops (the
+// clips' index says how long each is, so a voice that ran out would be gone
+// after its length): the title and the showroom too.
+TEST_F(SceneSoundsTest, EveryScreenPlaysItsOwnMusicOnALoop) {
+  ASSERT_TRUE(engine::AudioMixer::of(world).loadClips(LIFTSIEGE_SOURCE_DIR "/assets/sounds"));
+  struct Case {
+    const char* scene;
+    const char* clip;
+  };
+  for (const Case& c : {Case{"BeforeIntro", "aClip_IntroMusic"}, Case{"MainMenu", "aClip_BGmusic"},
+                        Case{"LevelSelect", "aClip_bg"}, Case{"LaserShop", "aClip_BG_Music"},
+                        Case{"Items", "aClip_BG_Music"}, Case{"Showroom", "aClip_ShowroomMusic"}}) {
+    SCOPED_TRACE(c.scene);
+    world.loadSceneNow(c.scene);
+    run(1);
+    std::size_t playing = 0;
+    for (const engine::VoiceInfo& voice : engine::AudioMixer::of(world).activeVoices())
+      playing += voice.clip == c.clip && voice.loop && voice.group == engine::MixerGroup::Music && voice.gain > 0.0f;
+    EXPECT_EQ(playing, 1u);
   }
 }
 
