@@ -162,6 +162,8 @@ TEST_F(SoundTest, AFileTooLargeForASoundOrNotAFileIsNotLoaded) {
   EXPECT_EQ(log.captured()[0], "cannot load the sound file " + huge.string() + ": larger than 8 MiB");
   EXPECT_EQ(log.captured()[1], "cannot load the sound file /dev/zero: not a plain file");
   EXPECT_GE(device.play(soundFile("clickSound.ogg"), 1.0f, false), 0) << "a sound of ours still plays";
+}
+
 // Energy of the left and right channels of the disk driver's output.
 std::pair<double, double> sideEnergy(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
