@@ -9,7 +9,7 @@
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
 #include "scenes/menus/main_menu_scene.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 
 namespace scenes {
 

@@ -14,7 +14,7 @@
 #include "game/rewards/gift.h"
 #include "game/rewards/reward_cards.h"
 #include "scenes/common/palette.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 
 namespace scenes {
 

@@ -12,7 +12,7 @@
 #include "game/audio/main_menu_sound_manager.h"
 #include "game/menus/handle_main_menu.h"
 #include "scenes/common/palette.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 
 namespace scenes {
 

@@ -5,7 +5,7 @@
 #include "engine/ui/ui_rect.h"
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 #include "scenes/menus/shop_sound.h"
 
 namespace scenes::shop {
