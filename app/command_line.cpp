@@ -18,7 +18,8 @@ constexpr int kExitBadArgument = 2;
 
 // The numbers are read here rather than by CLI11, which takes "nan",
 // "1e30" and numbers past the type's range, and names ranges with
-// hundreds of digits.
+// hundreds of digits. Numbers are plain decimals: digits, at most one
+// point, no sign, no exponent.
 
 bool parseWhole(std::string_view text, std::uint64_t& out) {
   if (text.empty() || text.front() < '0' || text.front() > '9') return false;
@@ -28,7 +29,7 @@ bool parseWhole(std::string_view text, std::uint64_t& out) {
 
 bool parseDecimal(std::string_view text, double& out) {
   if (text.empty() || !(text.front() == '.' || (text.front() >= '0' && text.front() <= '9'))) return false;
-  auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+  auto result = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
   return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(out);
 }
 
@@ -70,9 +71,9 @@ bool convertNumbers(const NumberTexts& given, AppOptions& options) {
   }
   if (const auto& seconds = given.seconds) {
     double s = 0;
+    if (!parseDecimal(*seconds, s)) return refuse("--seconds: expected a plain decimal number of seconds, such as 2.5");
     // at least one frame: a shorter run would round to none
-    if (!parseDecimal(*seconds, s) || s < options.step ||
-        s / options.step > static_cast<double>(engine::kLongestRunFrames))
+    if (s < options.step || s / options.step > static_cast<double>(engine::kLongestRunFrames))
       return refuse("--seconds: expected one --dt to 10000000 of them (1/60 to 166666 at the default --dt)");
     options.seconds = s;
   }
@@ -91,19 +92,22 @@ bool convertNumbers(const NumberTexts& given, AppOptions& options) {
 
 std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) {
   CLI::App cli{"Lift Siege: fire the swinging launcher, climb the tower."};
-  cli.set_version_flag("--version", "liftsiege 0.1");
+  cli.set_version_flag("--version", "liftsiege " LIFTSIEGE_VERSION);
 
   std::string frames, seconds, step, seed, window;
 
   cli.add_flag("--headless", options.headless, "Run without a window: fixed step, scripted input, no sound device");
   auto* framesOption =
-      cli.add_option("--frames", frames, "Frames to run, 1 to 10000000 (headless; with --screenshot also windowed)");
-  auto* secondsOption = cli.add_option("--seconds", seconds, "Game seconds to run, up to 10000000 frames (headless)");
+      cli.add_option("--frames", frames, "Frames to run, 1 to 10000000 (default: 600 headless, a window until closed)");
+  auto* secondsOption =
+      cli.add_option("--seconds", seconds, "Game seconds to run, up to 10000000 frames (headless and soak runs only)");
   framesOption->excludes(secondsOption);
-  auto* stepOption = cli.add_option("--dt", step, "Fixed frame step in seconds, 0.0001 to 1 (headless)");
+  auto* stepOption = cli.add_option(
+      "--dt", step, "Fixed frame step in seconds, 0.0001 to 1 (headless, soak and screenshot runs only)");
   auto* sceneOption = cli.add_option("--scene", options.scene, "Scene to start in, by name or build index");
   auto* seedOption = cli.add_option("--seed", seed, "Seed of the random numbers");
-  cli.add_option("--input", options.inputFile, "Input script (headless; see the README)")->check(CLI::ExistingFile);
+  cli.add_option("--input", options.inputFile, "Input script, for a headless or a window run (see the README)")
+      ->check(CLI::ExistingFile);
   auto* logOption = cli.add_option("--log", options.logFile, "Write the debug log to this file");
   auto* dumpOption = cli.add_option("--dump-store", options.dumpStoreFile,
                                     "At exit, write every stored key with its kind and value as JSON");
@@ -155,9 +159,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   }
   // An empty name would silently mean the default (the first scene, the
   // per-user folder) or a file that cannot be made.
-  for (const CLI::Option* option :
-       {sceneOption, dataDirOption, assetsOption, logOption, dumpOption, screenshotOption, soakReportOption,
-        recordOption}) {
+  for (const CLI::Option* option : {sceneOption, dataDirOption, assetsOption, logOption, dumpOption, screenshotOption,
+                                    soakReportOption, recordOption}) {
     if (option->count() > 0 && option->as<std::string>().empty()) {
       std::fprintf(stderr, "liftsiege: %s: expected a name, not an empty text\n", option->get_name().c_str());
       return kExitBadArgument;
@@ -177,14 +180,27 @@ std::optional<int> parseCommandLine(int argc, char** argv, AppOptions& options) 
   given.seed = text(seedOption, seed);
   given.window = text(windowOption, window);
   if (!convertNumbers(given, options)) return kExitBadArgument;
-  if (options.soak &&
-      (options.bot || options.botChain || !options.screenshotFile.empty() || !options.inputFile.empty())) {
-    std::fprintf(stderr, "liftsiege: --soak: plays by itself; not with --bot, --bot-chain, --input or --screenshot\n");
+  if (options.soak && (options.bot || options.botChain || !options.screenshotFile.empty() ||
+                       !options.inputFile.empty() || !options.recordFile.empty())) {
+    std::fprintf(
+        stderr, "liftsiege: --soak: plays by itself; not with --bot, --bot-chain, --input, --screenshot or --record\n");
     return kExitBadArgument;
   }
   // the soak repeats from its seed as a headless run does: the stand-in
   // clock, links only recorded, no window or sound device
   if (options.soak) options.headless = true;
+  // A window played in real time measures its steps and runs until it is
+  // closed (or for --frames N); it has no use for these.
+  if (!options.headless && secondsOption->count() > 0) {
+    std::fprintf(stderr, "liftsiege: --seconds: only with --headless or --soak; a window run lasts --frames N\n");
+    return kExitBadArgument;
+  }
+  if (!options.headless && stepOption->count() > 0 && options.screenshotFile.empty()) {
+    std::fprintf(stderr,
+                 "liftsiege: --dt: only with --headless, --soak or --screenshot; a window in real time measures its "
+                 "steps\n");
+    return kExitBadArgument;
+  }
   if (!options.soakReport.empty() && !options.soak) {
     std::fprintf(stderr, "liftsiege: --soak-report: only with --soak\n");
     return kExitBadArgument;

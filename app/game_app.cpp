@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -137,6 +142,42 @@ bool refuseOutputs(const AppOptions& options, const std::filesystem::path& dataD
   return false;
 }
 
+// Every output file can be written before the run starts, so a long run
+// does not end with its picture or report lost to a folder that is missing.
+// A file that is there is opened for appending, which changes nothing; one
+// that is not is made and removed again. Only regular files and names not
+// taken are tried: a pipe or a device is the user's to judge.
+bool outputsWritable(const AppOptions& options) {
+  const std::pair<const char*, const std::string*> outputs[] = {{"--log", &options.logFile},
+                                                                {"--dump-store", &options.dumpStoreFile},
+                                                                {"--screenshot", &options.screenshotFile},
+                                                                {"--soak-report", &options.soakReport},
+                                                                {"--record", &options.recordFile}};
+  for (const auto& [option, path] : outputs) {
+    if (path->empty()) continue;
+    struct stat found {};
+    const bool existed = ::stat(path->c_str(), &found) == 0;
+    if (existed && !S_ISREG(found.st_mode)) {
+      if (S_ISDIR(found.st_mode)) {
+        std::fprintf(stderr, "liftsiege: %s: cannot write '%s': it is a folder\n", option, path->c_str());
+        return false;
+      }
+      continue;
+    }
+    // not there: made only if no name is in the way (a dangling link is left to the run)
+    const int fd = ::open(path->c_str(),
+                          existed ? O_WRONLY | O_APPEND | O_CLOEXEC : O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && !existed && errno == EEXIST) continue;
+    if (fd < 0) {
+      std::fprintf(stderr, "liftsiege: %s: cannot write '%s': %s\n", option, path->c_str(), std::strerror(errno));
+      return false;
+    }
+    ::close(fd);
+    if (!existed) ::unlink(path->c_str());
+  }
+  return true;
+}
+
 // Reads the recording and checks that this game can play it; one line on
 // stderr when it cannot.
 bool loadPlayableReplay(const std::string& path, engine::Replay& replay) {
@@ -185,6 +226,7 @@ int runApp(const AppOptions& givenOptions) {
   std::filesystem::path dataDir =
       givenOptions.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(givenOptions.dataDir);
   if (refuseOutputs(givenOptions, dataDir)) return kExitBadArgument;
+  if (!outputsWritable(givenOptions)) return kExitOutputNotWritten;
   // a recording that cannot be played is refused before the data folder is touched
   engine::Replay replay;
   const bool replaying = !givenOptions.replayFile.empty();

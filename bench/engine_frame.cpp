@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kObjects = 300;
-constexpr int kComponentsPerObject = 3;
 constexpr int kStartersPerFrame = 166;  // a third of the routines alive in steady state
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 240;
@@ -82,6 +81,7 @@ std::unique_ptr<engine::World> levelLikeWorld() {
   engine::World::Options options;
   options.echoLog = false;
   auto world = std::make_unique<engine::World>(nullptr, options);
+  // three components an object: two workers, then a starter or a third worker
   for (int i = 0; i < kObjects; ++i) {
     engine::Object& object = world->createObject("Thing");
     object.addComponent<Worker<1>>();

@@ -9,12 +9,15 @@ install(DIRECTORY ${LIFTSIEGE_ROOT}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}
 install(FILES ${LIFTSIEGE_ROOT}/cmake/packaging/liftsiege.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${LIFTSIEGE_ROOT}/cmake/packaging/liftsiege.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# the licence, where a Debian package keeps it (the repository's LICENSE in that format)
+install(FILES ${LIFTSIEGE_ROOT}/cmake/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/liftsiege)
 
 set(CPACK_PACKAGE_NAME liftsiege)
 set(CPACK_PACKAGE_VENDOR "Lift Siege")
 set(CPACK_PACKAGE_CONTACT "Lift Siege developers <liftsiege@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Arcade shooter for upright screens: fire the swinging launcher, climb the tower")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_LICENSE ${LIFTSIEGE_ROOT}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

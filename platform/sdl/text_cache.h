@@ -90,8 +90,23 @@ class TextCache {
   bool ttfReady_ = false;
   bool missingReported_[2] = {false, false};
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;  // nullptr: that file does not open
-  // found by a view of the line, so a line already made costs no copy
-  using Entries = std::map<Key, Entry, std::less<>>;
+  // Orders a key and a key whose line is a view the same way, so a line
+  // already made is found without a copy. std::less<> would leave that to
+  // comparing tuples of string and string_view, which not every standard
+  // library offers.
+  struct ByView {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return viewed(a) < viewed(b);
+    }
+    template <typename Line, typename... Rest>
+    static std::tuple<std::string_view, Rest...> viewed(const std::tuple<Line, Rest...>& key) {
+      return std::apply(
+          [](const Line& line, const Rest&... rest) { return std::tuple(std::string_view(line), rest...); }, key);
+    }
+  };
+  using Entries = std::map<Key, Entry, ByView>;
   Entries entries_;
   // entries of lines no longer shown, kept for the next new lines: a
   // counter that changes every second makes no allocation once it has run a while
@@ -102,7 +117,7 @@ class TextCache {
     int pixels = 0;
     std::uint64_t lastUsed = 0;
   };
-  using Widths = std::map<WidthKey, Width, std::less<>>;
+  using Widths = std::map<WidthKey, Width, ByView>;
   Widths widths_;
   std::vector<Widths::node_type> spareWidths_;
   // the line as SDL_ttf wants it, ended by a zero; keeps its room

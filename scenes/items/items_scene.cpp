@@ -27,7 +27,7 @@
 #include "scenes/common/fade_panel.h"
 #include "scenes/common/palette.h"
 #include "scenes/items/bag_fill_bar.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 #include "scenes/menus/shop_sound.h"
 
 namespace scenes {

@@ -10,7 +10,7 @@
 #include "game/menus/pause_menu.h"
 #include "game/weapons/shoot.h"
 #include "scenes/common/palette.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 
 namespace scenes::level {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/rewards/challanges.h"
 #include "scenes/common/palette.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 
 namespace scenes {
 

@@ -18,7 +18,7 @@
 #include "scenes/common/palette.h"
 #include "scenes/level_select/level_select_board.h"
 #include "scenes/level_select/level_select_sound.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 
 namespace scenes {
 

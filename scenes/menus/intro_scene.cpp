@@ -10,7 +10,7 @@
 #include "scenes/common/palette.h"
 #include "scenes/common/screen_sound.h"
 #include "scenes/menus/main_menu_scene.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 
 namespace scenes {
 

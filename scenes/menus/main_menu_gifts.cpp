@@ -16,7 +16,7 @@
 #include "game/rewards/reward_cards.h"
 #include "scenes/common/chest_pictures.h"
 #include "scenes/common/palette.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 
 namespace scenes {
 

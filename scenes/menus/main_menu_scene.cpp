@@ -24,7 +24,7 @@
 #include "scenes/menus/main_menu_gifts.h"
 #include "scenes/menus/main_menu_sound.h"
 #include "scenes/menus/main_menu_stats.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 
 namespace scenes {
 
@@ -61,8 +61,7 @@ constexpr float kPanelTitleDrop = 40;
 constexpr float kPanelTitleMargin = 60;
 constexpr float kPanelTitleHeight = 120;
 constexpr int kPanelTitleFont = 72;
-/// The buttons along a dialog's foot: one in the middle, or Yes and No apart.
-constexpr glm::vec2 kFootButton{420, 130};
+/// The buttons along a dialog's foot, Yes and No apart.
 constexpr float kFootButtonLift = 120;
 constexpr glm::vec2 kDialogButton{300, 130};
 constexpr float kDialogButtonInset = 240;

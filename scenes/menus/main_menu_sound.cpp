@@ -13,7 +13,7 @@
 #include "game/menus/handle_main_menu.h"
 #include "scenes/common/palette.h"
 #include "scenes/common/screen_sound.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 
 namespace scenes {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/audio/main_menu_sound_manager.h"
 #include "scenes/common/palette.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 
 namespace scenes {
 

@@ -8,7 +8,7 @@
 #include "game/shop/weapon_shop.h"
 #include "game/weapons/lasers.h"
 #include "scenes/common/palette.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 #include "scenes/shops/shop_layout.h"
 #include "scenes/shops/shop_scenes.h"
 

@@ -35,7 +35,7 @@
 #include "scenes/common/screen_sound.h"
 #include "scenes/common/world_objects.h"
 #include "scenes/effects/effect_templates.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 #include "scenes/showroom/showroom_props.h"
 
 namespace scenes {

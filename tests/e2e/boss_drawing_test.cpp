@@ -28,7 +28,7 @@ TEST(BossLevel, BothHalvesAreDrawnWhileTheyFaceThePlayer) {
   const engine::SceneTable table = scenes::makeSceneTable();
   engine::World world{&table, engine::World::Options{.echoLog = false}};
   ASSERT_TRUE(world.loadSceneNow("Level3"));
-  const int topFloor = game::kLevelCatalogue.at(2).topFloor;
+  constexpr int kTopFloor = game::kLevelCatalogue.at(2).topFloor;
 
   e2e::TempDir dir;
   engine::WindowOptions options;
@@ -38,8 +38,8 @@ TEST(BossLevel, BothHalvesAreDrawnWhileTheyFaceThePlayer) {
   options.screenshotFile = (dir / "boss.png").string();
   // The platform on the boss floor, where the halves turn to face the
   // player, and the camera level with them.
-  options.beforeFrame = [topFloor](engine::World& w, std::uint64_t, double) {
-    game::MoveUpwards::FloorNum = topFloor;
+  options.beforeFrame = [](engine::World& w, std::uint64_t, double) {
+    game::MoveUpwards::FloorNum = kTopFloor;
     engine::Object* boss = w.find("boss_left");
     engine::Camera* camera = engine::Camera::main(w);
     if (!boss || !camera) return true;

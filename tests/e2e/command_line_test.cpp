@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/app_options.h"
+#include "app/run_recording.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -67,7 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
         // combinations and parser errors, which used to exit with the parser's own codes
         BadCase{{"--bot-order", "any"}, "--bot"}, BadCase{{"--frames", "5", "--seconds", "1"}, "--frames"},
         BadCase{{"--ads", "maybe"}, "--ads"}, BadCase{{"--bogus"}, "--bogus"}, BadCase{{"--frames"}, "--frames"},
-        BadCase{{"--input", "/nonexistent/script"}, "--input"}, BadCase{{"--screenshot", "a.png"}, "--screenshot"}));
+        BadCase{{"--input", "/nonexistent/script"}, "--input"}, BadCase{{"--screenshot", "a.png"}, "--screenshot"},
+        // plain decimals only
+        BadCase{{"--headless", "--seconds", "1e3"}, "--seconds"}, BadCase{{"--headless", "--dt", "1e-2"}, "--dt"},
+        BadCase{{"--headless", "--seconds", "+5"}, "--seconds"},
+        // options a run of that kind has no use for
+        BadCase{{"--seconds", "5"}, "--seconds"}, BadCase{{"--dt", "0.02"}, "--dt"},
+        BadCase{{"--soak", "--record", "run.replay"}, "--record"}),
+    [](const testing::TestParamInfo<CommandLineRefuses::ParamType>& info) {
+      return test_names::caseName(info.param.arguments);
+    });
 
 TEST(CommandLine, GoodArgumentsReachTheOptions) {
   Parsed result = parse({"--headless", "--frames", "10000000", "--dt", "0.0001", "--seed", "18446744073709551615",
@@ -86,9 +97,24 @@ TEST(CommandLine, GoodArgumentsReachTheOptions) {
   EXPECT_EQ(result.options.seconds, std::optional<double>(166666));
 }
 
+TEST(CommandLine, AWindowScreenshotTakesTheFixedStepItIsGiven) {
+  Parsed result = parse({"--screenshot", "a.png", "--frames", "3", "--dt", "0.02"});
+  ASSERT_EQ(result.exitCode, std::nullopt) << result.errors;
+  EXPECT_EQ(result.options.step, 0.02);
+  EXPECT_FALSE(result.options.headless);
+}
+
+TEST(CommandLine, TheNumberMessageSaysWhatANumberLooksLike) {
+  EXPECT_THAT(parse({"--headless", "--seconds", "inf"}).errors, testing::HasSubstr("plain decimal"));
+}
+
 TEST(CommandLine, HelpAndVersionExit0) {
   EXPECT_EQ(parse({"--help"}).exitCode, std::optional<int>(0));
+  testing::internal::CaptureStdout();
   EXPECT_EQ(parse({"--version"}).exitCode, std::optional<int>(0));
+  // one version everywhere: the one recordings carry, and the package's
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "liftsiege " + app::gameVersion() + "\n");
+  EXPECT_EQ(app::gameVersion(), LIFTSIEGE_PROJECT_VERSION);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "run_binary.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -55,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadArguments{{"--frames", "-3"}, "--frames"}, BadArguments{{"--scene", "Level99"}, "Level99"},
                     BadArguments{{"--scene", "40"}, "'40'"}, BadArguments{{"--ads", "maybe"}, "--ads"},
                     BadArguments{{"--frames", "5", "--seconds", "1"}, "excludes"},
-                    BadArguments{{"--input", "/nonexistent/script"}, "--input"}, BadArguments{{"--bogus"}, "bogus"}));
+                    BadArguments{{"--input", "/nonexistent/script"}, "--input"}, BadArguments{{"--bogus"}, "bogus"}),
+    [](const testing::TestParamInfo<HeadlessRunRefuses::ParamType>& info) {
+      return test_names::caseName(info.param.arguments);
+    });
 
 TEST(HeadlessRun, AMalformedScriptLineStopsTheRunWithItsLineNumber) {
   TempDir dir;

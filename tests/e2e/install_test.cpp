@@ -69,10 +69,10 @@ TempDir* InstalledGame::prefix_ = nullptr;
 e2e::RunResult* InstalledGame::installResult_ = nullptr;
 
 TEST_F(InstalledGame, LaysOutTheStandardTree) {
-  for (const char* file :
-       {"bin/liftsiege", "share/liftsiege/sounds/clips.json", "share/liftsiege/sounds/laserSound.ogg",
-        "share/liftsiege/pictures/heart.svg", "share/liftsiege/pictures/tower.svg",
-        "share/applications/liftsiege.desktop", "share/icons/hicolor/scalable/apps/liftsiege.svg"})
+  for (const char* file : {"bin/liftsiege", "share/liftsiege/sounds/clips.json",
+                           "share/liftsiege/sounds/laserSound.ogg", "share/liftsiege/pictures/heart.svg",
+                           "share/liftsiege/pictures/tower.svg", "share/applications/liftsiege.desktop",
+                           "share/icons/hicolor/scalable/apps/liftsiege.svg", "share/doc/liftsiege/copyright"})
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix() / file)) << file;
   EXPECT_NE(readFile(prefix() / "share/applications/liftsiege.desktop").find("Exec=liftsiege"), std::string::npos);
 }

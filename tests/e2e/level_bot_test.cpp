@@ -15,7 +15,7 @@
 #include "game/run/move_upwards.h"
 #include "game/state/shared_run_flags.h"
 #include "scenes/build_index.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 
 namespace {
 

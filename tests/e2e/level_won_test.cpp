@@ -28,7 +28,6 @@ struct Rgb {
 };
 
 Rgb pixelAt(SDL_Surface* picture, glm::vec2 at) {
-  Rgb colour;
   Uint32 pixel = 0;
   const auto* bytes = static_cast<const Uint8*>(picture->pixels);
   std::memcpy(&pixel, bytes + static_cast<int>(at.y) * picture->pitch + static_cast<int>(at.x) * 4, sizeof pixel);

@@ -179,7 +179,13 @@ INSTANTIATE_TEST_SUITE_P(
             "DumpOnTheLog", {"--log", "DATA/out.txt", "--dump-store", "DATA/out.txt"}, 2, "also the file of --log"},
         OutputCase{"LogOnFullDevice", {"--log", "/dev/full"}, 5, "--log: writing"},
         OutputCase{"DumpOnFullDevice", {"--dump-store", "/dev/full"}, 5, "--dump-store: writing"},
-        OutputCase{"ScreenshotOnFullDevice", {"--screenshot", "/dev/full"}, 5, "--screenshot: writing"}),
+        OutputCase{"ScreenshotOnFullDevice", {"--screenshot", "/dev/full"}, 5, "--screenshot: writing"},
+        // found before the run starts, not after it
+        OutputCase{
+            "ScreenshotInAMissingFolder", {"--screenshot", "DATA/missing/s.png"}, 5, "--screenshot: cannot write"},
+        OutputCase{"LogInAMissingFolder", {"--log", "DATA/missing/log.txt"}, 5, "--log: cannot write"},
+        OutputCase{"RecordInAMissingFolder", {"--record", "DATA/missing/run.replay"}, 5, "--record: cannot write"},
+        OutputCase{"DumpOnAFolder", {"--dump-store", "DATA"}, 5, "it is a folder"}),
     [](const testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
 
 // Ctrl-C, kill and a closed terminal all end the run with its progress saved.

@@ -18,7 +18,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/state/shared_run_flags.h"
 #include "run_binary.h"
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 
 namespace {
 

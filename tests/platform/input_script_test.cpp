@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/case_name.h"
+
 namespace {
 
 using engine::InputScript;
@@ -81,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                             "at 2 quit\n",
                             2,
                             "not '\xEF\xBB\xBF"
-                            "at'"}));
+                            "at'"}),
+    [](const testing::TestParamInfo<InputScriptErrors::ParamType>& info) {
+      return test_names::caseName(info.param.text);
+    });
 
 TEST(InputScript, AByteOrderMarkAtTheStartIsSkippedAndTheLongestMomentsAreAccepted) {
   engine::InputScript script;
@@ -102,8 +107,9 @@ TEST(InputScript, TimesBecomeTheFirstFrameThatReachesThem) {
     double step;
     std::uint64_t frame;
   };
+  // 4.15 / (1/60) comes out a hair above 249: the slack keeps it on frame 249, not 250
   for (Case c : {Case{0.0, 1.0 / 60, 1}, Case{0.5, 1.0 / 60, 30}, Case{0.51, 1.0 / 60, 31}, Case{0.3, 0.1, 3},
-                 Case{1.0, 0.25, 4}}) {
+                 Case{1.0, 0.25, 4}, Case{4.15, 1.0 / 60, 249}, Case{4.16, 1.0 / 60, 250}}) {
     ScriptEvent event;
     event.seconds = c.seconds;
     EXPECT_EQ(InputScript::frameOf(event, c.step), c.frame) << c.seconds << " s at " << c.step;
@@ -219,6 +225,21 @@ TEST(ScriptPlayer, FollowingGameTimeMomentsInSecondsFallWhereTheStepsAddUpTo) {
   EXPECT_EQ(keys, (std::vector<int>{0, 1, 0, 0, 0})) << "'frame 2' stays frame 2";
   EXPECT_EQ(touches, (std::vector<int>{0, 0, 1, 1, 0})) << "down on reaching 0.5 s, up one frame later";
   EXPECT_EQ(goOn, (std::vector<bool>{true, true, true, true, false}));
+}
+
+TEST(ScriptPlayer, FollowingGameTimeAMomentTheStepsFallJustShortOfStillLandsOnItsFrame) {
+  // 249 steps of 1/60 add up to 4.149999999999991, not 4.15
+  InputScript script;
+  ASSERT_FALSE(InputScript::parse("at 4.15 key r\n", script));
+  engine::ScriptPlayer player = engine::ScriptPlayer::followingGameTime(script);
+  engine::Input input;
+  std::uint64_t pressedOn = 0;
+  for (std::uint64_t frame = 1; frame <= 260 && pressedOn == 0; ++frame) {
+    player.feed(frame, 1.0 / 60, input);
+    input.beginFrame();
+    if (input.keyDown(engine::Key::R)) pressedOn = frame;
+  }
+  EXPECT_EQ(pressedOn, 249u);
 }
 
 TEST(ScriptPlayer, PositionsAreScaledFromTheHeadlessScreenToTheOneInUse) {

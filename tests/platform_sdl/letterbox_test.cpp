@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/case_name.h"
+
 namespace {
 
 using engine::Letterbox;
@@ -27,7 +29,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, LetterboxFit,
                                            FitCase{{1920, 1080}, {607, 1080}, {656, 0}},  // a desktop screen
                                            FitCase{{540, 1200}, {540, 960}, {0, 120}},    // bars above and below
                                            FitCase{{541, 960}, {540, 960}, {0, 0}},       // a spare column
-                                           FitCase{{1, 1}, {1, 1}, {0, 0}}, FitCase{{0, -5}, {1, 1}, {0, 0}}));
+                                           FitCase{{1, 1}, {1, 1}, {0, 0}}, FitCase{{0, -5}, {1, 1}, {0, 0}}),
+                         [](const testing::TestParamInfo<LetterboxFit::ParamType>& info) {
+                           return test_names::numbersName(info.param.window.x, info.param.window.y);
+                         });
 
 TEST(Letterbox, BarsAreOutsideAndTheGameSeesYFromTheBottom) {
   const Letterbox box({1000, 1000});

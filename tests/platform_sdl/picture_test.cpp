@@ -151,6 +151,34 @@ TEST_F(PictureTest, TheColourTintsThePictureAndIsBakedInOnceItHolds) {
   EXPECT_EQ(pixel(5, 5).b, 0);
 }
 
+// The same picture at the same size in two colours, each held long enough to
+// be baked: two rasters, each drawn in its own colour, and neither replaces
+// the other (a cache keyed by size alone would paint the second like the first).
+TEST_F(PictureTest, ASecondColourHeldGetsARasterOfItsOwnBesideTheFirst) {
+  PictureLibrary library = shipped();
+  engine::Painter painter(renderer_);
+  auto held = [&](const glm::vec4& tint) {
+    SDL_Texture* texture = nullptr;
+    for (int frame = 0; frame < 10; ++frame) {
+      Mesh square;
+      texture = library.draw("square", {.size = {10.0f, 10.0f}}, tint, square);
+      painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+      painter.draw(square, texture);
+      library.endFrame();
+    }
+    return texture;
+  };
+  const glm::vec4 red{1.0f, 0.0f, 0.0f, 1.0f};
+  const glm::vec4 green{0.0f, 1.0f, 0.0f, 1.0f};
+  SDL_Texture* redRaster = held(red);
+  EXPECT_EQ(pixel(5, 5), glm::ivec4(255, 0, 0, 255));
+  SDL_Texture* greenRaster = held(green);
+  EXPECT_NE(greenRaster, redRaster);
+  EXPECT_EQ(pixel(5, 5), glm::ivec4(0, 255, 0, 255));
+  EXPECT_EQ(held(red), redRaster) << "the first colour's raster is still there";
+  EXPECT_EQ(pixel(5, 5), glm::ivec4(255, 0, 0, 255));
+}
+
 TEST_F(PictureTest, APictureIsDrawnUprightWithItsOwnColours) {
   PictureLibrary library(renderer_, folderWith({{"flag.svg", kRedOverBlue}, {"corner.svg", kRedCorner}}));
   Mesh mesh;

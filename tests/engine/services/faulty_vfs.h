@@ -3,6 +3,11 @@
 // A SQLite VFS over the default one whose writes can be made to fail as on
 // a full disk, for tests of what a failed Save keeps. Installed as the
 // default VFS for the life of the object, so SavedState uses it unchanged.
+// It also counts what a power loss would take: the store's writes (to the
+// database, its write-ahead log or its journal) not yet followed by a sync
+// of their file. A killed process loses none of those, the page cache
+// keeps them; only this count tells a store that syncs its commits from one
+// that leaves them to the kernel.
 
 #include <sqlite3.h>
 
@@ -16,6 +21,10 @@ class FaultyVfs {
   /// SQLITE_FULL; negative: writes never fail.
   static inline int writesBeforeFailure = -1;
   static inline int failedWrites = 0;
+  /// Writes to the store's durable files not yet synced, over all files.
+  static inline int unsyncedWrites = 0;
+  /// Syncs of the store's durable files.
+  static inline int syncs = 0;
 
   FaultyVfs() {
     real_ = sqlite3_vfs_find(nullptr);
@@ -26,6 +35,8 @@ class FaultyVfs {
     vfs_.pAppData = real_;
     writesBeforeFailure = -1;
     failedWrites = 0;
+    unsyncedWrites = 0;
+    syncs = 0;
     sqlite3_vfs_register(&vfs_, 1);
   }
   ~FaultyVfs() {
@@ -40,7 +51,11 @@ class FaultyVfs {
   struct File {
     sqlite3_file base;
     sqlite3_file* real;
+    bool durable;  // the database, its log or its journal, not a temporary file
+    int unsynced;  // this file's writes since its last sync
   };
+
+  static File* wrapped(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
 
   static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
 
@@ -49,6 +64,8 @@ class FaultyVfs {
     auto* ours = reinterpret_cast<File*>(file);
     ours->real = reinterpret_cast<sqlite3_file*>(ours + 1);
     std::memset(ours->real, 0, static_cast<std::size_t>(realVfs->szOsFile));
+    ours->durable = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
+    ours->unsynced = 0;
     int rc = realVfs->xOpen(realVfs, name, ours->real, flags, outFlags);
     ours->base.pMethods = ours->real->pMethods ? &kMethods : nullptr;
     return rc;
@@ -60,7 +77,12 @@ class FaultyVfs {
       return SQLITE_FULL;
     }
     if (writesBeforeFailure > 0) --writesBeforeFailure;
-    return real(f)->pMethods->xWrite(real(f), data, amount, offset);
+    const int rc = real(f)->pMethods->xWrite(real(f), data, amount, offset);
+    if (rc == SQLITE_OK && wrapped(f)->durable) {
+      ++wrapped(f)->unsynced;
+      ++unsyncedWrites;
+    }
+    return rc;
   }
 
   static int close(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
@@ -68,7 +90,15 @@ class FaultyVfs {
     return real(f)->pMethods->xRead(real(f), data, amount, offset);
   }
   static int truncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
-  static int sync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+  static int sync(sqlite3_file* f, int flags) {
+    const int rc = real(f)->pMethods->xSync(real(f), flags);
+    if (rc == SQLITE_OK && wrapped(f)->durable) {
+      ++syncs;
+      unsyncedWrites -= wrapped(f)->unsynced;
+      wrapped(f)->unsynced = 0;
+    }
+    return rc;
+  }
   static int fileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
   static int lock(sqlite3_file* f, int level) { return real(f)->pMethods->xLock(real(f), level); }
   static int unlock(sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); }

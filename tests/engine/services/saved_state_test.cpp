@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -198,6 +200,24 @@ TEST_F(SavedStateTest, FloatsRoundTripBitForBitThroughTheFile) {
     SCOPED_TRACE(i);
     float back = SavedState::GetFloat("f" + std::to_string(i), 99.0f);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(values[i]));
+  }
+}
+
+// A value that compares equal but is another float (the zero's sign) is a
+// change: a store that asked == would keep the old one on disk.
+TEST_F(SavedStateTest, AZeroOverwrittenByTheOtherZeroIsSavedWithItsSign) {
+  const std::pair<float, float> overwrites[] = {{0.0f, -0.0f}, {-0.0f, 0.0f}};
+  ASSERT_EQ(reopen(file).outcome, Outcome::Created);
+  for (std::size_t i = 0; i < std::size(overwrites); ++i)
+    SavedState::SetFloat("zero" + std::to_string(i), overwrites[i].first);
+  SavedState::Save();
+  for (std::size_t i = 0; i < std::size(overwrites); ++i)
+    SavedState::SetFloat("zero" + std::to_string(i), overwrites[i].second);
+  EXPECT_EQ(SavedState::UnsavedKeys().size(), std::size(overwrites));
+  ASSERT_EQ(reopen(file).outcome, Outcome::Loaded);  // Close saves
+  for (std::size_t i = 0; i < std::size(overwrites); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::signbit(SavedState::GetFloat("zero" + std::to_string(i), 1.0f)), std::signbit(overwrites[i].second));
   }
 }
 
@@ -854,6 +874,43 @@ std::string valueInFile(const std::filesystem::path& file, const char* key) {
   sqlite3_finalize(stmt);
   sqlite3_close(db);
   return out;
+}
+
+// A Save returns once its values would outlive a power loss: every write
+// it made to the database, its log or its journal is followed by a sync of
+// that file. A killed process cannot show this (the page cache keeps what
+// the kernel was given), so the syncs are counted in the file layer; a
+// store with synchronous=NORMAL or OFF leaves its log's writes unsynced.
+TEST_F(SavedStateTest, EverySaveSyncsWhatItWroteBeforeReturning) {
+  SavedState::Close();
+  test_support::FaultyVfs vfs;
+  ASSERT_EQ(SavedState::Open(file).outcome, Outcome::Created);
+  EXPECT_EQ(test_support::FaultyVfs::unsyncedWrites, 0) << "the test write at open is synced too";
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"one value", [] { SavedState::SetInt("coins", 550); }},
+      {"the same key again", [] { SavedState::SetInt("coins", 551); }},
+      {"values over several pages",
+       [] {
+         for (int i = 0; i < 40; ++i) SavedState::SetString("filler" + std::to_string(i), std::string(400, 'x'));
+       }},
+      {"another kind under a key", [] { SavedState::SetFloat("coins", 2.5f); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make();
+    const int syncsBefore = test_support::FaultyVfs::syncs;
+    SavedState::Save();
+    ASSERT_TRUE(SavedState::UnsavedKeys().empty());
+    EXPECT_GT(test_support::FaultyVfs::syncs, syncsBefore);
+    EXPECT_EQ(test_support::FaultyVfs::unsyncedWrites, 0) << "a power loss now would lose a committed write";
+  }
+  SavedState::Close();
+  EXPECT_EQ(test_support::FaultyVfs::unsyncedWrites, 0) << "closing leaves nothing unsynced either";
 }
 
 // The disk fills at every point of a Save (the first write, or a later one

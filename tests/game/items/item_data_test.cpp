@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "tests/case_name.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -88,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "field 'gearMainType': missing"},
         BrokenItem{"nested too deep", replaced(kGoodItem, R"("Value": 3)", R"("Value": [[3]])"), "nested deeper"},
         BrokenItem{"control characters in a name stay out of the line", replaced(kGoodItem, R"("Rare")", "\"Ra\\nre\""),
-                   "'Ra?re'"}));
+                   "'Ra?re'"}),
+    [](const testing::TestParamInfo<BrokenItemFile::ParamType>& info) {
+      return test_names::caseName(info.param.what);
+    });
 
 struct BrokenTable {
   const char* what;
@@ -120,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenTable{"entries not a list", R"({"LootTableName": "T", "Items_DropChance": {}})",
                     "field 'Items_DropChance': must be a list"},
         BrokenTable{"deep nesting", R"({"LootTableName": "T", "Items_DropChance": [{"TheItem": [[]]}]})",
-                    "nested deeper"}));
+                    "nested deeper"}),
+    [](const testing::TestParamInfo<BrokenLootTable::ParamType>& info) {
+      return test_names::caseName(info.param.what);
+    });
 
 TEST(ItemData, AnEmptyLootTableEntryIsAllowed) {
   game::LootTable table;

@@ -5,6 +5,7 @@
 
 #include "engine/core/random.h"
 #include "game/items/item.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -46,7 +47,16 @@ INSTANTIATE_TEST_SUITE_P(Rolls, WeightedRoll,
                                          RollCase{{1, 1, 2}, 2, 2}, RollCase{{1, 1, 2}, 1, 2},
                                          RollCase{{0, 0, 0}, 1, 0}, RollCase{{5}, 1, 0},
                                          // a roll beyond the total passes every entry
-                                         RollCase{{1, 1}, 3, 0}, RollCase{{}, 1, -1}));
+                                         RollCase{{1, 1}, 3, 0}, RollCase{{}, 1, -1}),
+                         [](const testing::TestParamInfo<WeightedRoll::ParamType>& info) {
+                           std::vector<std::string> weights;
+                           for (int w : info.param.weights) weights.push_back(std::to_string(w));
+                           std::string name = "Weights_";
+                           name += test_names::caseName(weights);
+                           name += "_Roll";
+                           name += std::to_string(info.param.roll);
+                           return name;
+                         });
 
 TEST(LootTable, AllZeroWeightsYieldTheFirstItemEveryTime) {
   const ItemRef first = item("first");

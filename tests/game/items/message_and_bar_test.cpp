@@ -1,5 +1,6 @@
 #include "game/items/bar_manager.h"
 #include "item_screens_fixture.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -57,7 +58,13 @@ INSTANTIATE_TEST_SUITE_P(Values, BarValue,
                                          BarCase{-5, 100, false, 0, true, 0.0f, "0 / 100"},
                                          BarCase{2, 3, true, 0, true, 2.0f / 3.0f, "67%"},
                                          BarCase{12.6f, 40, false, 0, true, 12.6f / 40.0f, "13 / 40"},
-                                         BarCase{50, 100, false, 0, false, 0.5f, ""}));
+                                         BarCase{50, 100, false, 0, false, 0.5f, ""}),
+                         [](const testing::TestParamInfo<BarValue::ParamType>& info) {
+                           std::string name = test_names::numbersName(info.param.value, info.param.max);
+                           if (info.param.percent) name += "_Percent";
+                           if (!info.param.showText) name += "_NoText";
+                           return name;
+                         });
 
 TEST_F(ItemScreens, TheBagBarCountsTakenSlots) {
   inventory->AddItemToInventory(items_test::makeItem("Rock", game::ItemType::Misc));

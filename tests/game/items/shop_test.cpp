@@ -2,6 +2,7 @@
 
 #include "game/items/database_manager.h"
 #include "item_screens_fixture.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -80,8 +81,10 @@ TEST_P(BuyingAt, PaysOnlyWhatTheGoldCovers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prices, BuyingAt,
-                         testing::Values(Purchase{5000, true, 0}, Purchase{5001, false, 5000},
-                                         Purchase{0, true, 5000}));
+                         testing::Values(Purchase{5000, true, 0}, Purchase{5001, false, 5000}, Purchase{0, true, 5000}),
+                         [](const testing::TestParamInfo<BuyingAt::ParamType>& info) {
+                           return test_names::numbersName(info.param.price);
+                         });
 
 TEST_F(ItemScreens, BuyingIntoAFullBagKeepsTheGoldAndTheItem) {
   for (int i = 0; i < 9; ++i) inventory->AddItemToInventory(makeItem("Rock" + std::to_string(i), ItemType::Misc));

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/items/rarity_manager.h"
 #include "item_screens_fixture.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -32,7 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Formatting{{{"+#VALUE# Strength", 7}, {"#VALUE#% Steal", -2}}, "+7 Strength\n-2% Steal"},
                     Formatting{{{"#VALUE# of #VALUE#", 12}}, "12 of 12"}, Formatting{{{"plain", 3}}, "plain"},
                     // a value that itself reads like the placeholder's start is not replaced again
-                    Formatting{{{"#VALUE##VALUE#", 1}}, "11"}));
+                    Formatting{{{"#VALUE##VALUE#", 1}}, "11"}),
+    [](const testing::TestParamInfo<AttributeLines::ParamType>& info) {
+      return test_names::caseName(info.param.expected);
+    });
 
 struct CornerCase {
   glm::vec2 item;
@@ -49,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Quarters, TooltipCorner,
                          testing::Values(CornerCase{{540, 960}, 1}, CornerCase{{800, 1500}, 1},
                                          CornerCase{{800, 100}, 4}, CornerCase{{100, 100}, 3},
                                          CornerCase{{100, 1500}, 2}, CornerCase{{539, 960}, 2},
-                                         CornerCase{{540, 959}, 4}));
+                                         CornerCase{{540, 959}, 4}),
+                         [](const testing::TestParamInfo<TooltipCorner::ParamType>& info) {
+                           return test_names::numbersName(info.param.item.x, info.param.item.y);
+                         });
 
 TEST_F(ItemScreens, TheTooltipShowsAGearItemsLines) {
   auto blade = std::make_shared<game::Item>(*makeItem("Ember Blade", ItemType::Gear, false, 300, 75));

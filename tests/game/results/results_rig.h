@@ -2,8 +2,8 @@
 
 // A hand-built corner of a level for the won sequence: the score texts, the
 // won screen's animators, cards and stars, the player's hearts, the cannon's
-// fire control and a fade panel. It is the scene "Level3", so the stars
-// writer finds its level by the scene's name; a clock whose step is a power
+// fire control and a fade panel. It is loaded as "Level3" unless a test
+// names another level, so the stars writer finds its level by the scene's name; a clock whose step is a power
 // of two makes the waits land on exact frames.
 
 #include <gtest/gtest.h>
@@ -52,8 +52,9 @@ class ResultsTest : public ::testing::Test {
   void SetUp() override {
     game::resetSharedRunFlags();
     engine::SavedState::OpenInMemory();
-    scenes_.add(4, "Level3", [this](engine::World& world) { build(world); });
-    scenes_.add(5, "Level4", [this](engine::World& world) { build(world); });
+    // the same corner under every level's name, build index level + 1
+    for (int level = 1; level <= 21; ++level)
+      scenes_.add(level + 1, "Level" + std::to_string(level), [this](engine::World& world) { build(world); });
     scenes_.add(23, "LevelSelect", [](engine::World&) {});
     world_ = std::make_unique<engine::World>(&scenes_, engine::World::Options{.echoLog = false});
     world_->log().setEchoToStderr(false);

@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,24 @@ TEST_F(ResultsTest, MissedShotsDecideTheStars) {
     EXPECT_EQ(component<engine::Animator>("Stars").triggerSetCount("star") > 0, c.stars >= 1);
     EXPECT_EQ(component<engine::Animator>("Stars").triggerSetCount("star2") > 0, c.stars >= 3);
     EXPECT_FALSE(SavedState::HasKey("stars_lvl4")) << "only the scene's own level";
+  }
+}
+
+TEST_F(ResultsTest, EveryLevelStoresItsOwnStarsTheFirstAndTheLastIncluded) {
+  for (int level : {1, 12, 21}) {
+    const std::string scene = "Level" + std::to_string(level);
+    SCOPED_TRACE(scene);
+    SavedState::OpenInMemory();
+    load(scene);
+    run(1);  // the fire control's scene start zeroes the count
+    game::Shoot::valueForStars = 0;
+    runWon(kSecond * 6);
+    EXPECT_EQ(SavedState::GetInt("stars_lvl" + std::to_string(level), -1), 3);
+    for (int other = 1; other <= 21; ++other) {
+      if (other != level) {
+        EXPECT_FALSE(SavedState::HasKey("stars_lvl" + std::to_string(other))) << other;
+      }
+    }
   }
 }
 
@@ -83,6 +104,27 @@ TEST_F(ResultsTest, ALevelLeftAtOnceKeepsEveryStarItEarned) {
     load("LevelSelect");
     EXPECT_EQ(SavedState::GetInt("stars_lvl3", -1), c.stars);
   }
+}
+
+// Each star is on disk as it is awarded, not only at the next save: a
+// player who kills the game on the won screen keeps what was shown.
+TEST_F(ResultsTest, EachAwardedStarIsSavedAtOnce) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("liftsiege-stars-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  ASSERT_EQ(SavedState::Open(folder / "store.sqlite").outcome, engine::OpenReport::Outcome::Created);
+  load();
+  run(1);
+  game::Shoot::valueForStars = 0;
+  for (int second = 1; second <= 6; ++second) {
+    SCOPED_TRACE(second);
+    runWon(kSecond);
+    const std::vector<std::string> unsaved = SavedState::UnsavedKeys();
+    EXPECT_EQ(std::find(unsaved.begin(), unsaved.end(), "stars_lvl3"), unsaved.end());
+  }
+  EXPECT_EQ(SavedState::GetInt("stars_lvl3", -1), 3);
+  SavedState::Close();
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(ResultsTest, PlaySoundPlaysTheStarSoundOnceASecond) {

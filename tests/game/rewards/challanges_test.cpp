@@ -240,6 +240,21 @@ TEST_F(ChallangesTest, CollectAllPaysTheWaitingGiftsAndHidesTheirRewardsAfterThe
   EXPECT_EQ(plays("aClip_CollectAll_SOUND"), 1u);
 }
 
+// At the top of the board every gift waits, the last (500 kills, on the
+// second page) included: Collect all pays the eight of them.
+TEST_F(ChallangesTest, CollectAllAtFiveHundredKillsPaysEveryGiftTheLastIncluded) {
+  visit(500);
+  openAt(1);
+  click("CollectAllButton");
+  EXPECT_EQ(coins(), 100 + 200 + 300 + 500 + 700 + 1000 + 2000 + 5000);
+  for (int g = 1; g <= 8; ++g) {
+    SCOPED_TRACE(g);
+    EXPECT_EQ(SavedState::GetInt("gift_" + n(g) + "_opened"), 1);
+    EXPECT_FALSE(giftInteractable(g));
+    EXPECT_EQ(coinFlights(g), 1);
+  }
+}
+
 TEST_F(ChallangesTest, CollectAllAfterASingleClaimPaysOnlyTheGiftsItClaims) {
   visit(29);
   openAt(1);

@@ -173,7 +173,15 @@ TEST(GiftClock, ReadinessAndCountdownAtTheEdgesOfTheWait) {
 
 TEST(GiftClock, CountdownTextSplitsHoursMinutesAndRoundedSeconds) {
   const std::vector<std::pair<float, const char*>> cases = {
-      {245.0f, "0h 04m 05s"}, {3725.4f, "1h 02m 05s"}, {86399.0f, "23h 59m 59s"}};
+      {245.0f, "0h 04m 05s"},
+      {3725.4f, "1h 02m 05s"},
+      {86399.0f, "23h 59m 59s"},
+      // the seconds are rounded, not cut: a remainder from half a second up shows the next one
+      {245.6f, "0h 04m 06s"},
+      {245.4f, "0h 04m 05s"},
+      {0.6f, "0h 00m 01s"},
+      {0.4f, "0h 00m 00s"},
+      {3600.7f, "1h 00m 01s"}};
   for (const auto& [seconds, text] : cases) EXPECT_EQ(game::giftCountdownText(seconds), text) << seconds;
 }
 

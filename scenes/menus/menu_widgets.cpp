@@ -1,4 +1,4 @@
-#include "scenes/menus/placeholder_scenes.h"
+#include "scenes/menus/menu_widgets.h"
 
 #include <utility>
 

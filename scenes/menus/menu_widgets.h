@@ -1,5 +1,10 @@
 #pragma once
 
+// The widgets every menu screen is built from (the intro, the main menu and
+// its panels, the level select, the shops, the item screens, the pause
+// panel, the showroom): a canvas with its backdrop and title, and labelled
+// buttons.
+
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
