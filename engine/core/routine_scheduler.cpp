@@ -19,7 +19,16 @@ void WaitSeconds::await_suspend(Routine::Handle handle) const {
 void NextFrame::await_suspend(Routine::Handle handle) const { handle.promise().scheduler->waitNextFrame(handle); }
 void EndOfFrame::await_suspend(Routine::Handle handle) const { handle.promise().scheduler->waitEndOfFrame(handle); }
 
-RoutineScheduler::RoutineScheduler(const FrameTime& time) : time_(time) {}
+namespace {
+// room for a busy scene's waiting routines, so that play does not grow the lists
+constexpr std::size_t kRoutinesReserved = 256;
+}  // namespace
+
+RoutineScheduler::RoutineScheduler(const FrameTime& time) : time_(time) {
+  for (auto* list : {&running_, &endOfFrame_, &scratch_}) list->reserve(kRoutinesReserved);
+  for (auto* list : {&timed_, &timedScratch_}) list->reserve(kRoutinesReserved);
+  for (auto* list : {&nextFrame_, &nextFrameScratch_}) list->reserve(kRoutinesReserved);
+}
 
 RoutineScheduler::~RoutineScheduler() { destroyAll(); }
 
