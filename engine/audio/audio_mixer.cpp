@@ -45,9 +45,40 @@ AudioMixer& AudioMixer::of(World& world) {
   return world.addModule(std::make_unique<AudioMixer>(world));
 }
 
-AudioMixer::AudioMixer(World& world) : world_(world) {}
+namespace {
+// room enough that a level's plays and voices never grow the lists in play
+constexpr std::size_t kPlaysReserved = 1024;
+constexpr std::size_t kVoicesReserved = 64;
+constexpr std::size_t kVoicesMadeAhead = 16;
+constexpr std::size_t kNameRoom = 48;
+constexpr std::size_t kFileRoom = 256;
+}  // namespace
 
-bool AudioMixer::loadClips(const std::filesystem::path& folder) { return clips_.loadIndex(folder, world_.log()); }
+AudioMixer::AudioMixer(World& world) : world_(world) {
+  plays_.reserve(kPlaysReserved);
+  voices_.reserve(kVoicesReserved);
+  // voices made ahead, with room for a clip's name and file: the first
+  // sounds of a scene need no storage of their own
+  spareVoices_.resize(kVoicesMadeAhead);
+  for (Voice& spare : spareVoices_) {
+    spare.clip.name.reserve(kNameRoom);
+    spare.clip.file.reserve(kFileRoom);
+  }
+  spareVoices_.reserve(kVoicesReserved);
+}
+
+std::string_view AudioMixer::keptName(std::string_view name) {
+  auto kept = names_.find(name);
+  if (kept == names_.end()) kept = names_.emplace(name).first;
+  return *kept;
+}
+
+bool AudioMixer::loadClips(const std::filesystem::path& folder) {
+  const bool loaded = clips_.loadIndex(folder, world_.log());
+  // the names plays are recorded under, kept now rather than in play
+  for (const std::string& name : clips_.names()) keptName(name);
+  return loaded;
+}
 
 // ----- groups -----
 
@@ -113,8 +144,11 @@ VoiceId AudioMixer::startVoice(AudioSource& source, std::string_view clipName, b
   PlayRecord record;
   record.time = world_.time().time;
   record.frame = world_.time().frameCount;
-  record.source = source.object().name();
-  record.clip = std::string(clipName);
+  record.source = keptName(source.object().name());
+  record.clip = keptName(clipName);
+  // a long run keeps its latest plays, not all of them
+  if (plays_.size() >= 2 * kPlaysKept)
+    plays_.erase(plays_.begin(), plays_.begin() + static_cast<std::ptrdiff_t>(kPlaysKept));
   record.oneShot = oneShot;
   record.volume = source.volume() * scale;
 
@@ -126,6 +160,10 @@ VoiceId AudioMixer::startVoice(AudioSource& source, std::string_view clipName, b
   }
 
   Voice voice;
+  if (!spareVoices_.empty()) {
+    voice = std::move(spareVoices_.back());
+    spareVoices_.pop_back();
+  }
   voice.id = nextVoice_++;
   voice.source = source.refAs<AudioSource>();
   voice.owner = &source;
@@ -216,11 +254,21 @@ void AudioMixer::keepEvents(bool keep) {
 }
 
 void AudioMixer::endFinished() {
-  std::erase_if(voices_, [&](const Voice& voice) {
-    if (!ended(voice)) return false;
-    emit(AudioEvent::Kind::Stopped, voice);
-    return true;
-  });
+  // in start order, as they were: the ended ones move to the spares
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < voices_.size(); ++i) {
+    if (ended(voices_[i])) {
+      emit(AudioEvent::Kind::Stopped, voices_[i]);
+      continue;
+    }
+    if (kept != i) std::swap(voices_[kept], voices_[i]);
+    ++kept;
+  }
+  for (std::size_t i = kept; i < voices_.size() && spareVoices_.size() < kVoicesReserved; ++i) {
+    spareVoices_.push_back(std::move(voices_[i]));
+    spareVoices_.back().source = nullptr;
+  }
+  voices_.resize(kept);
 }
 
 std::vector<AudioEvent> AudioMixer::drainEvents() {

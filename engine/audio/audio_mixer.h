@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +33,10 @@ struct PlayRecord {
   /// Game (scaled) seconds since the world started.
   double time = 0.0;
   std::uint64_t frame = 0;
-  /// Name of the source's object.
-  std::string source;
-  std::string clip;
+  /// Name of the source's object. Both names are the mixer's own copies,
+  /// kept as long as it lives: a play makes no copy of its own.
+  std::string_view source;
+  std::string_view clip;
   bool oneShot = false;
   /// Source volume × one-shot scale when the play started, before mute and mixer.
   float volume = 0.0f;
@@ -101,7 +103,9 @@ class AudioMixer : public Module {
   void setMasterGain(float gain);
   float masterGain() const { return masterGain_; }
 
+  /// The plays in order: the latest kPlaysKept at least, so a long run's history stays bounded.
   const std::vector<PlayRecord>& plays() const { return plays_; }
+  static constexpr std::size_t kPlaysKept = 8192;
   /// Plays of the clip, on objects of that name when source is not empty.
   std::size_t playCount(std::string_view clip, std::string_view source = {}) const;
   void clearPlays() { plays_.clear(); }
@@ -147,6 +151,8 @@ class AudioMixer : public Module {
   VoiceInfo describe(const Voice& voice) const;
   void emit(AudioEvent::Kind kind, const Voice& voice);
   void endFinished();
+  /// The mixer's own copy of a name, made on its first use.
+  std::string_view keptName(std::string_view name);
 
   World& world_;
   ClipLibrary clips_;
@@ -155,6 +161,9 @@ class AudioMixer : public Module {
   float masterGain_ = 1.0f;
   std::vector<Voice> voices_;  // in start order
   std::vector<PlayRecord> plays_;
+  std::set<std::string, std::less<>> names_;
+  // ended voices, whose clip names keep their storage for the next start
+  std::vector<Voice> spareVoices_;
   std::vector<AudioEvent> events_;
   bool keepEvents_ = false;
   VoiceId nextVoice_ = 1;

@@ -19,7 +19,16 @@ void WaitSeconds::await_suspend(Routine::Handle handle) const {
 void NextFrame::await_suspend(Routine::Handle handle) const { handle.promise().scheduler->waitNextFrame(handle); }
 void EndOfFrame::await_suspend(Routine::Handle handle) const { handle.promise().scheduler->waitEndOfFrame(handle); }
 
-RoutineScheduler::RoutineScheduler(const FrameTime& time) : time_(time) {}
+namespace {
+// room for a busy scene's waiting routines, so that play does not grow the lists
+constexpr std::size_t kRoutinesReserved = 256;
+}  // namespace
+
+RoutineScheduler::RoutineScheduler(const FrameTime& time) : time_(time) {
+  for (auto* list : {&running_, &endOfFrame_, &scratch_}) list->reserve(kRoutinesReserved);
+  for (auto* list : {&timed_, &timedScratch_}) list->reserve(kRoutinesReserved);
+  for (auto* list : {&nextFrame_, &nextFrameScratch_}) list->reserve(kRoutinesReserved);
+}
 
 RoutineScheduler::~RoutineScheduler() { destroyAll(); }
 
@@ -69,7 +78,9 @@ void RoutineScheduler::resumeOrEnd(Routine::Handle handle) {
 }
 
 void RoutineScheduler::waitSeconds(Routine::Handle handle, float seconds) {
-  timed_.push_back({handle, time_.time + static_cast<double>(seconds)});
+  const double wakeAt = time_.time + static_cast<double>(seconds);
+  timed_.push_back({handle, wakeAt});
+  earliestWake_ = std::min(earliestWake_, wakeAt);
 }
 
 void RoutineScheduler::waitNextFrame(Routine::Handle handle) { nextFrame_.push_back({handle, time_.frameCount}); }
@@ -80,17 +91,23 @@ void RoutineScheduler::resumeTimed() {
   // Routines resumed here that wait again land in the fresh lists and run
   // in a later frame (or at this frame's end). A wait for the next frame
   // that began in this frame (in an update, say) is not due before the next.
-  timedScratch_.clear();
-  std::swap(timedScratch_, timed_);
+  const double now = time_.time + kDueSlack;
   nextFrameScratch_.clear();
   std::swap(nextFrameScratch_, nextFrame_);
-  const double now = time_.time + kDueSlack;
-  for (Timed& entry : timedScratch_) {
-    Routine::Handle handle = std::exchange(entry.handle, nullptr);
-    if (entry.wakeAt <= now)
-      resumeOrEnd(handle);
-    else
-      timed_.push_back({handle, entry.wakeAt});
+  // with none due, the walk would only put every entry back in its place
+  if (earliestWake_ <= now) {
+    timedScratch_.clear();
+    std::swap(timedScratch_, timed_);
+    earliestWake_ = std::numeric_limits<double>::infinity();
+    for (Timed& entry : timedScratch_) {
+      Routine::Handle handle = std::exchange(entry.handle, nullptr);
+      if (entry.wakeAt <= now) {
+        resumeOrEnd(handle);
+      } else {
+        timed_.push_back({handle, entry.wakeAt});
+        earliestWake_ = std::min(earliestWake_, entry.wakeAt);
+      }
+    }
   }
   const std::uint64_t frame = time_.frameCount;
   for (Queued& entry : nextFrameScratch_) {

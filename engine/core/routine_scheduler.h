@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/routine.h"
@@ -64,6 +65,8 @@ class RoutineScheduler {
   // entry is emptied once taken, so that a stop still reaches the rest.
   std::vector<Timed> timed_;
   std::vector<Timed> timedScratch_;
+  // no timed routine wakes before this: frames before it skip the timed list
+  double earliestWake_ = std::numeric_limits<double>::infinity();
   std::vector<Queued> nextFrame_;
   std::vector<Queued> nextFrameScratch_;
   std::vector<Routine::Handle> endOfFrame_;

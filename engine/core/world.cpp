@@ -12,6 +12,11 @@ World::World(const SceneTable* scenes) : World(scenes, Options{}) {}
 
 World::World(const SceneTable* scenes, const Options& options)
     : scenes_(scenes), random_(options.seed), routines_(time_) {
+  // room for a busy frame's removals, so that play does not grow the lists
+  constexpr std::size_t kRemovalsReserved = 128;
+  delayedRemovals_.reserve(kRemovalsReserved);
+  removals_.reserve(kRemovalsReserved);
+  removalsScratch_.reserve(kRemovalsReserved);
   input_.setScreenSize(options.screenSize);
   log_.setEchoToStderr(options.echoLog);
 }

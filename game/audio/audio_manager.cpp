@@ -134,7 +134,8 @@ engine::Routine audioManager::RaiseMusicVolume() {
   if (engine::AudioSource* music = backGroundMusic.get()) music->setVolume(kMultipliedMusicVolume);
 }
 
-engine::Routine audioManager::PlayLater(engine::Ref<engine::AudioSource> source, std::string clip, float seconds) {
+engine::Routine audioManager::PlayLater(engine::Ref<engine::AudioSource> source, const std::string& clip,
+                                        float seconds) {
   co_await engine::WaitSeconds{seconds};
   if (engine::AudioSource* playing = source.get()) playing->playOneShot(clip);
 }

@@ -82,7 +82,8 @@ class audioManager : public engine::Component {
  private:
   engine::Routine StartLevel();
   /// Plays a clip once on a source after seconds; a source gone by then plays nothing.
-  engine::Routine PlayLater(engine::Ref<engine::AudioSource> source, std::string clip, float seconds);
+  /// The clip is one of this component's own names, which outlive its routines.
+  engine::Routine PlayLater(engine::Ref<engine::AudioSource> source, const std::string& clip, float seconds);
   engine::Routine RaiseMusicVolume();
   engine::Routine StartWonMusic();
 };

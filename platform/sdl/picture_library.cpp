@@ -365,6 +365,34 @@ void PictureLibrary::endFrame() {
       }
     std::erase_if(source.rasters, stale);
   }
+  freeIdlePixelsOverBound();
+}
+
+void PictureLibrary::freeIdlePixelsOverBound() {
+  // the rasters drawn in the frame just ended stay whatever they weigh
+  auto pixelsOf = [](const Raster& raster) {
+    const auto area = static_cast<std::uint64_t>(raster.pixels.x) * static_cast<std::uint64_t>(raster.pixels.y);
+    return area * ((raster.texture ? 1u : 0u) + (raster.silhouette ? 1u : 0u));
+  };
+  std::uint64_t idle = 0;
+  for (const auto& [name, source] : sources_)
+    for (const Raster& raster : source.rasters)
+      if (!raster.kept && raster.lastUsed + 1 < frame_) idle += pixelsOf(raster);
+  while (idle > kMostIdlePixels) {
+    Raster* oldest = nullptr;
+    for (auto& [name, source] : sources_)
+      for (Raster& raster : source.rasters)
+        if (!raster.kept && raster.lastUsed + 1 < frame_ && pixelsOf(raster) > 0 &&
+            (!oldest || raster.lastUsed < oldest->lastUsed))
+          oldest = &raster;
+    if (!oldest) break;
+    idle -= pixelsOf(*oldest);
+    if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+    if (oldest->silhouette) SDL_DestroyTexture(oldest->silhouette);
+    oldest->texture = oldest->silhouette = nullptr;
+    // forgotten at the next frame's end, as a colour never baked is
+    oldest->lastUsed = 0;
+  }
 }
 
 std::size_t PictureLibrary::rasterCount() const {

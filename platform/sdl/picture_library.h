@@ -54,6 +54,10 @@ class PictureLibrary {
  public:
   /// A raster not drawn during this many frames is freed.
   static constexpr std::uint64_t kKeepFrames = 120;
+  /// Pixels the rasters not drawn this frame may hold together: beyond it the
+  /// ones unused longest go first, so that a picture drawn at a new size every
+  /// frame (a growing button, a pulsing card) keeps at most this much.
+  static constexpr std::uint64_t kMostIdlePixels = 8u * 1024u * 1024u;
 
   /// opaqueFormat: the pixel format the renderer draws into (opaque rasters
   /// are kept in it); 0 keeps every raster with its alpha.
@@ -138,6 +142,7 @@ class PictureLibrary {
   std::filesystem::path folder_;
   Uint32 opaqueFormat_;
   std::map<std::string, Source, std::less<>> sources_;
+  void freeIdlePixelsOverBound();
   std::uint64_t frame_ = 0;
   std::uint64_t made_ = 0;
   const std::atomic<bool>* stop_ = nullptr;

@@ -73,7 +73,7 @@ class MenuSoundsTest : public ::testing::Test {
   std::vector<std::string> newPlays() {
     auto& mixer = engine::AudioMixer::of(world);
     std::vector<std::string> clips;
-    for (const engine::PlayRecord& play : mixer.plays()) clips.push_back(play.clip);
+    for (const engine::PlayRecord& play : mixer.plays()) clips.emplace_back(play.clip);
     mixer.clearPlays();
     return clips;
   }

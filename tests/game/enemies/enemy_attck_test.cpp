@@ -1,5 +1,6 @@
 #include "game/enemies/enemy_attck.h"
 
+#include <functional>
 #include <string>
 
 #include "enemies_fixture.h"
@@ -243,6 +244,84 @@ TEST_F(EnemyAttckTest, BaseHitPushesTheTargetTowardsTheMiddle) {
     run(2 * kSecond + 1);
     EXPECT_NEAR(x(e), c.to, 1e-5f);
     world.destroyNow(e.object());
+  }
+}
+
+// The target search keeps its answer while the objects stand still: each
+// change that makes another object the target, or none, must be seen at the
+// very next search, within a frame as well as between frames.
+TEST_F(EnemyAttckTest, TheTargetFollowsEveryChangeOfTheObjectsAtOnce) {
+  EnemyAttck& asker = attacker("Cactus2right", {40, 0, 0});
+  EnemyAttck& first = attacker("Cactus14left", {-40, 25, 0});
+  run(1);
+  ASSERT_EQ(asker.potentialEnemy(), &first.object());
+  struct Change {
+    const char* what;
+    std::function<engine::Object*()> make;  // returns the target expected afterwards
+  };
+  engine::Object* later = nullptr;
+  const Change changes[] = {
+      {"hidden",
+       [&] {
+         first.object().setActive(false);
+         return nullptr;
+       }},
+      {"shown again",
+       [&] {
+         first.object().setActive(true);
+         return &first.object();
+       }},
+      {"renamed away",
+       [&] {
+         first.object().setName("Cactus15left");
+         return nullptr;
+       }},
+      {"renamed back",
+       [&] {
+         first.object().setName("Cactus14left");
+         return &first.object();
+       }},
+      {"untagged",
+       [&] {
+         first.object().setTag("Untagged");
+         return nullptr;
+       }},
+      {"tagged again",
+       [&] {
+         first.object().setTag("Enemy");
+         return &first.object();
+       }},
+      {"a later one of the name",
+       [&] {
+         return later = &attacker("Cactus14left", {-38, 25, 0}).object();
+       }},
+      {"the later one removed",
+       [&] {
+         world.destroyNow(*later);
+         return &first.object();
+       }},
+      {"the other side",
+       [&] {
+         Shoot::LeftSide = false;
+         Shoot::RightSide = true;
+         return nullptr;
+       }},
+      {"a floor up",
+       [&] {
+         Shoot::LeftSide = true;
+         Shoot::RightSide = false;
+         MoveUpwards::FloorNum = 15;
+         return nullptr;
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    asker.potentialEnemyTarget = nullptr;
+    engine::Object* expected = change.make();
+    EXPECT_EQ(asker.potentialEnemy(), expected) << "within the frame";
+    run(1);
+    asker.potentialEnemyTarget = nullptr;
+    EXPECT_EQ(asker.potentialEnemy(), expected) << "a frame later";
   }
 }
 

@@ -109,7 +109,7 @@ class CannonWorld {
     std::vector<std::string> played;
     if (auto* mixer = world.module<engine::AudioMixer>())
       for (const engine::PlayRecord& record : mixer->plays())
-        if (record.source == "Canon") played.push_back(record.clip);
+        if (record.source == "Canon") played.emplace_back(record.clip);
     return played;
   }
   std::size_t laserShots() const {
