@@ -79,7 +79,7 @@ class ButtonClicks : public ::testing::Test {
     std::vector<std::string> clips;
     if (const auto* mixer = world.module<engine::AudioMixer>())
       for (const engine::PlayRecord& play : mixer->plays())
-        if (play.frame >= frame && play.oneShot) clips.push_back(play.clip);
+        if (play.frame >= frame && play.oneShot) clips.emplace_back(play.clip);
     return clips;
   }
 
