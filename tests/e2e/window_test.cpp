@@ -84,9 +84,11 @@ TEST(Window, WithoutADisplayAWindowRunStopsAndSaysWhatToDo) {
   // nothing else: no line from a display library SDL tried on the way
   EXPECT_EQ(countOf(result.stderrText, "\n"), 1) << result.stderrText;
   // asked for by name, the offscreen driver is the user's choice
-  auto asked = e2e::runProgram({"env", "-u", "DISPLAY", LIFTSIEGE_BINARY, "--quiet", "--scene", "Level1", "--frames",
-                                "10", "--data-dir", (dir / "data").string()},
-                               {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+  auto asked =
+      e2e::runProgram({"env", "-u", "DISPLAY", LIFTSIEGE_BINARY, "--quiet", "--scene", "Level1", "--frames", "10",
+                       "--data-dir", (dir / "data").string()},
+                      // the offscreen driver's EGL libraries leave allocations behind that are not ours to free
+                      {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
   EXPECT_EQ(asked.exitCode, 0) << asked.stderrText;
 }
 
