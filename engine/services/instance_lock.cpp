@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/services/data_dir.h"
+#include "engine/services/internal/store_files.h"
 
 namespace engine {
 
@@ -53,12 +54,7 @@ std::optional<InstanceLock> InstanceLock::acquire(const std::filesystem::path& d
       whyNot = "the lock file " + file.string() + " in the data folder " + dataDir.string() + " is not a regular file";
       return std::nullopt;
     }
-    int rc;
-    do {
-      rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-      int err = errno;
+    if (const int err = store_files::flockWithoutWaiting(fd); err != 0) {
       ::close(fd);
       if (err == EWOULDBLOCK) {
         whyNot = "another Lift Siege is already running with the data folder " + dataDir.string() +

@@ -57,6 +57,14 @@ std::filesystem::path withSuffix(const std::filesystem::path& p, const char* suf
   return r;
 }
 
+int flockWithoutWaiting(int fd) {
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0 ? 0 : errno;
+}
+
 Lock lockStoreFile(const std::filesystem::path& file, Create create, int& fd, FileId& id, std::string& why) {
   constexpr int kTries = 5;  // the file may be replaced between the open and the lock
   for (int attempt = 0; attempt < kTries; ++attempt) {
@@ -84,12 +92,7 @@ Lock lockStoreFile(const std::filesystem::path& file, Create create, int& fd, Fi
       why = std::string("it cannot be opened (") + std::strerror(errno) + ")";
       return Lock::Impossible;
     }
-    int rc;
-    do {
-      rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-      int err = errno;
+    if (const int err = flockWithoutWaiting(fd); err != 0) {
       ::close(fd);
       fd = -1;
       if (err == EWOULDBLOCK) return Lock::Busy;

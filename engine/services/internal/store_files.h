@@ -21,6 +21,10 @@ bool pathTaken(const std::filesystem::path& p);
 std::filesystem::path withSuffix(const std::filesystem::path& p, const char* suffix);
 
 enum class Lock { Taken, Busy, Impossible };
+
+/// An exclusive flock on `fd` without waiting, tried again when a signal
+/// interrupts it. 0, or the errno value (EWOULDBLOCK: another holds it).
+int flockWithoutWaiting(int fd);
 enum class Create { IfMissing, Exclusive };
 
 /// Opens `file` (created empty when missing; only created when `create` is
