@@ -97,6 +97,10 @@ long residentKb() {
 long heapInUseKb() {
 #ifdef LIFTSIEGE_SANITIZER_ALLOCATOR
   return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#elif defined(__EMSCRIPTEN__)
+  // the browser's allocator keeps the older form of the same figures
+  const struct mallinfo info = mallinfo();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 #else
   const struct mallinfo2 info = mallinfo2();
   return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
