@@ -9,8 +9,8 @@
 #include "engine/fx/camera.h"
 #include "engine/fx/camera_shaker.h"
 #include "engine/services/saved_state.h"
-#include "game/state/stored_values.h"
 #include "game/audio/side_pan.h"
+#include "game/state/stored_values.h"
 #include "game/weapons/ripple_effect_script.h"
 #include "game/weapons/shoot.h"
 

@@ -90,7 +90,7 @@ TEST_F(StoredValues, FloatsThatAreNoNumberReadAsTheDefaultAndVolumesStayOnTheSli
   };
   const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {"MusicVolume", std::nanf(""), 0.0f}, {"MusicVolume", inf, 0.0f},     {"SFXVolume", -inf, -80.0f},
+      {"MusicVolume", std::nanf(""), 0.0f}, {"MusicVolume", inf, 0.0f},        {"SFXVolume", -inf, -80.0f},
       {"SFXVolume", -3.5f, -3.5f},          {"accuracy", std::nanf(""), 0.0f}, {"killDeathRatio", -inf, 0.0f},
       {"killDeathRatio", 2.0f, 2.0f},
   };
