@@ -1,6 +1,7 @@
 // What opening the store costs the start of the game: the full integrity
 // check on a store of 3,000 keys, beside the same open without it, so the
-// check's share reads off one run.
+// check's share reads off one run; and a run that changes nothing, opening
+// and closing a store the size of the game's own.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -15,19 +16,21 @@
 namespace {
 
 constexpr int kKeys = 3000;
+constexpr int kGameKeys = 201;  // a store after some play
 
 struct StoreOnDisk {
   std::filesystem::path dir;
   std::filesystem::path file;
+  int keys;
 
-  StoreOnDisk() {
+  explicit StoreOnDisk(int keyCount = kKeys) : keys(keyCount) {
     std::string pattern = (std::filesystem::temp_directory_path() / "liftsiege-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     dir = pattern;
     file = dir / "store.sqlite";
     engine::SavedState::Open(file);
     // keys and values shaped like the game's: names, per-level keys, a few strings
-    for (int i = 0; i < kKeys; ++i) {
+    for (int i = 0; i < keys; ++i) {
       std::string key = "stars_lvl" + std::to_string(i);
       if (i % 3 == 0)
         engine::SavedState::SetInt(key, i);
@@ -55,6 +58,18 @@ void BM_OpenStoreWithIntegrityCheck(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenStoreWithIntegrityCheck)->Unit(benchmark::kMillisecond);
+
+// Open and close timed together, nothing changed in between: the whole
+// cost a headless run that saves nothing pays for its store, syncs included.
+void BM_OpenAndCloseUnchanged(benchmark::State& state) {
+  StoreOnDisk store(kGameKeys);
+  for (auto _ : state) {
+    engine::OpenReport report = engine::SavedState::Open(store.file);
+    if (report.keysLoaded != kGameKeys) state.SkipWithError("the store did not load");
+    engine::SavedState::Close();
+  }
+}
+BENCHMARK(BM_OpenAndCloseUnchanged)->Unit(benchmark::kMillisecond);
 
 // The check alone, on its own connection.
 void BM_IntegrityCheckAlone(benchmark::State& state) {

@@ -1,11 +1,13 @@
 #include "engine/services/saved_state.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -55,6 +56,14 @@ constexpr std::int32_t kUncheckedVersion = 1;
 
 using Value = std::variant<std::int32_t, float, std::string>;  // index = kind
 
+/// A key's value, and whether it has reached the file: a flag in place of a
+/// list of changed keys, so that a changed value costs no allocation.
+struct Entry {
+  Value value;
+  bool unsaved = false;
+};
+using ValueMap = std::map<std::string, Entry, std::less<>>;
+
 constexpr const char* kKindNames[] = {"int", "float", "string"};
 
 struct DbCloser {
@@ -68,9 +77,16 @@ struct StmtFinalizer {
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
 struct State {
-  std::map<std::string, Value, std::less<>> values;
-  std::set<std::string, std::less<>> dirty;  ///< keys changed since the last Save
-  DbPtr db;                                  ///< null while no store is open, or after a failed Open
+  ValueMap values;
+  std::size_t unsavedCount = 0;  ///< entries changed since the last Save
+  /// Empty map nodes with room for a key: a key written for the first time
+  /// in the middle of play (a challenge met) takes one of these and
+  /// allocates nothing. Stocked at open and after each save.
+  std::vector<ValueMap::node_type> spareNodes;
+  DbPtr db;  ///< null while no store is open, or after a failed Open
+  /// The log holds nothing but the test write of the open, which wrote back
+  /// what the file held: closing has nothing to make durable.
+  bool logHoldsOnlyTheProbe = false;
   bool open = false;
   bool saveFailureReported = false;
   bool exitHookInstalled = false;
@@ -94,11 +110,55 @@ State& state() noexcept {
   return *s;
 }
 
-bool sameValue(const Value& a, const Value& b) {
-  if (a.index() != b.index()) return false;
-  if (const auto* f = std::get_if<float>(&a))
-    return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
-  return a == b;
+// The value is `raw` already, of the same kind; a float by its bits.
+bool holds(const Value& v, std::int32_t raw) {
+  const auto* i = std::get_if<std::int32_t>(&v);
+  return i != nullptr && *i == raw;
+}
+bool holds(const Value& v, float raw) {
+  const auto* f = std::get_if<float>(&v);
+  return f != nullptr && std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(raw);
+}
+bool holds(const Value& v, std::string_view raw) {
+  const auto* text = std::get_if<std::string>(&v);
+  return text != nullptr && *text == raw;
+}
+
+void assign(Value& v, std::int32_t raw) { v.emplace<std::int32_t>(raw); }
+void assign(Value& v, float raw) { v.emplace<float>(raw); }
+void assign(Value& v, std::string_view raw) {
+  if (auto* text = std::get_if<std::string>(&v)) {
+    text->assign(raw);  // in the room it has
+  } else {
+    v.emplace<std::string>(raw);
+  }
+}
+
+void markUnsaved(State& st, Entry& entry) {
+  if (entry.unsaved) return;
+  entry.unsaved = true;
+  ++st.unsavedCount;
+}
+
+void markAllUnsaved(State& st) {
+  for (auto& [key, entry] : st.values) markUnsaved(st, entry);
+}
+
+void markAllSaved(State& st) {
+  for (auto& [key, entry] : st.values) entry.unsaved = false;
+  st.unsavedCount = 0;
+}
+
+constexpr std::size_t kSpareNodes = 32;     // more keys than a level writes for the first time
+constexpr std::size_t kSpareKeyBytes = 47;  // longer than any key of the game's
+void stockSpareNodes(State& st) {
+  st.spareNodes.reserve(kSpareNodes);
+  ValueMap making;
+  while (st.spareNodes.size() < kSpareNodes) {
+    std::string key;
+    key.reserve(kSpareKeyBytes);
+    st.spareNodes.push_back(making.extract(making.emplace(std::move(key), Entry{}).first));
+  }
 }
 
 // CRC-32 (zlib's) of the row as text: the kind, a line break, the key's
@@ -106,30 +166,55 @@ bool sameValue(const Value& a, const Value& b) {
 // as stored (a number in decimal, a string as its bytes). Any flipped bit
 // changes it; a tool that seeds a store (scripts/gallery) computes the same.
 std::uint32_t rowChecksum(std::string_view key, const Value& value) {
-  std::string text = std::string(kKindNames[value.index()]) + '\n' + std::to_string(key.size()) + '\n';
-  text += key;
+  // piece by piece: CRC-32 runs on over the pieces as over their concatenation
+  uLong crc = crc32_z(0, nullptr, 0);
+  auto add = [&crc](std::string_view piece) {
+    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(piece.data()), piece.size());
+  };
+  char number[24];
+  auto decimal = [&number](auto n) {
+    return std::string_view(number,
+                            static_cast<std::size_t>(std::to_chars(number, number + sizeof number, n).ptr - number));
+  };
+  add(kKindNames[value.index()]);
+  add("\n");
+  add(decimal(key.size()));
+  add("\n");
+  add(key);
   if (const auto* i = std::get_if<std::int32_t>(&value)) {
-    text += std::to_string(*i);
+    add(decimal(*i));
   } else if (const auto* f = std::get_if<float>(&value)) {
-    text += std::to_string(std::bit_cast<std::uint32_t>(*f));
+    add(decimal(std::bit_cast<std::uint32_t>(*f)));
   } else {
-    text += std::get<std::string>(value);
+    add(std::get<std::string>(value));
   }
-  return static_cast<std::uint32_t>(
-      crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(text.data()), text.size()));
+  return static_cast<std::uint32_t>(crc);
 }
 
-void write(std::string_view key, Value value) noexcept {
+ValueMap::iterator insertNew(State& st, ValueMap::iterator hint, std::string_view key, const auto& raw) {
+  if (!st.spareNodes.empty() && key.size() <= st.spareNodes.back().key().capacity()) {
+    ValueMap::node_type node = std::move(st.spareNodes.back());
+    st.spareNodes.pop_back();
+    node.key().assign(key);
+    assign(node.mapped().value, raw);
+    return st.values.insert(hint, std::move(node));
+  }
+  Entry entry;
+  assign(entry.value, raw);
+  return st.values.emplace_hint(hint, std::string(key), std::move(entry));
+}
+
+void write(std::string_view key, const auto& raw) noexcept {
   try {
     State& st = state();
-    auto it = st.values.find(key);
-    if (it != st.values.end()) {
-      if (sameValue(it->second, value)) return;  // some keys are written every frame
-      it->second = std::move(value);
+    auto it = st.values.lower_bound(key);
+    if (it != st.values.end() && it->first == key) {
+      if (holds(it->second.value, raw)) return;  // some keys are written every frame
+      assign(it->second.value, raw);
     } else {
-      it = st.values.emplace(std::string(key), std::move(value)).first;
+      it = insertNew(st, it, key, raw);
     }
-    st.dirty.insert(it->first);
+    markUnsaved(st, it->second);
   } catch (...) {
     // Out of memory: the write is lost, the game goes on.
   }
@@ -140,7 +225,7 @@ const T* read(std::string_view key) noexcept {
   const State& st = state();
   auto it = st.values.find(key);
   if (it == st.values.end()) return nullptr;
-  return std::get_if<T>(&it->second);
+  return std::get_if<T>(&it->second.value);
 }
 
 std::string sqliteMessage(sqlite3* db, int rc) {
@@ -185,9 +270,11 @@ struct Inspection {
   DbPtr db;            ///< open for Ours and Fresh
   /// For Ours, every key; for Bad, the rows that were intact when only
   /// some rows were damaged (the file as a whole was sound).
-  std::map<std::string, Value, std::less<>> values;
+  ValueMap values;
   std::size_t damagedRows = 0;
   std::int64_t version = 0;  ///< the format the file was in
+  /// After prepareForUse: the log holds only its test write (see State).
+  bool onlyProbed = false;
 };
 
 // Reasons end up in a one-line message: SQLite's own texts may span lines.
@@ -362,7 +449,7 @@ Inspection loadRows(sqlite3* db, Inspection result) {
         ++mended;
         ++result.damagedRows;
         if (firstDamage.empty()) firstDamage = why;
-        result.values.emplace(std::move(found->first), std::move(found->second));
+        result.values.emplace(std::move(found->first), Entry{std::move(found->second)});
         continue;
       }
       value.reset();
@@ -372,7 +459,7 @@ Inspection loadRows(sqlite3* db, Inspection result) {
       if (firstDamage.empty()) firstDamage = why;
       continue;
     }
-    if (!result.values.emplace(std::move(key), std::move(*value)).second) return bad("a key appears twice");
+    if (!result.values.emplace(std::move(key), Entry{std::move(*value)}).second) return bad("a key appears twice");
   }
   if (rc != SQLITE_DONE) return fromSqliteError(db, rc, "reading the store failed");
   if (result.damagedRows > 0) {
@@ -446,6 +533,17 @@ Inspection inspect(const std::filesystem::path& file) {
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(db.get(), 300);  // the instance lock keeps other writers away
 
+  // Every read below in one transaction: each on its own would take and
+  // drop SQLite's locks and check the file again, which is most of what
+  // opening a small store costs.
+  if ((rc = exec(db.get(), "BEGIN")) != SQLITE_OK) return fromSqliteError(db.get(), rc, "reading it failed");
+  struct EndRead {
+    sqlite3* db;
+    ~EndRead() {
+      if (!sqlite3_get_autocommit(db)) exec(db, "COMMIT");
+    }
+  } endRead{db.get()};
+
   std::int64_t appId = 0, version = 0, objects = 0;
   if ((rc = queryInt(db.get(), "PRAGMA application_id", appId)) != SQLITE_OK)
     return fromSqliteError(db.get(), rc, "reading its header failed");
@@ -507,14 +605,16 @@ constexpr const char* kCreateTable =
     "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL,"
     " checksum INTEGER NOT NULL) WITHOUT ROWID;";
 
-// Writes the rows of `keys` (each in `values`) inside the caller's transaction.
-template <typename Keys>
-int insertRows(sqlite3* db, const Keys& keys, const std::map<std::string, Value, std::less<>>& values) {
+enum class Rows { All, Unsaved };
+
+// Writes the rows of `values` (every one, or the unsaved ones) inside the caller's transaction.
+int insertRows(sqlite3* db, const ValueMap& values, Rows which) {
   StmtPtr stmt;
   int rc = prepare(db, "INSERT OR REPLACE INTO entries(key, kind, value, checksum) VALUES(?1, ?2, ?3, ?4)", stmt);
-  for (auto it = keys.begin(); rc == SQLITE_OK && it != keys.end(); ++it) {
-    const std::string& key = *it;
-    const Value& value = values.at(key);
+  for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) {
+    if (which == Rows::Unsaved && !it->second.unsaved) continue;
+    const std::string& key = it->first;
+    const Value& value = it->second.value;
     sqlite3_stmt* s = stmt.get();
     rc = sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK) rc = sqlite3_bind_text(s, 2, kKindNames[value.index()], -1, SQLITE_STATIC);
@@ -542,14 +642,10 @@ int insertRows(sqlite3* db, const Keys& keys, const std::map<std::string, Value,
 
 // A store of the format before checksums, rewritten in the current format
 // in one transaction: a kill on the way leaves the old one as it was.
-std::string upgrade(sqlite3* db, const std::map<std::string, Value, std::less<>>& values) {
+std::string upgrade(sqlite3* db, const ValueMap& values) {
   std::string script = std::string("BEGIN IMMEDIATE; DROP TABLE entries;") + kCreateTable;
   int rc = exec(db, script.c_str());
-  if (rc == SQLITE_OK) {
-    std::vector<std::string> keys;
-    for (const auto& entry : values) keys.push_back(entry.first);
-    rc = insertRows(db, keys, values);
-  }
+  if (rc == SQLITE_OK) rc = insertRows(db, values, Rows::All);
   std::string done = "PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
   if (rc == SQLITE_OK) rc = exec(db, done.c_str());
   if (rc == SQLITE_OK) return {};
@@ -560,9 +656,13 @@ std::string upgrade(sqlite3* db, const std::map<std::string, Value, std::less<>>
 
 // Journal and schema for a file found Ours or Fresh. Empty on success, else
 // why not; `damaged` tells that SQLite found the file damaged on the way.
-std::string prepareForUse(sqlite3* db, bool fresh, bool& damaged) {
+// `logWasEmpty`: no log beside the file held anything when it was opened.
+// `onlyProbed` tells that the log now holds nothing but the test write.
+std::string prepareForUse(sqlite3* db, bool fresh, bool logWasEmpty, bool& damaged, bool& onlyProbed) {
   damaged = false;
+  onlyProbed = false;
   int rc = SQLITE_OK;
+  bool wal = false;
   {
     StmtPtr stmt;
     rc = prepare(db, "PRAGMA journal_mode = WAL", stmt);
@@ -570,6 +670,8 @@ std::string prepareForUse(sqlite3* db, bool fresh, bool& damaged) {
     if (rc != SQLITE_ROW) return "setting the journal mode failed: " + sqliteMessage(db, rc);
     // A file system without shared memory keeps the rollback journal:
     // with synchronous=FULL it is just as durable.
+    const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+    wal = mode != nullptr && std::strcmp(mode, "wal") == 0;
   }
   if ((rc = exec(db, "PRAGMA synchronous = FULL")) != SQLITE_OK)
     return "setting synchronous mode failed: " + sqliteMessage(db, rc);
@@ -586,13 +688,24 @@ std::string prepareForUse(sqlite3* db, bool fresh, bool& damaged) {
       exec(db, "ROLLBACK");
       return why;
     }
+    // that commit went the way every Save goes: it was the test write below
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return {};
   }
-  // A test write, committed and synced like every Save: a store that opens
-  // but cannot take a write (full disk, a folder that refuses the log file,
-  // a log file that is not one) shows now, before the player plays, and not
-  // at the first Save when the run is already lost.
+  // A test write, committed like every Save: a store that opens but cannot
+  // take a write (full disk, a folder that refuses the log file, a log file
+  // that is not one) shows now, before the player plays, and not at the
+  // first Save when the run is already lost.
   // The version the file has is written back: an older format stays marked
   // as such until its upgrade has committed.
+  // It writes back what the file holds, so a power loss can take nothing
+  // from it: over an empty log it is not synced (nor is its copy into the
+  // file at close, see closeStore), and a run that changes nothing makes
+  // the disk wait for nothing. A log that held frames, a kill's leftovers,
+  // keeps every sync: those frames are values.
+  const bool quietProbe = wal && logWasEmpty;
+  if (quietProbe && (rc = exec(db, "PRAGMA synchronous = OFF")) != SQLITE_OK)
+    return "setting synchronous mode failed: " + sqliteMessage(db, rc);
   std::int64_t version = 0;
   if ((rc = queryInt(db, "PRAGMA user_version", version)) != SQLITE_OK) {
     damaged = isDamage(rc);
@@ -605,19 +718,38 @@ std::string prepareForUse(sqlite3* db, bool fresh, bool& damaged) {
     if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
     return why;
   }
+  if (quietProbe && (rc = exec(db, "PRAGMA synchronous = FULL")) != SQLITE_OK)
+    return "setting synchronous mode failed: " + sqliteMessage(db, rc);
+  onlyProbed = quietProbe;
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return {};
+}
+
+// The log beside `file` (where SQLite puts it: beside the file a link leads
+// to) may hold frames not yet in the file: it is there and not empty, or
+// whether it is cannot be told.
+bool logMayHoldFrames(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path real = std::filesystem::canonical(file, ec);
+  if (ec) real = file;
+  struct stat info {};
+  if (::stat(withSuffix(real, "-wal").c_str(), &info) != 0) return errno != ENOENT;
+  return info.st_size > 0;
 }
 
 // inspect, then prepareForUse on a usable file (upgrading an older
 // format): the verdict after both.
 Inspection inspectAndPrepare(const std::filesystem::path& file) {
+  const bool logWasEmpty = !logMayHoldFrames(file);  // before SQLite opens it
   Inspection found = inspect(file);
   if (found.verdict != Inspection::Verdict::Ours && found.verdict != Inspection::Verdict::Fresh) return found;
   bool damaged = false;
-  std::string why = prepareForUse(found.db.get(), found.verdict == Inspection::Verdict::Fresh, damaged);
-  if (why.empty() && found.verdict == Inspection::Verdict::Ours && found.version == kUncheckedVersion)
+  std::string why = prepareForUse(found.db.get(), found.verdict == Inspection::Verdict::Fresh, logWasEmpty, damaged,
+                                  found.onlyProbed);
+  if (why.empty() && found.verdict == Inspection::Verdict::Ours && found.version == kUncheckedVersion) {
     why = upgrade(found.db.get(), found.values);
+    found.onlyProbed = false;
+  }
   if (why.empty()) return found;
   found.db.reset();
   return damaged ? bad(why) : failed(why);  // both make it one line
@@ -703,7 +835,8 @@ void leaveLostFile(State& st) {
   st.walId.reset();
   st.shmId.reset();
   st.file.clear();
-  for (const auto& entry : st.values) st.dirty.insert(entry.first);
+  st.logHoldsOnlyTheProbe = false;
+  markAllUnsaved(st);
 
   std::string why = openKeptFile(st, original);
   LostStoreFile lost;
@@ -732,14 +865,15 @@ bool saveOnce(State& st) {
       return true;
     }
   }
-  if (st.dirty.empty()) return true;
+  if (st.unsavedCount == 0) return true;
   sqlite3* db = st.db.get();
+  st.logHoldsOnlyTheProbe = false;  // from here on the log may hold a value
   int rc = exec(db, "BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) {
     reportSaveFailure(st, sqliteMessage(db, rc));
     return true;
   }
-  rc = insertRows(db, st.dirty, st.values);
+  rc = insertRows(db, st.values, Rows::Unsaved);
   if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
   if (rc != SQLITE_OK) {
     std::string why = sqliteMessage(db, rc);
@@ -748,7 +882,7 @@ bool saveOnce(State& st) {
     return true;
   }
   if (!stillAtItsPath(st)) return false;
-  st.dirty.clear();
+  markAllSaved(st);
   st.saveFailureReported = false;
   return true;
 }
@@ -762,13 +896,18 @@ void save(State& st) {
 
 void closeStore(State& st) {
   save(st);
+  // SQLite copies the log into the file as it closes; when the log holds
+  // only the test write, that copies back bytes the file has, and syncing
+  // them would only make an unchanged run wait for the disk
+  if (st.db && st.logHoldsOnlyTheProbe) exec(st.db.get(), "PRAGMA synchronous = OFF");
+  st.logHoldsOnlyTheProbe = false;
   st.db.reset();
   unlock(st.lockFd);  // after SQLite let go of the file: closing it earlier would drop SQLite's locks
   st.file.clear();
   st.walId.reset();
   st.shmId.reset();
   st.values.clear();
-  st.dirty.clear();
+  st.unsavedCount = 0;
   st.open = false;
   st.saveFailureReported = false;
 }
@@ -833,18 +972,11 @@ std::string SavedState::GetString(std::string_view key, std::string_view default
   }
 }
 
-void SavedState::SetInt(std::string_view key, int value) noexcept { write(key, Value(std::in_place_index<0>, value)); }
+void SavedState::SetInt(std::string_view key, int value) noexcept { write(key, std::int32_t{value}); }
 
-void SavedState::SetFloat(std::string_view key, float value) noexcept {
-  write(key, Value(std::in_place_index<1>, value));
-}
+void SavedState::SetFloat(std::string_view key, float value) noexcept { write(key, value); }
 
-void SavedState::SetString(std::string_view key, std::string_view value) noexcept {
-  try {
-    write(key, Value(std::in_place_index<2>, value));
-  } catch (...) {
-  }
-}
+void SavedState::SetString(std::string_view key, std::string_view value) noexcept { write(key, value); }
 
 bool SavedState::HasKey(std::string_view key) noexcept {
   const State& st = state();
@@ -854,6 +986,7 @@ bool SavedState::HasKey(std::string_view key) noexcept {
 void SavedState::Save() noexcept {
   try {
     save(state());
+    stockSpareNodes(state());
   } catch (const std::exception& e) {
     reportSaveFailure(state(), e.what());
   } catch (...) {
@@ -901,7 +1034,7 @@ OpenReport SavedState::Open(const std::filesystem::path& file) noexcept {
                        "); it is left as it is.";
       return report;
     }
-    std::map<std::string, Value, std::less<>> salvaged;
+    ValueMap salvaged;
     if (found.verdict == Inspection::Verdict::Bad) {
       std::string why = found.reason;
       salvaged = std::move(found.values);
@@ -951,13 +1084,15 @@ OpenReport SavedState::Open(const std::filesystem::path& file) noexcept {
     st.file = file;
     st.fileId = fileId;
     st.lockFd = lockFd;
+    st.logHoldsOnlyTheProbe = found.onlyProbed;
     recordCompanions(st);
     st.open = true;
     if (report.outcome == OpenReport::Outcome::MovedAsideCorrupt && !st.values.empty()) {
       // the intact values go into the new file now, not at the next save
-      for (const auto& entry : st.values) st.dirty.insert(entry.first);
+      markAllUnsaved(st);
       save(st);
     }
+    stockSpareNodes(st);
     report.message = oneLine(std::move(report.message));
   } catch (const std::exception& e) {
     closeStore(state());
@@ -980,8 +1115,10 @@ void SavedState::OpenInMemory() noexcept {
     int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbPtr db(raw);
     bool damaged = false;
-    if (rc == SQLITE_OK && prepareForUse(db.get(), true, damaged).empty()) st.db = std::move(db);
+    bool onlyProbed = false;
+    if (rc == SQLITE_OK && prepareForUse(db.get(), true, true, damaged, onlyProbed).empty()) st.db = std::move(db);
     st.open = true;  // without a database Save simply keeps nothing
+    stockSpareNodes(st);
   } catch (...) {
   }
 }
@@ -1005,8 +1142,10 @@ std::optional<LostStoreFile> SavedState::LostFile() noexcept {
 
 std::vector<std::string> SavedState::UnsavedKeys() noexcept {
   try {
-    const State& st = state();
-    return std::vector<std::string>(st.dirty.begin(), st.dirty.end());
+    std::vector<std::string> keys;
+    for (const auto& [key, entry] : state().values)
+      if (entry.unsaved) keys.push_back(key);
+    return keys;
   } catch (...) {
     return {};
   }
@@ -1015,7 +1154,8 @@ std::vector<std::string> SavedState::UnsavedKeys() noexcept {
 nlohmann::json SavedState::Dump() noexcept {
   try {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : state().values) {
+    for (const auto& [key, stored] : state().values) {
+      const Value& value = stored.value;
       nlohmann::json entry;
       entry["kind"] = kKindNames[value.index()];
       if (const auto* i = std::get_if<std::int32_t>(&value)) {
@@ -1025,7 +1165,7 @@ nlohmann::json SavedState::Dump() noexcept {
       } else {
         entry["value"] = validUtf8(std::get<std::string>(value));
       }
-      if (state().dirty.count(key) != 0) entry["unsaved"] = true;
+      if (stored.unsaved) entry["unsaved"] = true;
       out[validUtf8(key)] = std::move(entry);
     }
     return out;
@@ -1037,7 +1177,8 @@ nlohmann::json SavedState::Dump() noexcept {
 std::vector<StoredValue> SavedState::Entries() noexcept {
   try {
     std::vector<StoredValue> out;
-    for (const auto& [key, value] : state().values) {
+    for (const auto& [key, stored] : state().values) {
+      const Value& value = stored.value;
       StoredValue entry;
       entry.key = key;
       if (const auto* i = std::get_if<std::int32_t>(&value)) {
