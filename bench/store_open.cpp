@@ -1,7 +1,8 @@
 // What opening the store costs the start of the game: the full integrity
 // check on a store of 3,000 keys, beside the same open without it, so the
-// check's share reads off one run; and a run that changes nothing, opening
-// and closing a store the size of the game's own.
+// check's share reads off one run; a run that changes nothing, opening
+// and closing a store the size of the game's own; and what the writes of a
+// frame of play allocate.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -10,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "bench/heap_counter.h"
 #include "engine/services/saved_state.h"
 
 namespace {
@@ -70,6 +73,35 @@ void BM_OpenAndCloseUnchanged(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenAndCloseUnchanged)->Unit(benchmark::kMillisecond);
+
+// Keys shaped like the challenge keys a level writes for the first time in
+// the middle of play, then the same keys changed after a save: allocations
+// per write, for each (play should make none).
+void BM_WritesDuringPlay(benchmark::State& state) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < 8; ++i) keys.push_back("challange" + std::to_string(i) + "Number_complete");
+  std::uint64_t writes = 0, newKeyAllocations = 0, changeAllocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::SavedState::OpenInMemory();
+    state.ResumeTiming();
+    std::uint64_t before = heapAllocationCount();
+    for (const std::string& key : keys) engine::SavedState::SetInt(key, 1);
+    newKeyAllocations += heapAllocationCount() - before;
+    state.PauseTiming();
+    engine::SavedState::Save();
+    state.ResumeTiming();
+    before = heapAllocationCount();
+    for (const std::string& key : keys) engine::SavedState::SetInt(key, 2);
+    changeAllocations += heapAllocationCount() - before;
+    writes += keys.size();
+  }
+  engine::SavedState::Close();
+  const auto perWrite = [writes](std::uint64_t n) { return writes ? static_cast<double>(n) / writes : 0.0; };
+  state.counters["allocs_per_new_key"] = perWrite(newKeyAllocations);
+  state.counters["allocs_per_changed_value"] = perWrite(changeAllocations);
+}
+BENCHMARK(BM_WritesDuringPlay);
 
 // The check alone, on its own connection.
 void BM_IntegrityCheckAlone(benchmark::State& state) {

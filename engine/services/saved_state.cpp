@@ -39,7 +39,8 @@
 // when opened. A higher format is a newer game's and is left alone.
 // PRAGMA application_id marks the file as ours; a SQLite file without it is
 // foreign unless it is completely empty.
-// Journal: WAL (rollback journal where WAL is unavailable), synchronous=FULL.
+// Journal: WAL (rollback journal where WAL is unavailable), synchronous=FULL
+// (but for the test write at open, which changes nothing: prepareForUse).
 // The store file itself carries an flock for as long as it is open, so no
 // second game writes to it under any name (another data folder linking to
 // it, a lock file removed).
@@ -84,9 +85,11 @@ struct State {
   /// allocates nothing. Stocked at open and after each save.
   std::vector<ValueMap::node_type> spareNodes;
   DbPtr db;  ///< null while no store is open, or after a failed Open
-  /// The log holds nothing but the test write of the open, which wrote back
-  /// what the file held: closing has nothing to make durable.
-  bool logHoldsOnlyTheProbe = false;
+  /// Set while the log holds nothing but the test write of the open, which
+  /// wrote back what the file held, so that closing has nothing to make
+  /// durable: SQLite's data_version then, which moves when another
+  /// connection commits (a tool writing to the file while the game runs).
+  std::optional<std::int64_t> logOnlyProbedAt;
   bool open = false;
   bool saveFailureReported = false;
   bool exitHookInstalled = false;
@@ -274,7 +277,7 @@ struct Inspection {
   std::size_t damagedRows = 0;
   std::int64_t version = 0;  ///< the format the file was in
   /// After prepareForUse: the log holds only its test write (see State).
-  bool onlyProbed = false;
+  std::optional<std::int64_t> logOnlyProbedAt;
 };
 
 // Reasons end up in a one-line message: SQLite's own texts may span lines.
@@ -657,10 +660,11 @@ std::string upgrade(sqlite3* db, const ValueMap& values) {
 // Journal and schema for a file found Ours or Fresh. Empty on success, else
 // why not; `damaged` tells that SQLite found the file damaged on the way.
 // `logWasEmpty`: no log beside the file held anything when it was opened.
-// `onlyProbed` tells that the log now holds nothing but the test write.
-std::string prepareForUse(sqlite3* db, bool fresh, bool logWasEmpty, bool& damaged, bool& onlyProbed) {
+// `onlyProbedAt` is set when the log now holds nothing but the test write (see State).
+std::string prepareForUse(sqlite3* db, bool fresh, bool logWasEmpty, bool& damaged,
+                          std::optional<std::int64_t>& onlyProbedAt) {
   damaged = false;
-  onlyProbed = false;
+  onlyProbedAt.reset();
   int rc = SQLITE_OK;
   bool wal = false;
   {
@@ -688,7 +692,7 @@ std::string prepareForUse(sqlite3* db, bool fresh, bool logWasEmpty, bool& damag
       exec(db, "ROLLBACK");
       return why;
     }
-    // that commit went the way every Save goes: it was the test write below
+    // creating the table was a commit like every Save's: it stands for the test write below
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {};
   }
@@ -718,9 +722,12 @@ std::string prepareForUse(sqlite3* db, bool fresh, bool logWasEmpty, bool& damag
     if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
     return why;
   }
-  if (quietProbe && (rc = exec(db, "PRAGMA synchronous = FULL")) != SQLITE_OK)
-    return "setting synchronous mode failed: " + sqliteMessage(db, rc);
-  onlyProbed = quietProbe;
+  if (quietProbe) {
+    if ((rc = exec(db, "PRAGMA synchronous = FULL")) != SQLITE_OK)
+      return "setting synchronous mode failed: " + sqliteMessage(db, rc);
+    std::int64_t dataVersion = 0;
+    if (queryInt(db, "PRAGMA data_version", dataVersion) == SQLITE_OK) onlyProbedAt = dataVersion;
+  }
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return {};
 }
@@ -745,10 +752,10 @@ Inspection inspectAndPrepare(const std::filesystem::path& file) {
   if (found.verdict != Inspection::Verdict::Ours && found.verdict != Inspection::Verdict::Fresh) return found;
   bool damaged = false;
   std::string why = prepareForUse(found.db.get(), found.verdict == Inspection::Verdict::Fresh, logWasEmpty, damaged,
-                                  found.onlyProbed);
+                                  found.logOnlyProbedAt);
   if (why.empty() && found.verdict == Inspection::Verdict::Ours && found.version == kUncheckedVersion) {
     why = upgrade(found.db.get(), found.values);
-    found.onlyProbed = false;
+    found.logOnlyProbedAt.reset();
   }
   if (why.empty()) return found;
   found.db.reset();
@@ -835,7 +842,7 @@ void leaveLostFile(State& st) {
   st.walId.reset();
   st.shmId.reset();
   st.file.clear();
-  st.logHoldsOnlyTheProbe = false;
+  st.logOnlyProbedAt.reset();
   markAllUnsaved(st);
 
   std::string why = openKeptFile(st, original);
@@ -867,7 +874,7 @@ bool saveOnce(State& st) {
   }
   if (st.unsavedCount == 0) return true;
   sqlite3* db = st.db.get();
-  st.logHoldsOnlyTheProbe = false;  // from here on the log may hold a value
+  st.logOnlyProbedAt.reset();  // from here on the log may hold a value
   int rc = exec(db, "BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) {
     reportSaveFailure(st, sqliteMessage(db, rc));
@@ -899,8 +906,11 @@ void closeStore(State& st) {
   // SQLite copies the log into the file as it closes; when the log holds
   // only the test write, that copies back bytes the file has, and syncing
   // them would only make an unchanged run wait for the disk
-  if (st.db && st.logHoldsOnlyTheProbe) exec(st.db.get(), "PRAGMA synchronous = OFF");
-  st.logHoldsOnlyTheProbe = false;
+  std::int64_t dataVersion = 0;
+  if (st.db && st.logOnlyProbedAt && queryInt(st.db.get(), "PRAGMA data_version", dataVersion) == SQLITE_OK &&
+      dataVersion == *st.logOnlyProbedAt)
+    exec(st.db.get(), "PRAGMA synchronous = OFF");
+  st.logOnlyProbedAt.reset();
   st.db.reset();
   unlock(st.lockFd);  // after SQLite let go of the file: closing it earlier would drop SQLite's locks
   st.file.clear();
@@ -1084,7 +1094,7 @@ OpenReport SavedState::Open(const std::filesystem::path& file) noexcept {
     st.file = file;
     st.fileId = fileId;
     st.lockFd = lockFd;
-    st.logHoldsOnlyTheProbe = found.onlyProbed;
+    st.logOnlyProbedAt = found.logOnlyProbedAt;
     recordCompanions(st);
     st.open = true;
     if (report.outcome == OpenReport::Outcome::MovedAsideCorrupt && !st.values.empty()) {
@@ -1115,8 +1125,8 @@ void SavedState::OpenInMemory() noexcept {
     int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbPtr db(raw);
     bool damaged = false;
-    bool onlyProbed = false;
-    if (rc == SQLITE_OK && prepareForUse(db.get(), true, true, damaged, onlyProbed).empty()) st.db = std::move(db);
+    std::optional<std::int64_t> onlyProbedAt;
+    if (rc == SQLITE_OK && prepareForUse(db.get(), true, true, damaged, onlyProbedAt).empty()) st.db = std::move(db);
     st.open = true;  // without a database Save simply keeps nothing
     stockSpareNodes(st);
   } catch (...) {

@@ -13,6 +13,8 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <map>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -405,6 +407,52 @@ TEST_F(SavedStateTest, DumpListsEveryKeySortedWithKindAndValue) {
       dump.dump(),
       R"({"MusicVolume":{"kind":"float","value":-20.0},"a3":{"kind":"int","value":2},"accuracy":{"kind":"float","value":0.5},)"
       R"("bad":{"kind":"string","value":"a�"},"coins":{"kind":"int","value":550},"lastScene":{"kind":"string","value":"Level1"}})");
+}
+
+// A key written for the first time takes its place from a stock made ahead
+// (so that play allocates nothing for it): more new keys than the stock
+// holds, keys longer than its room and the empty key, in no order, of every
+// kind, with saves (which restock it) between, all read back in key order
+// and reach the file.
+TEST_F(SavedStateTest, NewKeysOfAnyLengthAndNumberAreAllKeptInOrder) {
+  reopen(file);
+  std::map<std::string, Expected> model;
+  std::mt19937 random(7);
+  for (int i = 0; i < 300; ++i) {
+    std::string key = i == 0 ? "" : std::to_string(random() % 1000) + std::string(random() % 80, 'k');
+    Expected value;
+    switch (i % 3) {
+      case 0:
+        value = static_cast<int>(random());
+        SavedState::SetInt(key, std::get<int>(value));
+        break;
+      case 1:
+        value = static_cast<float>(random() % 1000) / 8.0f;
+        SavedState::SetFloat(key, std::get<float>(value));
+        break;
+      default:
+        value = std::string(random() % 40, 'v');
+        SavedState::SetString(key, std::get<std::string>(value));
+    }
+    model[key] = value;
+    if (i % 70 == 69) SavedState::Save();
+  }
+  auto expectModel = [&model] {
+    std::vector<engine::StoredValue> entries = SavedState::Entries();
+    ASSERT_EQ(entries.size(), model.size());
+    auto it = model.begin();
+    for (const engine::StoredValue& entry : entries) {
+      ASSERT_EQ(entry.key, it->first);
+      const Expected held = entry.kind == engine::StoredValue::Kind::Int     ? Expected(entry.intValue)
+                            : entry.kind == engine::StoredValue::Kind::Float ? Expected(entry.floatValue)
+                                                                             : Expected(entry.stringValue);
+      EXPECT_EQ(held, it->second) << "key '" << entry.key << "'";
+      ++it;
+    }
+  };
+  expectModel();
+  reopen(file);
+  expectModel();
 }
 
 // ---- opening what is there ------------------------------------------------------------
@@ -911,6 +959,95 @@ TEST_F(SavedStateTest, EverySaveSyncsWhatItWroteBeforeReturning) {
   }
   SavedState::Close();
   EXPECT_EQ(test_support::FaultyVfs::unsyncedWrites, 0) << "closing leaves nothing unsynced either";
+}
+
+// A store written, saved and closed: what a run that follows finds.
+void seedStore(const std::filesystem::path& file) {
+  SavedState::Close();
+  ASSERT_NE(SavedState::Open(file).outcome, Outcome::Failed);
+  SavedState::SetInt("coins", 550);
+  SavedState::SetFloat("accuracy", 0.75f);
+  SavedState::SetString("lastScene", "Level7");
+  SavedState::Close();
+}
+
+// A run that changes nothing does not wait for the disk: its open (the test
+// write writes back what the file holds) and its close sync nothing, also
+// when it writes values again unchanged, saves, or follows such a run.
+TEST_F(SavedStateTest, AnUnchangedStoreOpensAndClosesWithoutASync) {
+  seedStore(file);
+  {
+    test_support::FaultyVfs vfs;
+    for (int run = 1; run <= 2; ++run) {
+      SCOPED_TRACE("run " + std::to_string(run));
+      ASSERT_EQ(SavedState::Open(file).outcome, Outcome::Loaded);
+      SavedState::SetInt("coins", SavedState::GetInt("coins"));
+      SavedState::SetString("lastScene", "Level7");
+      SavedState::Save();
+      SavedState::Close();
+      EXPECT_EQ(test_support::FaultyVfs::syncs, 0);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal")) << "closed as a store closes, log and all";
+  EXPECT_EQ(valueInFile(file, "coins"), "550") << "the file sound";
+  ASSERT_EQ(SavedState::Open(file).outcome, Outcome::Loaded);
+  EXPECT_EQ(SavedState::GetFloat("accuracy"), 0.75f);
+  EXPECT_EQ(SavedState::GetString("lastScene"), "Level7");
+}
+
+// Whatever the log holds besides the test write is synced before the store
+// lets go of it: a change of this run (saved by Save or by Close), a killed
+// run's saved values, another program's commit while the game had the file.
+TEST_F(SavedStateTest, AnythingMoreThanTheTestWriteIsSyncedAfterAnUnchangedOpen) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> beforeOpen;
+    std::function<void(const std::filesystem::path&)> whileOpen;
+    const char* coins;  // in the file afterwards
+  };
+  const Case cases[] = {
+      {"a change saved", nullptr,
+       [](const std::filesystem::path&) {
+         SavedState::SetInt("coins", 551);
+         const int syncsBefore = test_support::FaultyVfs::syncs;
+         SavedState::Save();
+         EXPECT_GT(test_support::FaultyVfs::syncs, syncsBefore);
+         EXPECT_EQ(test_support::FaultyVfs::unsyncedWrites, 0) << "a power loss now would lose the saved change";
+       },
+       "551"},
+      {"a change saved by Close", nullptr, [](const std::filesystem::path&) { SavedState::SetInt("coins", 552); },
+       "552"},
+      {"a killed run's log",
+       [](const std::filesystem::path& f) {
+         int status = runInChild([&] {
+           if (SavedState::Open(f).outcome != Outcome::Loaded) return 1;
+           SavedState::SetInt("coins", 553);
+           SavedState::Save();
+           ::kill(::getpid(), SIGKILL);
+           return 2;
+         });
+         ASSERT_TRUE(test_support::killedBySigkill(status)) << "status " << status;
+       },
+       nullptr, "553"},
+      {"another program's commit", nullptr,
+       [](const std::filesystem::path& f) { sqliteExec(f, "BEGIN IMMEDIATE; PRAGMA user_version = 2; COMMIT;"); },
+       "550"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir caseDir;
+    const std::filesystem::path f = engine::storeFileIn(caseDir.path());
+    seedStore(f);
+    if (c.beforeOpen) c.beforeOpen(f);
+    test_support::FaultyVfs vfs;
+    ASSERT_EQ(SavedState::Open(f).outcome, Outcome::Loaded);
+    if (c.whileOpen) c.whileOpen(f);
+    const int syncsBefore = test_support::FaultyVfs::syncs;
+    SavedState::Close();
+    EXPECT_GT(test_support::FaultyVfs::syncs, syncsBefore) << "the log's copy into the file is synced";
+    EXPECT_EQ(test_support::FaultyVfs::unsyncedWrites, 0) << "a power loss now would lose what the log held";
+    EXPECT_EQ(valueInFile(f, "coins"), c.coins);
+  }
 }
 
 // The disk fills at every point of a Save (the first write, or a later one
