@@ -86,9 +86,9 @@ struct State {
   std::vector<ValueMap::node_type> spareNodes;
   DbPtr db;  ///< null while no store is open, or after a failed Open
   /// Set while the log holds nothing but the test write of the open, which
-  /// wrote back what the file held, so that closing has nothing to make
-  /// durable: SQLite's data_version then, which moves when another
-  /// connection commits (a tool writing to the file while the game runs).
+  /// changed no value, so that closing has nothing to make durable:
+  /// SQLite's data_version then, which moves when another connection
+  /// commits (a tool writing to the file while the game runs).
   std::optional<std::int64_t> logOnlyProbedAt;
   bool open = false;
   bool saveFailureReported = false;
@@ -702,11 +702,12 @@ std::string prepareForUse(sqlite3* db, bool fresh, bool logWasEmpty, bool& damag
   // first Save when the run is already lost.
   // The version the file has is written back: an older format stays marked
   // as such until its upgrade has committed.
-  // It writes back what the file holds, so a power loss can take nothing
-  // from it: over an empty log it is not synced (nor is its copy into the
-  // file at close, see closeStore), and a run that changes nothing makes
-  // the disk wait for nothing. A log that held frames, a kill's leftovers,
-  // keeps every sync: those frames are values.
+  // It changes only the first page's header, and there only the change
+  // counter SQLite keeps, so a power loss can take no value with it (the
+  // header is old or new, within one sector): over an empty log it is not
+  // synced, nor is its copy into the file at close (closeStore), and a run
+  // that changes nothing makes the disk wait for nothing. A log that held
+  // frames, a kill's leftovers, keeps every sync: those frames are values.
   const bool quietProbe = wal && logWasEmpty;
   if (quietProbe && (rc = exec(db, "PRAGMA synchronous = OFF")) != SQLITE_OK)
     return "setting synchronous mode failed: " + sqliteMessage(db, rc);
@@ -904,8 +905,8 @@ void save(State& st) {
 void closeStore(State& st) {
   save(st);
   // SQLite copies the log into the file as it closes; when the log holds
-  // only the test write, that copies back bytes the file has, and syncing
-  // them would only make an unchanged run wait for the disk
+  // only the test write, that copies no value, and syncing it would only
+  // make an unchanged run wait for the disk
   std::int64_t dataVersion = 0;
   if (st.db && st.logOnlyProbedAt && queryInt(st.db.get(), "PRAGMA data_version", dataVersion) == SQLITE_OK &&
       dataVersion == *st.logOnlyProbedAt)

@@ -972,7 +972,7 @@ void seedStore(const std::filesystem::path& file) {
 }
 
 // A run that changes nothing does not wait for the disk: its open (the test
-// write writes back what the file holds) and its close sync nothing, also
+// write changes no value) and its close sync nothing, also
 // when it writes values again unchanged, saves, or follows such a run.
 TEST_F(SavedStateTest, AnUnchangedStoreOpensAndClosesWithoutASync) {
   seedStore(file);
