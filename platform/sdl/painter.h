@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <span>
@@ -29,7 +30,12 @@ std::optional<SDL_Rect> atOwnSize(const SDL_FRect& area, glm::ivec2 pixels);
 /// Puts meshes and textures on an SDL renderer, in window pixels (y down).
 class Painter {
  public:
-  explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+  /// drawnFormat: the pixel format of what a software renderer draws into,
+  /// for its large opaque fills (see solidCopy); 0 fills as SDL does.
+  explicit Painter(SDL_Renderer* renderer, Uint32 drawnFormat = 0);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
 
   SDL_Renderer* renderer() const { return renderer_; }
   void fill(const SDL_Rect& area, const glm::vec4& color);
@@ -50,9 +56,24 @@ class Painter {
  private:
   /// The source part of the texture over the area, mirrored by the flip.
   void copy(SDL_Texture* texture, SDL_Rect source, const SDL_FRect& area, int flip);
+  /// The pixels the box drawn as triangles covers, in one colour; false when nothing shows.
+  bool fillRect(const SDL_FRect& area, SDL_Color c);
+  /// An opaque fill as copies of a strip of its colour; false when it must go as SDL's fill.
+  bool solidCopy(const SDL_Rect& pixels, SDL_Color c);
 
+  /// A strip of one opaque colour, kept for the large fills of that colour.
+  struct SolidStrip {
+    SDL_Texture* texture = nullptr;
+    Uint32 colour = 0;
+    std::uint64_t lastUsed = 0;
+  };
   SDL_Renderer* renderer_;
   std::vector<SDL_Vertex> scratch_;
+  SDL_PixelFormat* drawnFormat_ = nullptr;
+  std::vector<SolidStrip> strips_;
+  int stripWidth_ = 0;
+  std::uint64_t fills_ = 0;
+  std::vector<Uint32> stripPixels_;
 };
 
 }  // namespace engine
