@@ -45,10 +45,15 @@ PictureLibrary::PictureLibrary(SDL_Renderer* renderer, std::filesystem::path fol
 
 PictureLibrary::~PictureLibrary() {
   for (auto& [name, source] : sources_)
-    for (Raster& raster : source.rasters) {
-      if (raster.texture) SDL_DestroyTexture(raster.texture);
-      if (raster.silhouette) SDL_DestroyTexture(raster.silhouette);
-    }
+    for (Raster& raster : source.rasters) release(raster);
+}
+
+void PictureLibrary::release(Raster& raster) {
+  if (raster.texture) SDL_DestroyTexture(raster.texture);
+  if (raster.silhouette) SDL_DestroyTexture(raster.silhouette);
+  for (const Raster::Turn& turn : raster.turns) SDL_DestroyTexture(turn.texture);
+  raster.texture = raster.silhouette = nullptr;
+  raster.turns.clear();
 }
 
 PictureLibrary::Source& PictureLibrary::source(std::string_view name, Log* log) {
@@ -259,6 +264,100 @@ SDL_Texture* PictureLibrary::silhouette(SDL_Texture* picture) {
   return nullptr;
 }
 
+namespace {
+constexpr float kTau = 6.2831853f;
+// axes this far from square are a shear, not a turn: drawn as triangles
+constexpr float kMostShear = 0.01f;
+}  // namespace
+
+SDL_Texture* PictureLibrary::turned(SDL_Texture* picture, const Mesh& mesh, const Affine& place, SDL_Rect& area) {
+  if (!picture || mesh.empty()) return nullptr;
+  const float sx = glm::length(place.xAxis), sy = glm::length(place.yAxis);
+  if (sx <= 0.0f || sy <= 0.0f || std::abs(glm::dot(place.xAxis, place.yAxis)) > kMostShear * sx * sy) return nullptr;
+  glm::vec2 lo(mesh.vertices()[0].position), hi(lo);
+  for (const MeshVertex& v : mesh.vertices()) {
+    if (v.color != glm::vec4(1.0f)) return nullptr;
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  Raster* owner = nullptr;
+  for (auto& [name, source] : sources_)
+    for (Raster& raster : source.rasters)
+      if (raster.texture == picture) owner = &raster;
+  if (!owner) return nullptr;
+  // the turn to a whole step, the y axis a quarter turn from the x axis (or back, mirrored)
+  const bool mirrored = place.xAxis.x * place.yAxis.y - place.xAxis.y * place.yAxis.x > 0.0f;
+  const float angle = std::atan2(place.xAxis.y, place.xAxis.x);
+  const int step = static_cast<int>(std::lround(angle / kTau * kTurnSteps) % kTurnSteps + kTurnSteps) % kTurnSteps;
+  const float stepAngle = static_cast<float>(step) * kTau / kTurnSteps;
+  const glm::vec2 along(std::cos(stepAngle), std::sin(stepAngle));
+  const glm::vec2 across = mirrored ? glm::vec2(-along.y, along.x) : glm::vec2(along.y, -along.x);
+  const glm::ivec2 box(static_cast<int>(std::lround((hi.x - lo.x) * sx)),
+                       static_cast<int>(std::lround((hi.y - lo.y) * sy)));
+  const glm::vec2 centre = place.apply((lo + hi) * 0.5f);
+  for (const Raster::Turn& turn : owner->turns)
+    if (turn.step == step && turn.mirrored == mirrored && turn.box == box) {
+      area = {static_cast<int>(std::lround(centre.x - 0.5f * static_cast<float>(turn.size.x))),
+              static_cast<int>(std::lround(centre.y - 0.5f * static_cast<float>(turn.size.y))), turn.size.x,
+              turn.size.y};
+      owner->lastUsed = frame_;
+      return turn.texture;
+    }
+  if (stop_ && stop_->load()) return nullptr;
+  // the turned box's bounds, with a pixel to spare on each side
+  const glm::vec2 half =
+      0.5f * (glm::abs(along) * static_cast<float>(box.x) + glm::abs(across) * static_cast<float>(box.y));
+  const glm::ivec2 size(2 * static_cast<int>(std::ceil(half.x)) + 2, 2 * static_cast<int>(std::ceil(half.y)) + 2);
+  // the box centred on the texture, at the step's turn
+  const glm::vec2 xAxis = along * sx, yAxis = across * sy;
+  const glm::vec2 middle = (lo + hi) * 0.5f;
+  const Affine onTexture{glm::vec2(size) * 0.5f - middle.x * xAxis - middle.y * yAxis, xAxis, yAxis};
+  SDL_Texture* made = makeTurned(picture, mesh, onTexture, size);
+  if (!made) return nullptr;
+  owner->turns.push_back({step, mirrored, box, size, made});
+  owner->lastUsed = frame_;
+  ++made_;
+  area = {static_cast<int>(std::lround(centre.x - 0.5f * static_cast<float>(size.x))),
+          static_cast<int>(std::lround(centre.y - 0.5f * static_cast<float>(size.y))), size.x, size.y};
+  return made;
+}
+
+SDL_Texture* PictureLibrary::makeTurned(SDL_Texture* picture, const Mesh& mesh, const Affine& place, glm::ivec2 size) {
+  SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+  if (!made) return nullptr;
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_BlendMode drawMode = SDL_BLENDMODE_BLEND, pictureMode = SDL_BLENDMODE_BLEND;
+  SDL_GetRenderDrawBlendMode(renderer_, &drawMode);
+  SDL_GetTextureBlendMode(picture, &pictureMode);
+  bool drawn = SDL_SetRenderTarget(renderer_, made) == 0;
+  if (drawn) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // the picture's pixels as they are, alpha and all: blended once, when the turned copy is drawn
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture, 255);
+    std::vector<SDL_Vertex> corners;
+    corners.reserve(mesh.vertices().size());
+    for (const MeshVertex& v : mesh.vertices()) {
+      const glm::vec2 at = place.apply(v.position);
+      corners.push_back(
+          {{at.x, at.y}, {255, 255, 255, 255}, {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)}});
+    }
+    drawn = SDL_RenderGeometry(renderer_, picture, corners.data(), static_cast<int>(corners.size()), nullptr, 0) == 0;
+    SDL_SetTextureBlendMode(picture, pictureMode);
+  }
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_SetRenderDrawBlendMode(renderer_, drawMode);
+  if (!drawn) {
+    SDL_DestroyTexture(made);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  return made;
+}
+
 void PictureLibrary::placeholder(const PictureBox& box, const glm::vec4& tint, Mesh& out) const {
   out.roundedRect({0.0f, 0.0f}, box.size, kPlaceholderCorner * std::min(box.size.x, box.size.y), tint);
 }
@@ -359,10 +458,7 @@ void PictureLibrary::endFrame() {
       return !raster.kept && frame_ - raster.lastUsed > (raster.texture ? kKeepFrames : 1);
     };
     for (Raster& raster : source.rasters)
-      if (stale(raster)) {
-        if (raster.texture) SDL_DestroyTexture(raster.texture);
-        if (raster.silhouette) SDL_DestroyTexture(raster.silhouette);
-      }
+      if (stale(raster)) release(raster);
     std::erase_if(source.rasters, stale);
   }
   freeIdlePixelsOverBound();
@@ -387,9 +483,7 @@ void PictureLibrary::freeIdlePixelsOverBound() {
           oldest = &raster;
     if (!oldest) break;
     idle -= pixelsOf(*oldest);
-    if (oldest->texture) SDL_DestroyTexture(oldest->texture);
-    if (oldest->silhouette) SDL_DestroyTexture(oldest->silhouette);
-    oldest->texture = oldest->silhouette = nullptr;
+    release(*oldest);
     // forgotten at the next frame's end, as a colour never baked is
     oldest->lastUsed = 0;
   }

@@ -81,6 +81,16 @@ class PictureLibrary {
   static constexpr int kKeptWhitePixels = 64;
   /// The texture draw returned, in white with its alpha (for outlines).
   SDL_Texture* silhouette(SDL_Texture* picture);
+  /// The picture that `mesh` (built by draw, in box units, white) shows of
+  /// the texture draw returned, turned as `place` (box to window) turns it,
+  /// made once per kTurnSteps-th of a full turn, to be copied upright to
+  /// `area`: SDL's software renderer draws a turned picture triangle by
+  /// triangle through surfaces it makes for each. nullptr when it cannot be
+  /// made or `place` is not a turn and a scale (draw the triangles then).
+  SDL_Texture* turned(SDL_Texture* picture, const Mesh& mesh, const Affine& place, SDL_Rect& area);
+  /// Angles a full turn of a turned picture is made at: half a degree off
+  /// moves the end of a hero-sized launcher by well under a pixel.
+  static constexpr int kTurnSteps = 360;
   /// Whether the name has a picture that loads.
   bool has(std::string_view name);
   /// Every picture file's name in the folder, sorted.
@@ -114,7 +124,19 @@ class PictureLibrary {
     int framesAsked = 0;
     // not freed when unused (a small white one asked for by white())
     bool kept = false;
+    // the picture turned (see turned())
+    struct Turn {
+      int step = 0;
+      bool mirrored = false;
+      glm::ivec2 box{0};
+      glm::ivec2 size{0};
+      SDL_Texture* texture = nullptr;
+    };
+    std::vector<Turn> turns;
   };
+  /// Frees the raster's textures (the raster itself stays).
+  static void release(Raster& raster);
+  SDL_Texture* makeTurned(SDL_Texture* picture, const Mesh& mesh, const Affine& place, glm::ivec2 size);
   /// Frames a colour must be asked for before it is baked into a raster of its own.
   static constexpr int kSettleFrames = 8;
   struct Source {

@@ -456,3 +456,66 @@ TEST(RasterPixels, CloseSizesShareARasterAndSmallOnesAreExact) {
 }
 
 }  // namespace
+
+namespace {
+
+// A turned picture is copied from a turn made of it once: what shows must be
+// the picture drawn turned, as its triangles would draw it, to within the
+// edge pixels that half a step's turn and the nearest pixel move; the same
+// turn is made once, a mirrored one is another.
+TEST_F(PictureTest, ATurnedPictureIsItsTrianglesTurnedMadeOncePerTurn) {
+  PictureLibrary library = shipped();
+  engine::Painter painter(renderer_);
+  const float kAngle = 0.5f;  // radians
+  struct Case {
+    const char* name;
+    float mirror;
+  };
+  for (const Case& c : {Case{"turned", 1.0f}, Case{"turned and mirrored", -1.0f}}) {
+    SCOPED_TRACE(c.name);
+    // a 60-pixel box about (100, 100), y up in the box, down on the window
+    const glm::vec2 along(std::cos(kAngle), std::sin(kAngle));
+    const glm::vec2 xAxis = 60.0f * c.mirror * along, yAxis = 60.0f * glm::vec2(along.y, -along.x);
+    const engine::Affine place{glm::vec2(100.0f) - 0.5f * xAxis - 0.5f * yAxis, xAxis, yAxis};
+    const PictureBox box{.size = {1.0f, 1.0f}, .pixelsPerUnit = {60.0f, 60.0f}};
+    Mesh picture;
+    SDL_Texture* texture = library.draw("launcher", box, glm::vec4(1.0f), picture);
+    ASSERT_NE(texture, nullptr);
+
+    painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+    Mesh triangles = picture;
+    triangles.transform(place);
+    painter.draw(triangles, texture);
+    std::vector<glm::ivec4> expected;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) expected.push_back(pixel(x, y));
+
+    const std::uint64_t madeBefore = library.rastersMade();
+    SDL_Rect area{};
+    SDL_Texture* upright = library.turned(texture, picture, place, area);
+    ASSERT_NE(upright, nullptr);
+    EXPECT_EQ(library.rastersMade(), madeBefore + 1);
+    painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+    painter.draw(upright,
+                 {static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
+                  static_cast<float>(area.h)},
+                 glm::vec4(1.0f));
+    int shown = 0, differing = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const glm::ivec4 want = expected[static_cast<std::size_t>(y * 200 + x)], got = pixel(x, y);
+        shown += want != glm::ivec4(0, 0, 0, 255);
+        const glm::ivec4 d = glm::abs(want - got);
+        differing += std::max({d.r, d.g, d.b}) > 48;
+      }
+    EXPECT_GT(shown, 600) << "the picture shows";
+    EXPECT_LT(differing, shown / 20) << "of " << shown << " pixels of the picture";
+
+    SDL_Rect again{};
+    EXPECT_EQ(library.turned(texture, picture, place, again), upright) << "the same turn is made once";
+    EXPECT_EQ(library.rastersMade(), madeBefore + 1);
+    EXPECT_EQ(again.x, area.x);
+  }
+}
+
+}  // namespace
