@@ -31,21 +31,14 @@ bool isPlainName(std::string_view name) {
 
 }  // namespace
 
-int rasterPixels(float pixels) {
-  const int wanted = std::max(1, static_cast<int>(std::lround(pixels)));
-  // steps of about 1/16 to 1/32 of the size: a box drawn 3 % smaller uses
-  // the same raster, slightly scaled
-  const int width = std::bit_width(static_cast<unsigned>(wanted));
-  const int step = width > 5 ? 1 << (width - 5) : 1;
-  return (wanted + step / 2) / step * step;
-}
-
 PictureLibrary::PictureLibrary(SDL_Renderer* renderer, std::filesystem::path folder, Uint32 opaqueFormat)
     : renderer_(renderer), folder_(std::move(folder)), opaqueFormat_(opaqueFormat) {}
 
 PictureLibrary::~PictureLibrary() {
-  for (auto& [name, source] : sources_)
+  for (auto& [name, source] : sources_) {
     for (Raster& raster : source.rasters) release(raster);
+    for (const Untinted& kept : source.untinted) SDL_FreeSurface(kept.surface);
+  }
 }
 
 void PictureLibrary::release(Raster& raster) {
@@ -164,50 +157,23 @@ SDL_Texture* PictureLibrary::texture(SDL_Surface* surface, std::uint32_t tint, b
   return made;
 }
 
-PictureLibrary::Raster& PictureLibrary::bakedOrCounted(Source& source, glm::ivec2 pixels, std::uint32_t tint,
-                                                       bool nineSlice) {
-  for (Raster& raster : source.rasters)
-    if (raster.pixels == pixels && raster.tint == tint && !raster.forTinting) {
-      if (raster.lastUsed != frame_) {
-        raster.lastUsed = frame_;
-        if (!raster.texture) ++raster.framesAsked;
-      }
-      return raster;
-    }
-  source.rasters.push_back({pixels, tint, false, nineSlice ? pixels : glm::ivec2(0), nullptr, nullptr, frame_});
-  return source.rasters.back();
-}
-
-bool PictureLibrary::hasBaked(const Source& source, glm::ivec2 pixels, std::uint32_t tint) const {
-  return std::any_of(source.rasters.begin(), source.rasters.end(), [&](const Raster& raster) {
-    return raster.pixels == pixels && raster.tint == tint && !raster.forTinting && raster.texture;
-  });
-}
-
-PictureLibrary::Raster* PictureLibrary::raster(Source& source, glm::ivec2 exact, glm::ivec2 shared,
-                                               const glm::vec4& tint, bool nineSlice, glm::vec4& vertexColor) {
+PictureLibrary::Raster* PictureLibrary::raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint,
+                                               bool nineSlice) {
+  // Every box gets a raster of its very pixels with its colour baked in, made
+  // the first time they are asked for: SDL copies a picture at its own size
+  // several times faster than it scales or tints one, and what a frame shows
+  // depends on that frame alone, never on the frames drawn before it.
   const std::uint32_t packed = packedTint(tint);
-  vertexColor = glm::vec4(1.0f);
-  // A box that holds its size gets a raster of its very pixels, as a colour
-  // that holds is baked in: SDL copies a picture at its own size several
-  // times faster than it scales one. A new picture in white is most likely
-  // still, so it is made at its size at once.
-  if (exact != shared) {
-    Raster& held = bakedOrCounted(source, exact, packed, nineSlice);
-    if (held.texture) return &held;
-    const bool firstSight = packed == kUntinted && !hasBaked(source, shared, packed);
-    if ((held.framesAsked >= kSettleFrames || firstSight) && bake(source, held, nineSlice)) return &held;
-  }
-  // A colour that changes from frame to frame (a flash, a fade) is not
-  // baked each time: the picture in white is tinted as it is drawn until
-  // the colour has held for a while.
-  Raster& waiting = bakedOrCounted(source, shared, packed, nineSlice);
-  if (waiting.texture) return &waiting;
-  if (waiting.framesAsked >= kSettleFrames || packed == kUntinted)
-    return bake(source, waiting, nineSlice) ? &waiting : nullptr;
-  Raster* white = whiteRaster(source, shared, nineSlice);
-  if (white) vertexColor = tint;
-  return white;
+  for (Raster& raster : source.rasters)
+    if (raster.pixels == pixels && raster.tint == packed && !raster.forTinting && raster.texture) {
+      raster.lastUsed = frame_;
+      return &raster;
+    }
+  source.rasters.push_back({pixels, packed, false, nineSlice ? pixels : glm::ivec2(0), nullptr, nullptr, frame_});
+  Raster& made = source.rasters.back();
+  if (bake(source, made, nineSlice)) return &made;
+  source.rasters.pop_back();
+  return nullptr;
 }
 
 PictureLibrary::Raster* PictureLibrary::whiteRaster(Source& source, glm::ivec2 pixels, bool nineSlice) {
@@ -235,9 +201,21 @@ SDL_Texture* PictureLibrary::white(std::string_view name, glm::ivec2 pixels, Log
   return drawn->texture;
 }
 
+SDL_Surface* PictureLibrary::untinted(Source& source, glm::ivec2 pixels, bool nineSlice) {
+  auto kept = std::find_if(source.untinted.begin(), source.untinted.end(),
+                           [&](const Untinted& u) { return u.pixels == pixels && u.nineSlice == nineSlice; });
+  if (kept == source.untinted.end()) {
+    SDL_Surface* made = rasterise(*source.svg, pixels, nineSlice, false);
+    if (!made) return nullptr;
+    source.untinted.push_back({pixels, nineSlice, made});
+    kept = source.untinted.end() - 1;
+  }
+  return SDL_DuplicateSurface(kept->surface);
+}
+
 bool PictureLibrary::bake(Source& source, Raster& raster, bool nineSlice) {
   if (stop_ && stop_->load()) return false;
-  SDL_Surface* surface = rasterise(*source.svg, raster.pixels, nineSlice, false);
+  SDL_Surface* surface = untinted(source, raster.pixels, nineSlice);
   if (!surface) return false;
   raster.texture = texture(surface, raster.tint, !raster.forTinting);
   SDL_FreeSurface(surface);
@@ -309,7 +287,10 @@ SDL_Texture* PictureLibrary::turned(SDL_Texture* picture, const Mesh& mesh, cons
       0.5f * (glm::abs(along) * static_cast<float>(box.x) + glm::abs(across) * static_cast<float>(box.y));
   const glm::ivec2 size(2 * static_cast<int>(std::ceil(half.x)) + 2, 2 * static_cast<int>(std::ceil(half.y)) + 2);
   // the box centred on the texture, at the step's turn
-  const glm::vec2 xAxis = along * sx, yAxis = across * sy;
+  // made from its key alone (the whole pixels of the box), so that it shows the same whenever it was made
+  if (box.x <= 0 || box.y <= 0) return nullptr;
+  const glm::vec2 xAxis = along * (static_cast<float>(box.x) / (hi.x - lo.x));
+  const glm::vec2 yAxis = across * (static_cast<float>(box.y) / (hi.y - lo.y));
   const glm::vec2 middle = (lo + hi) * 0.5f;
   const Affine onTexture{glm::vec2(size) * 0.5f - middle.x * xAxis - middle.y * yAxis, xAxis, yAxis};
   SDL_Texture* made = makeTurned(picture, mesh, onTexture, size);
@@ -375,11 +356,13 @@ SDL_Texture* PictureLibrary::draw(std::string_view name, const PictureBox& box, 
   const glm::vec2 ppu = glm::max(glm::abs(box.pixelsPerUnit), glm::vec2(1e-6f));
   const glm::vec2 pixels = size * ppu;
   const float aspect = svg.size().x / svg.size().y;
-  glm::vec4 white(1.0f);  // the colour of the triangles: the tint when it is not baked in
+  // the colour is baked in: the triangles are white
+  const glm::vec4 white(1.0f);
   auto rasterOf = [&](glm::vec2 wanted, bool nineSlice = false) {
-    const glm::ivec2 exact(std::max(1, static_cast<int>(std::lround(wanted.x))),
-                           std::max(1, static_cast<int>(std::lround(wanted.y))));
-    return raster(found, exact, {rasterPixels(wanted.x), rasterPixels(wanted.y)}, tint, nineSlice, white);
+    return raster(
+        found,
+        {std::max(1, static_cast<int>(std::lround(wanted.x))), std::max(1, static_cast<int>(std::lround(wanted.y)))},
+        tint, nineSlice);
   };
 
   switch (svg.fit()) {
@@ -460,6 +443,13 @@ void PictureLibrary::endFrame() {
     for (Raster& raster : source.rasters)
       if (stale(raster)) release(raster);
     std::erase_if(source.rasters, stale);
+    // a size kept before any colour goes with the last raster of that size
+    std::erase_if(source.untinted, [&source](const Untinted& kept) {
+      const bool used = std::any_of(source.rasters.begin(), source.rasters.end(),
+                                    [&kept](const Raster& raster) { return raster.pixels == kept.pixels; });
+      if (!used) SDL_FreeSurface(kept.surface);
+      return !used;
+    });
   }
   freeIdlePixelsOverBound();
 }
