@@ -16,6 +16,10 @@ constexpr float kPlaceholderCorner = 0.15f;
 // a repeating picture so small on screen would be thousands of pieces
 constexpr float kSmallestTilePixels = 2.0f;
 constexpr int kMostTiles = 4096;
+// a repeating picture longer than this is drawn tile by tile, not made whole
+constexpr int kMostTiledSide = 2048;
+// a box this close to a whole number of tiles is that many (rounding, not a sliver of one more)
+constexpr float kSameTile = 1e-3f;
 // coverage this close to full shows as full
 constexpr Uint8 kAlmostOpaque = 250;
 
@@ -157,19 +161,21 @@ SDL_Texture* PictureLibrary::texture(SDL_Surface* surface, std::uint32_t tint, b
   return made;
 }
 
-PictureLibrary::Raster* PictureLibrary::raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint,
-                                               bool nineSlice) {
+PictureLibrary::Raster* PictureLibrary::raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint, bool nineSlice,
+                                               glm::ivec2 tiles) {
   // Every box gets a raster of its very pixels with its colour baked in, made
   // the first time they are asked for: SDL copies a picture at its own size
   // several times faster than it scales or tints one, and what a frame shows
   // depends on that frame alone, never on the frames drawn before it.
   const std::uint32_t packed = packedTint(tint);
   for (Raster& raster : source.rasters)
-    if (raster.pixels == pixels && raster.tint == packed && !raster.forTinting && raster.texture) {
+    if (raster.pixels == pixels && raster.tint == packed && raster.tiles == tiles && !raster.forTinting &&
+        raster.texture) {
       raster.lastUsed = frame_;
       return &raster;
     }
-  source.rasters.push_back({pixels, packed, false, nineSlice ? pixels : glm::ivec2(0), nullptr, nullptr, frame_});
+  source.rasters.push_back(
+      {pixels, packed, false, nineSlice ? pixels : glm::ivec2(0), tiles, nullptr, nullptr, frame_});
   Raster& made = source.rasters.back();
   if (bake(source, made, nineSlice)) return &made;
   source.rasters.pop_back();
@@ -182,7 +188,8 @@ PictureLibrary::Raster* PictureLibrary::whiteRaster(Source& source, glm::ivec2 p
       raster.lastUsed = frame_;
       return &raster;
     }
-  source.rasters.push_back({pixels, kUntinted, true, nineSlice ? pixels : glm::ivec2(0), nullptr, nullptr, frame_});
+  source.rasters.push_back(
+      {pixels, kUntinted, true, nineSlice ? pixels : glm::ivec2(0), glm::ivec2(1), nullptr, nullptr, frame_});
   Raster& white = source.rasters.back();
   if (!bake(source, white, nineSlice)) {
     source.rasters.pop_back();
@@ -201,7 +208,7 @@ SDL_Texture* PictureLibrary::white(std::string_view name, glm::ivec2 pixels, Log
   return drawn->texture;
 }
 
-SDL_Surface* PictureLibrary::untinted(Source& source, glm::ivec2 pixels, bool nineSlice) {
+SDL_Surface* PictureLibrary::untinted(Source& source, glm::ivec2 pixels, bool nineSlice, glm::ivec2 tiles) {
   auto kept = std::find_if(source.untinted.begin(), source.untinted.end(),
                            [&](const Untinted& u) { return u.pixels == pixels && u.nineSlice == nineSlice; });
   if (kept == source.untinted.end()) {
@@ -210,12 +217,22 @@ SDL_Surface* PictureLibrary::untinted(Source& source, glm::ivec2 pixels, bool ni
     source.untinted.push_back({pixels, nineSlice, made});
     kept = source.untinted.end() - 1;
   }
-  return SDL_DuplicateSurface(kept->surface);
+  if (tiles == glm::ivec2(1)) return SDL_DuplicateSurface(kept->surface);
+  SDL_Surface* tiled =
+      SDL_CreateRGBSurfaceWithFormat(0, pixels.x * tiles.x, pixels.y * tiles.y, 32, kept->surface->format->format);
+  if (!tiled) return nullptr;
+  SDL_SetSurfaceBlendMode(kept->surface, SDL_BLENDMODE_NONE);
+  for (int row = 0; row < tiles.y; ++row)
+    for (int column = 0; column < tiles.x; ++column) {
+      SDL_Rect at{column * pixels.x, row * pixels.y, pixels.x, pixels.y};
+      SDL_BlitSurface(kept->surface, nullptr, tiled, &at);
+    }
+  return tiled;
 }
 
 bool PictureLibrary::bake(Source& source, Raster& raster, bool nineSlice) {
   if (stop_ && stop_->load()) return false;
-  SDL_Surface* surface = untinted(source, raster.pixels, nineSlice);
+  SDL_Surface* surface = untinted(source, raster.pixels / raster.tiles, nineSlice, raster.tiles);
   if (!surface) return false;
   raster.texture = texture(surface, raster.tint, !raster.forTinting);
   SDL_FreeSurface(surface);
@@ -230,6 +247,8 @@ SDL_Texture* PictureLibrary::silhouette(SDL_Texture* picture) {
   for (auto& [name, source] : sources_)
     for (Raster& raster : source.rasters) {
       if (!raster.texture || raster.texture != picture) continue;
+      // a shape of many tiles has none of its own: outlined as its box
+      if (raster.tiles != glm::ivec2(1)) return nullptr;
       if (!raster.silhouette && !(stop_ && stop_->load())) {
         if (SDL_Surface* surface = rasterise(*source.svg, raster.pixels, raster.slicedFrom != glm::ivec2(0), true)) {
           raster.silhouette = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -397,15 +416,37 @@ SDL_Texture* PictureLibrary::draw(std::string_view name, const PictureBox& box, 
         out.texturedRect({0.0f, 0.0f}, size, {0.0f, 0.0f}, {1.0f, 1.0f}, white);
         return drawn->texture;
       }
-      Raster* drawn = rasterOf(tilePixels);
-      if (!drawn) break;
       // whole pixels per tile, so neighbours meet without a seam
-      const glm::vec2 tile = glm::vec2(drawn->pixels) / ppu;
+      const glm::ivec2 tileRaster(std::max(1, static_cast<int>(std::lround(tilePixels.x))),
+                                  std::max(1, static_cast<int>(std::lround(tilePixels.y))));
+      const glm::vec2 tile = glm::vec2(tileRaster) / ppu;
       const glm::vec2 from = glm::max(box.visibleMin, glm::vec2(0.0f));
       const glm::vec2 to = glm::min(box.visibleMax, size);
-      if (from.x >= to.x || from.y >= to.y) return drawn->texture;
       const int firstColumn = static_cast<int>(std::floor(from.x / tile.x));
       const int firstRow = svg.fit() == PictureFit::TileX ? 0 : static_cast<int>(std::floor(from.y / tile.y));
+      // The tiles of the whole box as one raster, copied at once: the
+      // software renderer spends more on each copy than on the pixels of a tile.
+      const glm::ivec2 across(
+          static_cast<int>(std::ceil(size.x / tile.x - kSameTile)),
+          svg.fit() == PictureFit::TileX ? 1 : static_cast<int>(std::ceil(size.y / tile.y - kSameTile)));
+      const glm::ivec2 whole = tileRaster * glm::max(across, glm::ivec2(1));
+      if (from.x < to.x && from.y < to.y && whole.x <= kMostTiledSide && whole.y <= kMostTiledSide) {
+        if (Raster* tiled = raster(found, whole, tint, false, glm::max(across, glm::ivec2(1)))) {
+          const glm::vec2 extent = glm::vec2(whole) / ppu;
+          const float x0 = static_cast<float>(firstColumn) * tile.x, y0 = static_cast<float>(firstRow) * tile.y;
+          const float x1 = std::min(to.x, size.x), y1 = std::min(to.y, size.y);
+          // to the end of the tiles that show: as the tiles one by one would go
+          const float shownX = std::min(size.x, std::ceil(x1 / tile.x - kSameTile) * tile.x);
+          const float shownY = std::min(size.y, std::ceil(y1 / tile.y - kSameTile) * tile.y);
+          // the box's lower left is the raster's: a tile cut by the top or right edge shows its lower left part
+          out.texturedRect({x0, y0}, {shownX, shownY}, {x0 / extent.x, 1.0f - shownY / extent.y},
+                           {shownX / extent.x, 1.0f - y0 / extent.y}, white);
+          return tiled->texture;
+        }
+      }
+      Raster* drawn = rasterOf(tilePixels);
+      if (!drawn) break;
+      if (from.x >= to.x || from.y >= to.y) return drawn->texture;
       int built = 0;
       for (int row = firstRow; row * tile.y < to.y && built < kMostTiles; ++row) {
         const float y0 = static_cast<float>(row) * tile.y, y1 = std::min(y0 + tile.y, size.y);

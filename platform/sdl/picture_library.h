@@ -116,6 +116,8 @@ class PictureLibrary {
     bool forTinting = false;
     // nine-slice pictures are made at the box's size: the shorter side
     glm::ivec2 slicedFrom{0};
+    // a repeating picture is made as this many of its tiles across and down
+    glm::ivec2 tiles{1};
     SDL_Texture* texture = nullptr;
     SDL_Texture* silhouette = nullptr;
     std::uint64_t lastUsed = 0;
@@ -147,11 +149,13 @@ class PictureLibrary {
     std::vector<Raster> rasters;
     std::vector<Untinted> untinted;
   };
-  /// A copy of the picture at these pixels before any colour, for baking one in.
-  SDL_Surface* untinted(Source& source, glm::ivec2 pixels, bool nineSlice);
+  /// A copy of the picture at these pixels before any colour, for baking one
+  /// in; tiles of those pixels side by side when more than one.
+  SDL_Surface* untinted(Source& source, glm::ivec2 pixels, bool nineSlice, glm::ivec2 tiles = glm::ivec2(1));
   Source& source(std::string_view name, Log* log);
   /// The raster of these pixels and colour, made when missing; nullptr when it cannot be.
-  Raster* raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint, bool nineSlice);
+  Raster* raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint, bool nineSlice,
+                 glm::ivec2 tiles = glm::ivec2(1));
   /// The white raster at these pixels, made when missing.
   Raster* whiteRaster(Source& source, glm::ivec2 pixels, bool nineSlice);
   bool bake(Source& source, Raster& raster, bool nineSlice);
