@@ -67,7 +67,7 @@ bool Painter::solidCopy(const SDL_Rect& pixels, SDL_Color c) {
     for (const SolidStrip& strip : strips_) SDL_DestroyTexture(strip.texture);
     strips_.clear();
     stripWidth_ = std::max(outputWidth, pixels.w) + 1;
-    stripPixels_.assign(static_cast<std::size_t>(stripWidth_) * kStripRows, 0);
+    stripPixels_.resize(std::max(stripPixels_.size(), static_cast<std::size_t>(stripWidth_) * kStripRows));
   }
   const Uint32 colour = SDL_MapRGBA(drawnFormat_, c.r, c.g, c.b, c.a);
   ++fills_;
@@ -87,7 +87,7 @@ bool Painter::solidCopy(const SDL_Rect& pixels, SDL_Color c) {
       strip = &*std::min_element(strips_.begin(), strips_.end(),
                                  [](const SolidStrip& a, const SolidStrip& b) { return a.lastUsed < b.lastUsed; });
     }
-    std::fill(stripPixels_.begin(), stripPixels_.end(), colour);
+    std::fill_n(stripPixels_.begin(), static_cast<std::size_t>(stripWidth_) * kStripRows, colour);
     if (SDL_UpdateTexture(strip->texture, nullptr, stripPixels_.data(), stripWidth_ * 4) != 0) return false;
     strip->colour = colour;
   }
@@ -343,5 +343,34 @@ void Painter::copy(SDL_Texture* texture, SDL_Rect source, const SDL_FRect& area,
 }
 
 void Painter::clipTo(const SDL_Rect* area) { SDL_RenderSetClipRect(renderer_, area); }
+
+// A snapshot is a column wider than its area and put back from its second
+// column on, so that its rows go as plain copies (see solidCopy).
+bool Painter::keep(const SDL_Rect& area, Snapshot& into) {
+  into.held_ = false;
+  if (!drawnFormat_ || area.w <= 0 || area.h <= 0) return false;
+  const glm::ivec2 size(area.w + 1, area.h);
+  if (into.size_ != size) {
+    if (into.texture_) SDL_DestroyTexture(into.texture_);
+    into.texture_ = SDL_CreateTexture(renderer_, drawnFormat_->format, SDL_TEXTUREACCESS_STATIC, size.x, size.y);
+    into.size_ = into.texture_ ? size : glm::ivec2(0);
+    if (!into.texture_) return false;
+    SDL_SetTextureBlendMode(into.texture_, SDL_BLENDMODE_NONE);
+  }
+  stripPixels_.resize(
+      std::max(stripPixels_.size(), static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y)));
+  if (SDL_RenderReadPixels(renderer_, &area, drawnFormat_->format, stripPixels_.data() + 1, size.x * 4) != 0 ||
+      SDL_UpdateTexture(into.texture_, nullptr, stripPixels_.data(), size.x * 4) != 0)
+    return false;
+  into.area_ = area;
+  into.held_ = true;
+  return true;
+}
+
+void Painter::putBack(const Snapshot& snapshot) {
+  if (!snapshot.holds()) return;
+  const SDL_Rect source{1, 0, snapshot.area_.w, snapshot.area_.h};
+  SDL_RenderCopy(renderer_, snapshot.texture_, &source, &snapshot.area_);
+}
 
 }  // namespace engine

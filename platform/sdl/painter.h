@@ -27,6 +27,27 @@ struct CopyPiece {
 /// at its own size several times faster than it scales one); nullopt otherwise.
 std::optional<SDL_Rect> atOwnSize(const SDL_FRect& area, glm::ivec2 pixels);
 
+/// Some of the drawn picture, kept to be put back as it was (see Painter::keep).
+class Snapshot {
+ public:
+  Snapshot() = default;
+  ~Snapshot() {
+    if (texture_) SDL_DestroyTexture(texture_);
+  }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+  bool holds() const { return texture_ && held_; }
+  const SDL_Rect& area() const { return area_; }
+  void forget() { held_ = false; }
+
+ private:
+  friend class Painter;
+  SDL_Texture* texture_ = nullptr;
+  glm::ivec2 size_{0};
+  SDL_Rect area_{};
+  bool held_ = false;
+};
+
 /// Puts meshes and textures on an SDL renderer, in window pixels (y down).
 class Painter {
  public:
@@ -52,6 +73,12 @@ class Painter {
   void copies(SDL_Texture* texture, std::span<const CopyPiece> pieces, const glm::vec4& tint);
   /// Drawing outside the area is cut off; nullptr lifts the cut.
   void clipTo(const SDL_Rect* area);
+  /// Whether keep can read back what was drawn cheaply (a software renderer).
+  bool canKeep() const { return drawnFormat_ != nullptr; }
+  /// Reads the pixels of the area as drawn so far into the snapshot; false when it cannot.
+  bool keep(const SDL_Rect& area, Snapshot& into);
+  /// Puts the snapshot's pixels back where they were read, as they were.
+  void putBack(const Snapshot& snapshot);
 
  private:
   /// The source part of the texture over the area, mirrored by the flip.

@@ -67,9 +67,179 @@ RectF shrunk(const RectF& rect, float fraction) {
 void UiDrawing::draw(World& world) {
   overlays_.clear();
   UiSystem& ui = UiSystem::of(world);
-  ui.forEachVisible([this](const UiElement& e) { element(e); });
+  elements_.clear();
+  ui.forEachVisible([this](const UiElement& e) { elements_.push_back(e); });
+  if (planBands()) {
+    drawWithBands();
+  } else {
+    for (const UiElement& e : elements_) element(e);
+  }
   flushOverlaysNotAbove(nullptr);
   focusFrame(ui.focus());
+}
+
+bool UiDrawing::same(const Look& a, const Look& b) {
+  return a.graphic == b.graphic && a.rect.position == b.rect.position && a.rect.size == b.rect.size &&
+         a.scale == b.scale && a.canvasScale == b.canvasScale && a.color == b.color && a.stateColor == b.stateColor &&
+         a.visualState == b.visualState && a.outlined == b.outlined && a.outlineColor == b.outlineColor &&
+         a.outlineDistance == b.outlineDistance && a.words == b.words && a.fill[0] == b.fill[0] &&
+         a.fill[1] == b.fill[1] && a.fill[2] == b.fill[2] && a.fillAmount == b.fillAmount && a.fontSize == b.fontSize &&
+         a.minFontSize == b.minFontSize && a.align[0] == b.align[0] && a.align[1] == b.align[1] && a.bold == b.bold &&
+         a.shrink == b.shrink && a.shorten == b.shorten && a.lineSpacing == b.lineSpacing;
+}
+
+void UiDrawing::lookFor(const UiElement& element, Look& look) const {
+  look.graphic = element.graphic;
+  look.rect = element.screenRect;
+  look.scale = element.scale;
+  look.canvasScale = canvasScale(element);
+  look.color = element.graphic->color();
+  look.outlined = element.outline != nullptr;
+  look.outlineColor = element.outline ? element.outline->effectColor() : glm::vec4(0.0f);
+  look.outlineDistance = element.outline ? element.outline->effectDistance() : glm::vec2(0.0f);
+  if (const auto* control = element.object->getComponent<Selectable>()) {
+    look.stateColor = control->stateColor();
+    look.visualState = static_cast<int>(control->visualState()) + 1;
+  } else {
+    look.stateColor = glm::vec4(1.0f);
+    look.visualState = 0;
+  }
+  if (element.kind == GraphicKind::Text) {
+    const auto& text = static_cast<const Text&>(*element.graphic);
+    look.words = text.text();
+    look.fontSize = text.fontSize();
+    look.minFontSize = text.minFontSize();
+    look.align[0] = static_cast<int>(text.horizontalAlign());
+    look.align[1] = static_cast<int>(text.verticalAlign());
+    look.bold = text.bold();
+    look.shrink = text.shrinkToFit();
+    look.shorten = text.shortenNumbers();
+    look.lineSpacing = text.lineSpacing();
+    look.fill[0] = look.fill[1] = look.fill[2] = 0;
+    look.fillAmount = 1.0f;
+  } else {
+    const auto& image = static_cast<const Image&>(*element.graphic);
+    look.words = image.picture();
+    look.fill[0] = static_cast<int>(image.fillMethod());
+    look.fill[1] = static_cast<int>(image.fillOrigin());
+    look.fill[2] = image.fillClockwise() ? 1 : 0;
+    look.fillAmount = image.fillAmount();
+    look.fontSize = look.minFontSize = look.align[0] = look.align[1] = 0;
+    look.bold = look.shrink = look.shorten = false;
+    look.lineSpacing = 1.0f;
+  }
+}
+
+glm::vec2 UiDrawing::rowsOf(const UiElement& element) const {
+  const RectF& rect = element.screenRect;
+  const float top = context_.letterbox.toWindow(rect.position + glm::vec2(0.0f, rect.size.y)).y;
+  float reach = 2.0f;  // rounding to whole pixels, a pressed control's sink
+  if (element.outline) reach += std::abs(element.outline->effectDistance().y) * canvasScale(element) + 1.0f;
+  if (element.kind == GraphicKind::Text) {
+    // a block of lines taller than its rect spills over it, at most by its own height
+    const auto& text = static_cast<const Text&>(*element.graphic);
+    const int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * canvasScale(element)));
+    const float line = static_cast<float>(context_.texts.lineHeight(std::max(1, pixels), text.bold())) *
+                       std::abs(element.scale.y) * std::max(1.0f, text.lineSpacing());
+    reach += line * static_cast<float>(std::max(1, text.lineCount()));
+  }
+  return {top - reach, top + rect.size.y + reach};
+}
+
+bool UiDrawing::planBands() {
+  const SDL_Rect picture = context_.pictureArea();
+  if (!context_.painter.canKeep() || !context_.openArea || !SDL_RectEquals(&picture, &bandsPicture_)) {
+    // a new size of picture: nothing kept holds
+    for (Band& band : bands_) band.kept.forget();
+    bandsPicture_ = picture;
+    if (!context_.painter.canKeep() || !context_.openArea) return false;
+  }
+  // a toggle's or a slider's look goes over its children later: not worth following
+  for (const UiElement& e : elements_)
+    if (e.object->getComponent<Toggle>() || e.object->getComponent<Slider>()) {
+      for (Band& band : bands_) band.kept.forget();
+      return false;
+    }
+  const SDL_Rect& open = *context_.openArea;
+  const SDL_Rect areas[2] = {{picture.x, picture.y, picture.w, open.y - picture.y},
+                             {picture.x, open.y + open.h, picture.w, picture.y + picture.h - open.y - open.h}};
+  if (looks_.size() < elements_.size()) looks_.resize(elements_.size());
+  for (std::size_t i = 0; i < elements_.size(); ++i) lookFor(elements_[i], looks_[i]);
+  bool any = false;
+  for (int b = 0; b < 2; ++b) {
+    Band& band = bands_[b];
+    band.over.clear();
+    band.putBack = 0;
+    band.keepBefore = -1;
+    band.keepCount = 0;
+    if (!SDL_RectEquals(&band.area, &areas[b])) band.kept.forget();
+    band.area = areas[b];
+    if (band.area.h <= 0) continue;
+    const float top = static_cast<float>(band.area.y), bottom = top + static_cast<float>(band.area.h);
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+      const glm::vec2 rows = rowsOf(elements_[i]);
+      if (rows.y > top && rows.x < bottom) band.over.push_back(static_cast<int>(i));
+    }
+    auto leading = [&](const std::vector<Look>& looks) {
+      std::size_t n = 0;
+      while (n < looks.size() && n < band.over.size() && same(looks[n], looks_[static_cast<std::size_t>(band.over[n])]))
+        ++n;
+      return n;
+    };
+    const std::size_t held = leading(band.held), stable = leading(band.last);
+    if (band.kept.holds() && held == band.held.size() && held > 0 && stable <= held) {
+      band.putBack = held;
+    } else if (stable > 0) {
+      // the elements that look as they did last frame are read after they are drawn, to be put back from the next
+      band.keepCount = stable;
+      band.keepBefore = stable < band.over.size() ? band.over[stable] : static_cast<int>(elements_.size());
+    }
+    if (band.last.size() < band.over.size()) band.last.resize(band.over.size());
+    for (std::size_t k = 0; k < band.over.size(); ++k) band.last[k] = looks_[static_cast<std::size_t>(band.over[k])];
+    band.last.resize(band.over.size());
+    any = any || band.putBack > 0 || band.keepBefore >= 0;
+  }
+  return any;
+}
+
+void UiDrawing::drawWithBands() {
+  const SDL_Rect picture = context_.pictureArea();
+  for (Band& band : bands_)
+    if (band.putBack > 0) context_.painter.putBack(band.kept);
+  auto keepIfDue = [this](int before) {
+    for (Band& band : bands_) {
+      if (band.keepBefore != before) continue;
+      if (context_.painter.keep(band.area, band.kept)) {
+        band.held.resize(band.keepCount);
+        for (std::size_t k = 0; k < band.keepCount; ++k) band.held[k] = looks_[static_cast<std::size_t>(band.over[k])];
+      }
+    }
+  };
+  // the elements a band puts back are drawn only where it is not
+  std::vector<char>& putBack = putBackScratch_;
+  putBack.assign(elements_.size() * 2, 0);
+  for (int b = 0; b < 2; ++b)
+    for (std::size_t k = 0; k < bands_[b].putBack; ++k)
+      putBack[static_cast<std::size_t>(bands_[b].over[k]) * 2 + static_cast<std::size_t>(b)] = 1;
+  SDL_Rect clip = picture;
+  for (std::size_t i = 0; i < elements_.size(); ++i) {
+    keepIfDue(static_cast<int>(i));
+    SDL_Rect wanted = picture;
+    if (putBack[i * 2]) {
+      const int top = bands_[0].area.y + bands_[0].area.h;
+      wanted.h -= top - wanted.y;
+      wanted.y = top;
+    }
+    if (putBack[i * 2 + 1]) wanted.h = std::min(wanted.h, bands_[1].area.y - wanted.y);
+    if (wanted.h <= 0) continue;
+    if (!SDL_RectEquals(&wanted, &clip)) {
+      clip = wanted;
+      context_.painter.clipTo(&clip);
+    }
+    element(elements_[i]);
+  }
+  keepIfDue(static_cast<int>(elements_.size()));
+  context_.painter.clipTo(&picture);
 }
 
 SDL_Rect UiDrawing::openArea(World& world) const {

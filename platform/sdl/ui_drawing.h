@@ -1,10 +1,12 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/life.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/ui_system.h"
 #include "platform/sdl/draw_context.h"
 #include "platform/sdl/fill_region.h"
 #include "platform/sdl/painter.h"
@@ -49,6 +51,47 @@ class UiDrawing {
     RectF screenRect;
   };
 
+  /// What decides how an element is drawn: two that look the same draw the same pixels.
+  struct Look {
+    const void* graphic = nullptr;
+    RectF rect;
+    glm::vec2 scale{1.0f};
+    float canvasScale = 1.0f;
+    glm::vec4 color{0.0f};
+    glm::vec4 stateColor{1.0f};
+    int visualState = 0;
+    bool outlined = false;
+    glm::vec4 outlineColor{0.0f};
+    glm::vec2 outlineDistance{0.0f};
+    // the picture's name or the text
+    std::string words;
+    int fill[3] = {0, 0, 0};
+    float fillAmount = 1.0f;
+    int fontSize = 0, minFontSize = 0, align[2] = {0, 0};
+    bool bold = false, shrink = false, shorten = false;
+    float lineSpacing = 1.0f;
+  };
+  static bool same(const Look& a, const Look& b);
+  void lookFor(const UiElement& element, Look& look) const;
+  /// The window rows the element may draw on, at least (a text may reach past its rect).
+  glm::vec2 rowsOf(const UiElement& element) const;
+  /// An opaque band across the picture (the HUD's, the deck's): its pixels
+  /// as its first elements drew them, kept while those look the same. Only
+  /// the interface draws there, so a frame puts them back and draws the rest.
+  struct Band {
+    SDL_Rect area{};
+    Snapshot kept;
+    // the looks of the elements the snapshot holds, and of every element over the band last frame, in order
+    std::vector<Look> held, last;
+    std::vector<int> over;    // this frame's elements over it
+    std::size_t putBack = 0;  // how many of them it puts back this frame
+    int keepBefore = -1;      // the element before which it is read anew this frame (-1: not)
+    std::size_t keepCount = 0;
+  };
+  /// Sets up the bands for this frame: which elements they put back, when they are read anew.
+  bool planBands();
+  void drawWithBands();
+
   void element(const UiElement& element);
   void image(const Image& image, const UiElement& element);
   void text(const Text& text, const UiElement& element);
@@ -72,6 +115,11 @@ class UiDrawing {
   std::vector<CopyPiece> pieces_;
   // the lines of the text being drawn, kept for their room
   std::vector<std::string_view> lines_;
+  std::vector<UiElement> elements_;
+  std::vector<Look> looks_;
+  Band bands_[2];
+  std::vector<char> putBackScratch_;
+  SDL_Rect bandsPicture_{};
 };
 
 }  // namespace engine
