@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,8 @@ const glm::vec4 kFocusFrame = rgb(0xffd54f);
 const glm::vec4 kFocusRim = grey(0.1f, 0.8f);
 constexpr float kFocusFrameWidth = 8.0f;  // reference units
 constexpr float kFocusFrameGap = 6.0f;    // between the control and the frame, reference units
+// window pixels an element's drawing may reach past its rows, rounded to whole pixels
+constexpr float kRoundingReach = 1.0f;
 
 float canvasScale(const UiElement& element) { return element.canvas ? element.canvas->mapping().scale : 1.0f; }
 
@@ -133,113 +137,153 @@ void UiDrawing::lookFor(const UiElement& element, Look& look) const {
 glm::vec2 UiDrawing::rowsOf(const UiElement& element) const {
   const RectF& rect = element.screenRect;
   const float top = context_.letterbox.toWindow(rect.position + glm::vec2(0.0f, rect.size.y)).y;
-  float reach = 2.0f;  // rounding to whole pixels, a pressed control's sink
+  // a pressed control sinks inside its rect; pixels are cut to whole ones inside it
+  float reach = 0.0f;
   if (element.outline) reach += std::abs(element.outline->effectDistance().y) * canvasScale(element) + 1.0f;
   if (element.kind == GraphicKind::Text) {
-    // a block of lines taller than its rect spills over it, at most by its own height
+    // the block of lines as text() places it, at the size before any shrinking (the tallest it can be)
     const auto& text = static_cast<const Text&>(*element.graphic);
     const int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * canvasScale(element)));
-    const float line = static_cast<float>(context_.texts.lineHeight(std::max(1, pixels), text.bold())) *
-                       std::abs(element.scale.y) * std::max(1.0f, text.lineSpacing());
-    reach += line * static_cast<float>(std::max(1, text.lineCount()));
+    const float line =
+        static_cast<float>(context_.texts.lineHeight(std::max(1, pixels), text.bold())) * std::abs(element.scale.y);
+    const float block = line * text.lineSpacing() * static_cast<float>(std::max(0, text.lineCount() - 1)) + line;
+    float from = top;
+    if (text.verticalAlign() == VerticalAlign::Middle) from = top + 0.5f * (rect.size.y - block);
+    if (text.verticalAlign() == VerticalAlign::Bottom) from = top + rect.size.y - block;
+    const float upTo = text.verticalAlign() == VerticalAlign::Top ? from + block : top + rect.size.y;
+    // a shrunk block lies within the tallest one about the same line: middle, top or bottom
+    return {std::min(from, top) - reach - 1.0f, std::max(upTo, from + block) + reach + 1.0f};
   }
   return {top - reach, top + rect.size.y + reach};
 }
 
+glm::vec2 UiDrawing::columnsOf(const UiElement& element) const {
+  const RectF& rect = element.screenRect;
+  const float left = context_.letterbox.toWindow(rect.position).x;
+  float reach = 1.0f;
+  if (element.outline) reach += std::abs(element.outline->effectDistance().x) * canvasScale(element) + 1.0f;
+  // a text that is not shrunk to fit may run past its rect on either side
+  if (element.kind == GraphicKind::Text && !static_cast<const Text&>(*element.graphic).shrinkToFit())
+    return {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max()};
+  return {left - reach, left + rect.size.x + reach};
+}
+
 bool UiDrawing::planBands() {
   const SDL_Rect picture = context_.pictureArea();
-  if (!context_.painter.canKeep() || !context_.openArea || !SDL_RectEquals(&picture, &bandsPicture_)) {
-    // a new size of picture: nothing kept holds
-    for (Band& band : bands_) band.kept.forget();
-    bandsPicture_ = picture;
-    if (!context_.painter.canKeep() || !context_.openArea) return false;
-  }
+  bool keepable = context_.painter.canKeep() && context_.openArea;
   // a toggle's or a slider's look goes over its children later: not worth following
-  for (const UiElement& e : elements_)
-    if (e.object->getComponent<Toggle>() || e.object->getComponent<Slider>()) {
-      for (Band& band : bands_) band.kept.forget();
-      return false;
+  for (std::size_t i = 0; keepable && i < elements_.size(); ++i)
+    keepable = !elements_[i].object->getComponent<Toggle>() && !elements_[i].object->getComponent<Slider>();
+  if (!keepable || !SDL_RectEquals(&picture, &bandsPicture_)) {
+    // nothing kept holds for another size of picture, nor after a frame not followed
+    for (Band& band : bands_) {
+      band.kept.forget();
+      band.last.clear();
     }
+    bandsPicture_ = picture;
+  }
+  if (!keepable) return false;
   const SDL_Rect& open = *context_.openArea;
   const SDL_Rect areas[2] = {{picture.x, picture.y, picture.w, open.y - picture.y},
                              {picture.x, open.y + open.h, picture.w, picture.y + picture.h - open.y - open.h}};
   if (looks_.size() < elements_.size()) looks_.resize(elements_.size());
-  for (std::size_t i = 0; i < elements_.size(); ++i) lookFor(elements_[i], looks_[i]);
+  rows_.resize(elements_.size());
+  columns_.resize(elements_.size());
+  keptBy_.assign(elements_.size(), -1);
+  for (std::size_t i = 0; i < elements_.size(); ++i) {
+    lookFor(elements_[i], looks_[i]);
+    rows_[i] = rowsOf(elements_[i]);
+    columns_[i] = columnsOf(elements_[i]);
+  }
   bool any = false;
   for (int b = 0; b < 2; ++b) {
     Band& band = bands_[b];
-    band.over.clear();
-    band.putBack = 0;
-    band.keepBefore = -1;
-    band.keepCount = 0;
-    if (!SDL_RectEquals(&band.area, &areas[b])) band.kept.forget();
+    if (!SDL_RectEquals(&band.area, &areas[b])) {
+      band.kept.forget();
+      band.last.clear();
+    }
     band.area = areas[b];
+    band.putBack = band.keepAnew = false;
     if (band.area.h <= 0) continue;
-    const float top = static_cast<float>(band.area.y), bottom = top + static_cast<float>(band.area.h);
-    for (std::size_t i = 0; i < elements_.size(); ++i) {
-      const glm::vec2 rows = rowsOf(elements_[i]);
-      if (rows.y > top && rows.x < bottom) band.over.push_back(static_cast<int>(i));
-    }
-    auto leading = [&](const std::vector<Look>& looks) {
-      std::size_t n = 0;
-      while (n < looks.size() && n < band.over.size() && same(looks[n], looks_[static_cast<std::size_t>(band.over[n])]))
-        ++n;
-      return n;
-    };
-    const std::size_t held = leading(band.held), stable = leading(band.last);
-    if (band.kept.holds() && held == band.held.size() && held > 0 && stable <= held) {
-      band.putBack = held;
+    // what the snapshot holds, if all of it still shows as it was
+    const auto [held, whole] = keptElements(band, band.held, b, false);
+    // what could be kept from this frame on: what looks as it did last frame
+    for (int& by : keptBy_)
+      if (by == b) by = -1;
+    const auto stable = keptElements(band, band.last, 2 + b, true).first;
+    if (band.kept.holds() && whole && held > 0 && stable <= held) {
+      for (int& by : keptBy_)
+        if (by == 2 + b) by = -1;
+      keptElements(band, band.held, b, false);
+      band.putBack = true;
     } else if (stable > 0) {
-      // the elements that look as they did last frame are read after they are drawn, to be put back from the next
-      band.keepCount = stable;
-      band.keepBefore = stable < band.over.size() ? band.over[stable] : static_cast<int>(elements_.size());
+      band.keepAnew = true;
+    } else {
+      for (int& by : keptBy_)
+        if (by == 2 + b) by = -1;
+      band.kept.forget();
     }
-    if (band.last.size() < band.over.size()) band.last.resize(band.over.size());
-    for (std::size_t k = 0; k < band.over.size(); ++k) band.last[k] = looks_[static_cast<std::size_t>(band.over[k])];
-    band.last.resize(band.over.size());
-    any = any || band.putBack > 0 || band.keepBefore >= 0;
+    // every element over the band, for the next frame
+    const float top = static_cast<float>(band.area.y), bottom = top + static_cast<float>(band.area.h);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < elements_.size(); ++i)
+      if (rows_[i].y > top && rows_[i].x < bottom) {
+        // in place: a look's words keep their room from frame to frame
+        if (count == band.last.size()) band.last.emplace_back();
+        band.last[count++] = looks_[i];
+      }
+    band.last.resize(count);
+    any = any || band.putBack || band.keepAnew;
   }
   return any;
 }
 
-void UiDrawing::drawWithBands() {
-  const SDL_Rect picture = context_.pictureArea();
-  for (Band& band : bands_)
-    if (band.putBack > 0) context_.painter.putBack(band.kept);
-  auto keepIfDue = [this](int before) {
-    for (Band& band : bands_) {
-      if (band.keepBefore != before) continue;
-      if (context_.painter.keep(band.area, band.kept)) {
-        band.held.resize(band.keepCount);
-        for (std::size_t k = 0; k < band.keepCount; ++k) band.held[k] = looks_[static_cast<std::size_t>(band.over[k])];
-      }
-    }
-  };
-  // the elements a band puts back are drawn only where it is not
-  std::vector<char>& putBack = putBackScratch_;
-  putBack.assign(elements_.size() * 2, 0);
-  for (int b = 0; b < 2; ++b)
-    for (std::size_t k = 0; k < bands_[b].putBack; ++k)
-      putBack[static_cast<std::size_t>(bands_[b].over[k]) * 2 + static_cast<std::size_t>(b)] = 1;
-  SDL_Rect clip = picture;
+std::pair<std::size_t, bool> UiDrawing::keptElements(const Band& band, const std::vector<Look>& looks, int mark,
+                                                     bool positional) {
+  const float top = static_cast<float>(band.area.y), bottom = top + static_cast<float>(band.area.h);
+  live_.clear();
+  std::size_t next = 0, marked = 0, over = 0;
   for (std::size_t i = 0; i < elements_.size(); ++i) {
-    keepIfDue(static_cast<int>(i));
-    SDL_Rect wanted = picture;
-    if (putBack[i * 2]) {
-      const int top = bands_[0].area.y + bands_[0].area.h;
-      wanted.h -= top - wanted.y;
-      wanted.y = top;
+    const glm::vec2 rows = rows_[i];
+    if (rows.y <= top || rows.x >= bottom) continue;  // not over the band
+    // past the picture's edge nothing is drawn: the top band reaches up, the bottom one down
+    const bool inside = (rows.x >= top || &band == &bands_[0]) && (rows.y <= bottom || &band == &bands_[1]);
+    const glm::vec2 columns = columns_[i];
+    // a pixel's reach: two boxes that round to one pixel overlap
+    const bool meetsLive = std::any_of(live_.begin(), live_.end(), [rows, columns](const glm::vec4& box) {
+      return rows.y + kRoundingReach > box.y && rows.x - kRoundingReach < box.w && columns.y > box.x &&
+             columns.x < box.z;
+    });
+    // the elements held, in order; or each element against the one at its place in the last frame's
+    const std::size_t at = positional ? over++ : next;
+    if (inside && !meetsLive && keptBy_[i] < 0 && at < looks.size() && same(looks[at], looks_[i])) {
+      keptBy_[i] = mark;
+      ++next;
+      ++marked;
+    } else {
+      live_.push_back({columns.x, rows.x, columns.y, rows.y});
     }
-    if (putBack[i * 2 + 1]) wanted.h = std::min(wanted.h, bands_[1].area.y - wanted.y);
-    if (wanted.h <= 0) continue;
-    if (!SDL_RectEquals(&wanted, &clip)) {
-      clip = wanted;
-      context_.painter.clipTo(&clip);
-    }
-    element(elements_[i]);
   }
-  keepIfDue(static_cast<int>(elements_.size()));
-  context_.painter.clipTo(&picture);
+  return {marked, positional || next == looks.size()};
+}
+
+void UiDrawing::drawWithBands() {
+  for (int b = 0; b < 2; ++b) {
+    Band& band = bands_[b];
+    if (band.putBack) context_.painter.putBack(band.kept);
+    if (!band.keepAnew) continue;
+    // the elements to keep go first (nothing before them reaches them), then the band is read
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < elements_.size(); ++i)
+      if (keptBy_[i] == 2 + b) {
+        element(elements_[i]);
+        if (count == band.held.size()) band.held.emplace_back();
+        band.held[count++] = looks_[i];
+      }
+    band.held.resize(context_.painter.keep(band.area, band.kept) ? count : 0);
+  }
+  for (std::size_t i = 0; i < elements_.size(); ++i)
+    if (keptBy_[i] < 0) element(elements_[i]);
 }
 
 SDL_Rect UiDrawing::openArea(World& world) const {

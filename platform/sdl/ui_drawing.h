@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/life.h"
@@ -75,21 +76,30 @@ class UiDrawing {
   void lookFor(const UiElement& element, Look& look) const;
   /// The window rows the element may draw on, at least (a text may reach past its rect).
   glm::vec2 rowsOf(const UiElement& element) const;
-  /// An opaque band across the picture (the HUD's, the deck's): its pixels
-  /// as its first elements drew them, kept while those look the same. Only
-  /// the interface draws there, so a frame puts them back and draws the rest.
+  /// The window columns the element may draw on, at least.
+  glm::vec2 columnsOf(const UiElement& element) const;
+  /// An opaque band across the picture (the HUD's, the deck's): the pixels
+  /// of the elements that lie wholly on it and look as they did, kept. Only
+  /// the interface draws there, so a frame puts them back and draws only
+  /// the others, in order. An element is kept only when nothing drawn live
+  /// before it reaches its rows: elements that do not overlap may be drawn
+  /// in either order.
   struct Band {
     SDL_Rect area{};
     Snapshot kept;
     // the looks of the elements the snapshot holds, and of every element over the band last frame, in order
     std::vector<Look> held, last;
-    std::vector<int> over;    // this frame's elements over it
-    std::size_t putBack = 0;  // how many of them it puts back this frame
-    int keepBefore = -1;      // the element before which it is read anew this frame (-1: not)
-    std::size_t keepCount = 0;
+    // this frame: what the snapshot puts back, or what is drawn first and read anew
+    bool putBack = false, keepAnew = false;
   };
-  /// Sets up the bands for this frame: which elements they put back, when they are read anew.
+  /// Sets up the bands for this frame: false when there are none to keep.
   bool planBands();
+  /// Marks the elements wholly on the band that look as in `looks` and meet
+  /// nothing drawn live before them; `looks` are matched in order, or each
+  /// against the element at its place among those over the band
+  /// (positional). How many it marked, and whether every one of `looks` was found so.
+  std::pair<std::size_t, bool> keptElements(const Band& band, const std::vector<Look>& looks, int mark,
+                                            bool positional);
   void drawWithBands();
 
   void element(const UiElement& element);
@@ -117,6 +127,12 @@ class UiDrawing {
   std::vector<std::string_view> lines_;
   std::vector<UiElement> elements_;
   std::vector<Look> looks_;
+  std::vector<glm::vec2> rows_;
+  // per element: the band whose snapshot holds it (0, 1), one drawn first to be kept (2, 3), or -1
+  std::vector<int> keptBy_;
+  std::vector<glm::vec2> columns_;
+  // the boxes (x0, y0, x1, y1) of the elements drawn live so far over a band
+  std::vector<glm::vec4> live_;
   Band bands_[2];
   std::vector<char> putBackScratch_;
   SDL_Rect bandsPicture_{};
