@@ -126,11 +126,13 @@ void Painter::fill(const SDL_Rect& area, const glm::vec4& color) {
 }
 
 void Painter::fillBox(const SDL_FRect& area, const glm::vec4& color) {
+  if (dry_) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   fillRect(area, toSdlColor(color));
 }
 
 void Painter::fillBoxes(std::span<const SDL_FRect> boxes, const glm::vec4& color) {
+  if (dry_) return;
   const SDL_Color c = toSdlColor(color);
   if (boxes.empty() || c.a == 0) return;
   SDL_SetRenderDrawBlendMode(renderer_, c.a == SDL_ALPHA_OPAQUE ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -193,6 +195,7 @@ std::optional<Box> boxOf(const MeshVertex* t, bool textured) {
 }  // namespace
 
 void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
+  if (dry_) return;
   if (mesh.empty()) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   glm::vec2 textureSize(0.0f);
@@ -279,6 +282,7 @@ void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
 }
 
 void Painter::draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4& tint) {
+  if (dry_) return;
   if (!texture) return;
   const SDL_Color c = toSdlColor(tint);
   if (showsNothing(texture, c.a)) return;
@@ -290,6 +294,7 @@ void Painter::draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4&
 }
 
 void Painter::copies(SDL_Texture* texture, std::span<const CopyPiece> pieces, const glm::vec4& tint) {
+  if (dry_) return;
   if (!texture || pieces.empty()) return;
   const SDL_Color c = toSdlColor(tint);
   if (showsNothing(texture, c.a)) return;

@@ -73,6 +73,9 @@ class Painter {
   void copies(SDL_Texture* texture, std::span<const CopyPiece> pieces, const glm::vec4& tint);
   /// Drawing outside the area is cut off; nullptr lifts the cut.
   void clipTo(const SDL_Rect* area);
+  /// While dry, nothing is drawn: what asks for pictures and texts still
+  /// does, so that they stay made (an element whose pixels a band puts back).
+  void setDry(bool dry) { dry_ = dry; }
   /// Whether keep can read back what was drawn cheaply (a software renderer).
   bool canKeep() const { return drawnFormat_ != nullptr; }
   /// Reads the pixels of the area as drawn so far into the snapshot; false when it cannot.
@@ -101,6 +104,7 @@ class Painter {
   int stripWidth_ = 0;
   std::uint64_t fills_ = 0;
   std::vector<Uint32> stripPixels_;
+  bool dry_ = false;
 };
 
 }  // namespace engine

@@ -270,7 +270,14 @@ std::pair<std::size_t, bool> UiDrawing::keptElements(const Band& band, const std
 void UiDrawing::drawWithBands() {
   for (int b = 0; b < 2; ++b) {
     Band& band = bands_[b];
-    if (band.putBack) context_.painter.putBack(band.kept);
+    if (band.putBack) {
+      context_.painter.putBack(band.kept);
+      // the elements put back still ask for their pictures and texts, which are freed when not asked for
+      context_.painter.setDry(true);
+      for (std::size_t i = 0; i < elements_.size(); ++i)
+        if (keptBy_[i] == b) element(elements_[i]);
+      context_.painter.setDry(false);
+    }
     if (!band.keepAnew) continue;
     // the elements to keep go first (nothing before them reaches them), then the band is read
     std::size_t count = 0;
