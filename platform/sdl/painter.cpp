@@ -16,23 +16,6 @@ SDL_Color toSdlColor(const glm::vec4& color) {
 }
 
 namespace {
-// An opaque fill replaces the pixels under it, which blending at full alpha
-// would also do, only pixel by pixel many times slower; a fill that shows
-// nothing is not sent at all.
-bool fillRect(SDL_Renderer* renderer, const SDL_FRect& area, SDL_Color c) {
-  if (c.a == 0) return false;
-  if (c.a == SDL_ALPHA_OPAQUE) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-  // the pixels the same box drawn as triangles covers: SDL cuts their
-  // corners to whole pixels (towards zero) and fills the pixels whose centres lie inside
-  const int x0 = static_cast<int>(area.x), x1 = static_cast<int>(area.x + area.w);
-  const int y0 = static_cast<int>(area.y), y1 = static_cast<int>(area.y + area.h);
-  if (x1 <= x0 || y1 <= y0) return false;
-  const SDL_Rect pixels{x0, y0, x1 - x0, y1 - y0};
-  SDL_RenderFillRect(renderer, &pixels);
-  if (c.a == SDL_ALPHA_OPAQUE) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  return true;
-}
 // A blended texture at alpha 0 leaves every pixel as it was; an unblended
 // one is copied whatever its alpha, so it still goes.
 bool showsNothing(SDL_Texture* texture, Uint8 alpha) {
@@ -50,6 +33,92 @@ std::optional<SDL_Rect> atOwnSize(const SDL_FRect& area, glm::ivec2 pixels) {
                   static_cast<int>(std::round(area.y + 0.5f * (area.h - size.y))), pixels.x, pixels.y};
 }
 
+Painter::Painter(SDL_Renderer* renderer, Uint32 drawnFormat) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  if (drawnFormat != 0 && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+    drawnFormat_ = SDL_AllocFormat(drawnFormat);
+}
+
+Painter::~Painter() {
+  for (const SolidStrip& strip : strips_) SDL_DestroyTexture(strip.texture);
+  if (drawnFormat_) SDL_FreeFormat(drawnFormat_);
+}
+
+namespace {
+// Fills at least this many pixels across go as copies of a strip of their colour.
+constexpr int kSolidCopyFrom = 32;
+// rows of a strip: a fill is a copy per this many rows
+constexpr int kStripRows = 64;
+// colours kept as strips at once: a scene's background and its bands, with room
+constexpr std::size_t kMostStrips = 6;
+}  // namespace
+
+// SDL's software renderer fills, and copies rows whose every start is 16-byte
+// aligned, with stores that bypass the cache: several times slower than a
+// plain copy, and every blend drawn over the pixels later must fetch them
+// back from memory. A copy from a strip of the colour, begun one pixel into
+// it so that its rows are not so aligned, goes as plain row copies instead:
+// the very same pixels.
+bool Painter::solidCopy(const SDL_Rect& pixels, SDL_Color c) {
+  if (!drawnFormat_ || pixels.w < kSolidCopyFrom) return false;
+  if (pixels.w + 1 > stripWidth_) {
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    for (const SolidStrip& strip : strips_) SDL_DestroyTexture(strip.texture);
+    strips_.clear();
+    stripWidth_ = std::max(outputWidth, pixels.w) + 1;
+    stripPixels_.resize(std::max(stripPixels_.size(), static_cast<std::size_t>(stripWidth_) * kStripRows));
+  }
+  const Uint32 colour = SDL_MapRGBA(drawnFormat_, c.r, c.g, c.b, c.a);
+  ++fills_;
+  SolidStrip* strip = nullptr;
+  for (SolidStrip& kept : strips_)
+    if (kept.colour == colour) strip = &kept;
+  if (!strip) {
+    if (strips_.size() < kMostStrips) {
+      SDL_Texture* made =
+          SDL_CreateTexture(renderer_, drawnFormat_->format, SDL_TEXTUREACCESS_STATIC, stripWidth_, kStripRows);
+      if (!made) return false;
+      SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
+      strips_.push_back({made, 0, 0});
+      strip = &strips_.back();
+    } else {
+      // the colour unused longest makes room: recoloured in place, nothing made
+      strip = &*std::min_element(strips_.begin(), strips_.end(),
+                                 [](const SolidStrip& a, const SolidStrip& b) { return a.lastUsed < b.lastUsed; });
+    }
+    std::fill_n(stripPixels_.begin(), static_cast<std::size_t>(stripWidth_) * kStripRows, colour);
+    if (SDL_UpdateTexture(strip->texture, nullptr, stripPixels_.data(), stripWidth_ * 4) != 0) return false;
+    strip->colour = colour;
+  }
+  strip->lastUsed = fills_;
+  for (int row = 0; row < pixels.h; row += kStripRows) {
+    const int rows = std::min(kStripRows, pixels.h - row);
+    const SDL_Rect source{1, 0, pixels.w, rows}, target{pixels.x, pixels.y + row, pixels.w, rows};
+    SDL_RenderCopy(renderer_, strip->texture, &source, &target);
+  }
+  return true;
+}
+
+// An opaque fill replaces the pixels under it, which blending at full alpha
+// would also do, only pixel by pixel many times slower; a fill that shows
+// nothing is not sent at all.
+bool Painter::fillRect(const SDL_FRect& area, SDL_Color c) {
+  if (c.a == 0) return false;
+  // the pixels the same box drawn as triangles covers: SDL cuts their
+  // corners to whole pixels (towards zero) and fills the pixels whose centres lie inside
+  const int x0 = static_cast<int>(area.x), x1 = static_cast<int>(area.x + area.w);
+  const int y0 = static_cast<int>(area.y), y1 = static_cast<int>(area.y + area.h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  const SDL_Rect pixels{x0, y0, x1 - x0, y1 - y0};
+  if (c.a == SDL_ALPHA_OPAQUE && solidCopy(pixels, c)) return true;
+  if (c.a == SDL_ALPHA_OPAQUE) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRect(renderer_, &pixels);
+  if (c.a == SDL_ALPHA_OPAQUE) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
 void Painter::fill(const SDL_Rect& area, const glm::vec4& color) {
   fillBox(
       {static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w), static_cast<float>(area.h)},
@@ -57,11 +126,13 @@ void Painter::fill(const SDL_Rect& area, const glm::vec4& color) {
 }
 
 void Painter::fillBox(const SDL_FRect& area, const glm::vec4& color) {
+  if (dry_) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  fillRect(renderer_, area, toSdlColor(color));
+  fillRect(area, toSdlColor(color));
 }
 
 void Painter::fillBoxes(std::span<const SDL_FRect> boxes, const glm::vec4& color) {
+  if (dry_) return;
   const SDL_Color c = toSdlColor(color);
   if (boxes.empty() || c.a == 0) return;
   SDL_SetRenderDrawBlendMode(renderer_, c.a == SDL_ALPHA_OPAQUE ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -124,6 +195,7 @@ std::optional<Box> boxOf(const MeshVertex* t, bool textured) {
 }  // namespace
 
 void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
+  if (dry_) return;
   if (mesh.empty()) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   glm::vec2 textureSize(0.0f);
@@ -180,7 +252,7 @@ void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
         if (box->area.w <= 0.0f || box->area.h <= 0.0f) continue;
         const SDL_Color c = toSdlColor(box->color);
         if (!texture) {
-          fillRect(renderer_, box->area, c);
+          fillRect(box->area, c);
           continue;
         }
         if (showsNothing(texture, c.a)) continue;
@@ -210,6 +282,7 @@ void Painter::draw(const Mesh& mesh, SDL_Texture* texture) {
 }
 
 void Painter::draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4& tint) {
+  if (dry_) return;
   if (!texture) return;
   const SDL_Color c = toSdlColor(tint);
   if (showsNothing(texture, c.a)) return;
@@ -221,6 +294,7 @@ void Painter::draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4&
 }
 
 void Painter::copies(SDL_Texture* texture, std::span<const CopyPiece> pieces, const glm::vec4& tint) {
+  if (dry_) return;
   if (!texture || pieces.empty()) return;
   const SDL_Color c = toSdlColor(tint);
   if (showsNothing(texture, c.a)) return;
@@ -274,5 +348,34 @@ void Painter::copy(SDL_Texture* texture, SDL_Rect source, const SDL_FRect& area,
 }
 
 void Painter::clipTo(const SDL_Rect* area) { SDL_RenderSetClipRect(renderer_, area); }
+
+// A snapshot is a column wider than its area and put back from its second
+// column on, so that its rows go as plain copies (see solidCopy).
+bool Painter::keep(const SDL_Rect& area, Snapshot& into) {
+  into.held_ = false;
+  if (!drawnFormat_ || area.w <= 0 || area.h <= 0) return false;
+  const glm::ivec2 size(area.w + 1, area.h);
+  if (into.size_ != size) {
+    if (into.texture_) SDL_DestroyTexture(into.texture_);
+    into.texture_ = SDL_CreateTexture(renderer_, drawnFormat_->format, SDL_TEXTUREACCESS_STATIC, size.x, size.y);
+    into.size_ = into.texture_ ? size : glm::ivec2(0);
+    if (!into.texture_) return false;
+    SDL_SetTextureBlendMode(into.texture_, SDL_BLENDMODE_NONE);
+  }
+  stripPixels_.resize(
+      std::max(stripPixels_.size(), static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y)));
+  if (SDL_RenderReadPixels(renderer_, &area, drawnFormat_->format, stripPixels_.data() + 1, size.x * 4) != 0 ||
+      SDL_UpdateTexture(into.texture_, nullptr, stripPixels_.data(), size.x * 4) != 0)
+    return false;
+  into.area_ = area;
+  into.held_ = true;
+  return true;
+}
+
+void Painter::putBack(const Snapshot& snapshot) {
+  if (!snapshot.holds()) return;
+  const SDL_Rect source{1, 0, snapshot.area_.w, snapshot.area_.h};
+  SDL_RenderCopy(renderer_, snapshot.texture_, &source, &snapshot.area_);
+}
 
 }  // namespace engine

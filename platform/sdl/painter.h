@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <span>
@@ -26,10 +27,36 @@ struct CopyPiece {
 /// at its own size several times faster than it scales one); nullopt otherwise.
 std::optional<SDL_Rect> atOwnSize(const SDL_FRect& area, glm::ivec2 pixels);
 
+/// Some of the drawn picture, kept to be put back as it was (see Painter::keep).
+class Snapshot {
+ public:
+  Snapshot() = default;
+  ~Snapshot() {
+    if (texture_) SDL_DestroyTexture(texture_);
+  }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+  bool holds() const { return texture_ && held_; }
+  const SDL_Rect& area() const { return area_; }
+  void forget() { held_ = false; }
+
+ private:
+  friend class Painter;
+  SDL_Texture* texture_ = nullptr;
+  glm::ivec2 size_{0};
+  SDL_Rect area_{};
+  bool held_ = false;
+};
+
 /// Puts meshes and textures on an SDL renderer, in window pixels (y down).
 class Painter {
  public:
-  explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+  /// drawnFormat: the pixel format of what a software renderer draws into,
+  /// for its large opaque fills (see solidCopy); 0 fills as SDL does.
+  explicit Painter(SDL_Renderer* renderer, Uint32 drawnFormat = 0);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
 
   SDL_Renderer* renderer() const { return renderer_; }
   void fill(const SDL_Rect& area, const glm::vec4& color);
@@ -46,13 +73,38 @@ class Painter {
   void copies(SDL_Texture* texture, std::span<const CopyPiece> pieces, const glm::vec4& tint);
   /// Drawing outside the area is cut off; nullptr lifts the cut.
   void clipTo(const SDL_Rect* area);
+  /// While dry, nothing is drawn: what asks for pictures and texts still
+  /// does, so that they stay made (an element whose pixels a band puts back).
+  void setDry(bool dry) { dry_ = dry; }
+  /// Whether keep can read back what was drawn cheaply (a software renderer).
+  bool canKeep() const { return drawnFormat_ != nullptr; }
+  /// Reads the pixels of the area as drawn so far into the snapshot; false when it cannot.
+  bool keep(const SDL_Rect& area, Snapshot& into);
+  /// Puts the snapshot's pixels back where they were read, as they were.
+  void putBack(const Snapshot& snapshot);
 
  private:
   /// The source part of the texture over the area, mirrored by the flip.
   void copy(SDL_Texture* texture, SDL_Rect source, const SDL_FRect& area, int flip);
+  /// The pixels the box drawn as triangles covers, in one colour; false when nothing shows.
+  bool fillRect(const SDL_FRect& area, SDL_Color c);
+  /// An opaque fill as copies of a strip of its colour; false when it must go as SDL's fill.
+  bool solidCopy(const SDL_Rect& pixels, SDL_Color c);
 
+  /// A strip of one opaque colour, kept for the large fills of that colour.
+  struct SolidStrip {
+    SDL_Texture* texture = nullptr;
+    Uint32 colour = 0;
+    std::uint64_t lastUsed = 0;
+  };
   SDL_Renderer* renderer_;
   std::vector<SDL_Vertex> scratch_;
+  SDL_PixelFormat* drawnFormat_ = nullptr;
+  std::vector<SolidStrip> strips_;
+  int stripWidth_ = 0;
+  std::uint64_t fills_ = 0;
+  std::vector<Uint32> stripPixels_;
+  bool dry_ = false;
 };
 
 }  // namespace engine

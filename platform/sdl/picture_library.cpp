@@ -16,6 +16,10 @@ constexpr float kPlaceholderCorner = 0.15f;
 // a repeating picture so small on screen would be thousands of pieces
 constexpr float kSmallestTilePixels = 2.0f;
 constexpr int kMostTiles = 4096;
+// a repeating picture longer than this is drawn tile by tile, not made whole
+constexpr int kMostTiledSide = 2048;
+// a box this close to a whole number of tiles is that many (rounding, not a sliver of one more)
+constexpr float kSameTile = 1e-3f;
 // coverage this close to full shows as full
 constexpr Uint8 kAlmostOpaque = 250;
 
@@ -31,24 +35,22 @@ bool isPlainName(std::string_view name) {
 
 }  // namespace
 
-int rasterPixels(float pixels) {
-  const int wanted = std::max(1, static_cast<int>(std::lround(pixels)));
-  // steps of about 1/16 to 1/32 of the size: a box drawn 3 % smaller uses
-  // the same raster, slightly scaled
-  const int width = std::bit_width(static_cast<unsigned>(wanted));
-  const int step = width > 5 ? 1 << (width - 5) : 1;
-  return (wanted + step / 2) / step * step;
-}
-
 PictureLibrary::PictureLibrary(SDL_Renderer* renderer, std::filesystem::path folder, Uint32 opaqueFormat)
     : renderer_(renderer), folder_(std::move(folder)), opaqueFormat_(opaqueFormat) {}
 
 PictureLibrary::~PictureLibrary() {
-  for (auto& [name, source] : sources_)
-    for (Raster& raster : source.rasters) {
-      if (raster.texture) SDL_DestroyTexture(raster.texture);
-      if (raster.silhouette) SDL_DestroyTexture(raster.silhouette);
-    }
+  for (auto& [name, source] : sources_) {
+    for (Raster& raster : source.rasters) release(raster);
+    for (const Untinted& kept : source.untinted) SDL_FreeSurface(kept.surface);
+  }
+}
+
+void PictureLibrary::release(Raster& raster) {
+  if (raster.texture) SDL_DestroyTexture(raster.texture);
+  if (raster.silhouette) SDL_DestroyTexture(raster.silhouette);
+  for (const Raster::Turn& turn : raster.turns) SDL_DestroyTexture(turn.texture);
+  raster.texture = raster.silhouette = nullptr;
+  raster.turns.clear();
 }
 
 PictureLibrary::Source& PictureLibrary::source(std::string_view name, Log* log) {
@@ -159,50 +161,25 @@ SDL_Texture* PictureLibrary::texture(SDL_Surface* surface, std::uint32_t tint, b
   return made;
 }
 
-PictureLibrary::Raster& PictureLibrary::bakedOrCounted(Source& source, glm::ivec2 pixels, std::uint32_t tint,
-                                                       bool nineSlice) {
-  for (Raster& raster : source.rasters)
-    if (raster.pixels == pixels && raster.tint == tint && !raster.forTinting) {
-      if (raster.lastUsed != frame_) {
-        raster.lastUsed = frame_;
-        if (!raster.texture) ++raster.framesAsked;
-      }
-      return raster;
-    }
-  source.rasters.push_back({pixels, tint, false, nineSlice ? pixels : glm::ivec2(0), nullptr, nullptr, frame_});
-  return source.rasters.back();
-}
-
-bool PictureLibrary::hasBaked(const Source& source, glm::ivec2 pixels, std::uint32_t tint) const {
-  return std::any_of(source.rasters.begin(), source.rasters.end(), [&](const Raster& raster) {
-    return raster.pixels == pixels && raster.tint == tint && !raster.forTinting && raster.texture;
-  });
-}
-
-PictureLibrary::Raster* PictureLibrary::raster(Source& source, glm::ivec2 exact, glm::ivec2 shared,
-                                               const glm::vec4& tint, bool nineSlice, glm::vec4& vertexColor) {
+PictureLibrary::Raster* PictureLibrary::raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint, bool nineSlice,
+                                               glm::ivec2 tiles) {
+  // Every box gets a raster of its very pixels with its colour baked in, made
+  // the first time they are asked for: SDL copies a picture at its own size
+  // several times faster than it scales or tints one, and what a frame shows
+  // depends on that frame alone, never on the frames drawn before it.
   const std::uint32_t packed = packedTint(tint);
-  vertexColor = glm::vec4(1.0f);
-  // A box that holds its size gets a raster of its very pixels, as a colour
-  // that holds is baked in: SDL copies a picture at its own size several
-  // times faster than it scales one. A new picture in white is most likely
-  // still, so it is made at its size at once.
-  if (exact != shared) {
-    Raster& held = bakedOrCounted(source, exact, packed, nineSlice);
-    if (held.texture) return &held;
-    const bool firstSight = packed == kUntinted && !hasBaked(source, shared, packed);
-    if ((held.framesAsked >= kSettleFrames || firstSight) && bake(source, held, nineSlice)) return &held;
-  }
-  // A colour that changes from frame to frame (a flash, a fade) is not
-  // baked each time: the picture in white is tinted as it is drawn until
-  // the colour has held for a while.
-  Raster& waiting = bakedOrCounted(source, shared, packed, nineSlice);
-  if (waiting.texture) return &waiting;
-  if (waiting.framesAsked >= kSettleFrames || packed == kUntinted)
-    return bake(source, waiting, nineSlice) ? &waiting : nullptr;
-  Raster* white = whiteRaster(source, shared, nineSlice);
-  if (white) vertexColor = tint;
-  return white;
+  for (Raster& raster : source.rasters)
+    if (raster.pixels == pixels && raster.tint == packed && raster.tiles == tiles && !raster.forTinting &&
+        raster.texture) {
+      raster.lastUsed = frame_;
+      return &raster;
+    }
+  source.rasters.push_back(
+      {pixels, packed, false, nineSlice ? pixels : glm::ivec2(0), tiles, nullptr, nullptr, frame_});
+  Raster& made = source.rasters.back();
+  if (bake(source, made, nineSlice)) return &made;
+  source.rasters.pop_back();
+  return nullptr;
 }
 
 PictureLibrary::Raster* PictureLibrary::whiteRaster(Source& source, glm::ivec2 pixels, bool nineSlice) {
@@ -211,7 +188,8 @@ PictureLibrary::Raster* PictureLibrary::whiteRaster(Source& source, glm::ivec2 p
       raster.lastUsed = frame_;
       return &raster;
     }
-  source.rasters.push_back({pixels, kUntinted, true, nineSlice ? pixels : glm::ivec2(0), nullptr, nullptr, frame_});
+  source.rasters.push_back(
+      {pixels, kUntinted, true, nineSlice ? pixels : glm::ivec2(0), glm::ivec2(1), nullptr, nullptr, frame_});
   Raster& white = source.rasters.back();
   if (!bake(source, white, nineSlice)) {
     source.rasters.pop_back();
@@ -230,9 +208,31 @@ SDL_Texture* PictureLibrary::white(std::string_view name, glm::ivec2 pixels, Log
   return drawn->texture;
 }
 
+SDL_Surface* PictureLibrary::untinted(Source& source, glm::ivec2 pixels, bool nineSlice, glm::ivec2 tiles) {
+  auto kept = std::find_if(source.untinted.begin(), source.untinted.end(),
+                           [&](const Untinted& u) { return u.pixels == pixels && u.nineSlice == nineSlice; });
+  if (kept == source.untinted.end()) {
+    SDL_Surface* made = rasterise(*source.svg, pixels, nineSlice, false);
+    if (!made) return nullptr;
+    source.untinted.push_back({pixels, nineSlice, made});
+    kept = source.untinted.end() - 1;
+  }
+  if (tiles == glm::ivec2(1)) return SDL_DuplicateSurface(kept->surface);
+  SDL_Surface* tiled =
+      SDL_CreateRGBSurfaceWithFormat(0, pixels.x * tiles.x, pixels.y * tiles.y, 32, kept->surface->format->format);
+  if (!tiled) return nullptr;
+  SDL_SetSurfaceBlendMode(kept->surface, SDL_BLENDMODE_NONE);
+  for (int row = 0; row < tiles.y; ++row)
+    for (int column = 0; column < tiles.x; ++column) {
+      SDL_Rect at{column * pixels.x, row * pixels.y, pixels.x, pixels.y};
+      SDL_BlitSurface(kept->surface, nullptr, tiled, &at);
+    }
+  return tiled;
+}
+
 bool PictureLibrary::bake(Source& source, Raster& raster, bool nineSlice) {
   if (stop_ && stop_->load()) return false;
-  SDL_Surface* surface = rasterise(*source.svg, raster.pixels, nineSlice, false);
+  SDL_Surface* surface = untinted(source, raster.pixels / raster.tiles, nineSlice, raster.tiles);
   if (!surface) return false;
   raster.texture = texture(surface, raster.tint, !raster.forTinting);
   SDL_FreeSurface(surface);
@@ -247,6 +247,8 @@ SDL_Texture* PictureLibrary::silhouette(SDL_Texture* picture) {
   for (auto& [name, source] : sources_)
     for (Raster& raster : source.rasters) {
       if (!raster.texture || raster.texture != picture) continue;
+      // a shape of many tiles has none of its own: outlined as its box
+      if (raster.tiles != glm::ivec2(1)) return nullptr;
       if (!raster.silhouette && !(stop_ && stop_->load())) {
         if (SDL_Surface* surface = rasterise(*source.svg, raster.pixels, raster.slicedFrom != glm::ivec2(0), true)) {
           raster.silhouette = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -257,6 +259,103 @@ SDL_Texture* PictureLibrary::silhouette(SDL_Texture* picture) {
       return raster.silhouette;
     }
   return nullptr;
+}
+
+namespace {
+constexpr float kTau = 6.2831853f;
+// axes this far from square are a shear, not a turn: drawn as triangles
+constexpr float kMostShear = 0.01f;
+}  // namespace
+
+SDL_Texture* PictureLibrary::turned(SDL_Texture* picture, const Mesh& mesh, const Affine& place, SDL_Rect& area) {
+  if (!picture || mesh.empty()) return nullptr;
+  const float sx = glm::length(place.xAxis), sy = glm::length(place.yAxis);
+  if (sx <= 0.0f || sy <= 0.0f || std::abs(glm::dot(place.xAxis, place.yAxis)) > kMostShear * sx * sy) return nullptr;
+  glm::vec2 lo(mesh.vertices()[0].position), hi(lo);
+  for (const MeshVertex& v : mesh.vertices()) {
+    if (v.color != glm::vec4(1.0f)) return nullptr;
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  Raster* owner = nullptr;
+  for (auto& [name, source] : sources_)
+    for (Raster& raster : source.rasters)
+      if (raster.texture == picture) owner = &raster;
+  if (!owner) return nullptr;
+  // the turn to a whole step, the y axis a quarter turn from the x axis (or back, mirrored)
+  const bool mirrored = place.xAxis.x * place.yAxis.y - place.xAxis.y * place.yAxis.x > 0.0f;
+  const float angle = std::atan2(place.xAxis.y, place.xAxis.x);
+  const int step = static_cast<int>(std::lround(angle / kTau * kTurnSteps) % kTurnSteps + kTurnSteps) % kTurnSteps;
+  const float stepAngle = static_cast<float>(step) * kTau / kTurnSteps;
+  const glm::vec2 along(std::cos(stepAngle), std::sin(stepAngle));
+  const glm::vec2 across = mirrored ? glm::vec2(-along.y, along.x) : glm::vec2(along.y, -along.x);
+  const glm::ivec2 box(static_cast<int>(std::lround((hi.x - lo.x) * sx)),
+                       static_cast<int>(std::lround((hi.y - lo.y) * sy)));
+  const glm::vec2 centre = place.apply((lo + hi) * 0.5f);
+  for (const Raster::Turn& turn : owner->turns)
+    if (turn.step == step && turn.mirrored == mirrored && turn.box == box) {
+      area = {static_cast<int>(std::lround(centre.x - 0.5f * static_cast<float>(turn.size.x))),
+              static_cast<int>(std::lround(centre.y - 0.5f * static_cast<float>(turn.size.y))), turn.size.x,
+              turn.size.y};
+      owner->lastUsed = frame_;
+      return turn.texture;
+    }
+  if (stop_ && stop_->load()) return nullptr;
+  // the turned box's bounds, with a pixel to spare on each side
+  const glm::vec2 half =
+      0.5f * (glm::abs(along) * static_cast<float>(box.x) + glm::abs(across) * static_cast<float>(box.y));
+  const glm::ivec2 size(2 * static_cast<int>(std::ceil(half.x)) + 2, 2 * static_cast<int>(std::ceil(half.y)) + 2);
+  // the box centred on the texture, at the step's turn
+  // made from its key alone (the whole pixels of the box), so that it shows the same whenever it was made
+  if (box.x <= 0 || box.y <= 0) return nullptr;
+  const glm::vec2 xAxis = along * (static_cast<float>(box.x) / (hi.x - lo.x));
+  const glm::vec2 yAxis = across * (static_cast<float>(box.y) / (hi.y - lo.y));
+  const glm::vec2 middle = (lo + hi) * 0.5f;
+  const Affine onTexture{glm::vec2(size) * 0.5f - middle.x * xAxis - middle.y * yAxis, xAxis, yAxis};
+  SDL_Texture* made = makeTurned(picture, mesh, onTexture, size);
+  if (!made) return nullptr;
+  owner->turns.push_back({step, mirrored, box, size, made});
+  owner->lastUsed = frame_;
+  ++made_;
+  area = {static_cast<int>(std::lround(centre.x - 0.5f * static_cast<float>(size.x))),
+          static_cast<int>(std::lround(centre.y - 0.5f * static_cast<float>(size.y))), size.x, size.y};
+  return made;
+}
+
+SDL_Texture* PictureLibrary::makeTurned(SDL_Texture* picture, const Mesh& mesh, const Affine& place, glm::ivec2 size) {
+  SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+  if (!made) return nullptr;
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_BlendMode drawMode = SDL_BLENDMODE_BLEND, pictureMode = SDL_BLENDMODE_BLEND;
+  SDL_GetRenderDrawBlendMode(renderer_, &drawMode);
+  SDL_GetTextureBlendMode(picture, &pictureMode);
+  bool drawn = SDL_SetRenderTarget(renderer_, made) == 0;
+  if (drawn) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // the picture's pixels as they are, alpha and all: blended once, when the turned copy is drawn
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture, 255);
+    std::vector<SDL_Vertex> corners;
+    corners.reserve(mesh.vertices().size());
+    for (const MeshVertex& v : mesh.vertices()) {
+      const glm::vec2 at = place.apply(v.position);
+      corners.push_back(
+          {{at.x, at.y}, {255, 255, 255, 255}, {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)}});
+    }
+    drawn = SDL_RenderGeometry(renderer_, picture, corners.data(), static_cast<int>(corners.size()), nullptr, 0) == 0;
+    SDL_SetTextureBlendMode(picture, pictureMode);
+  }
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_SetRenderDrawBlendMode(renderer_, drawMode);
+  if (!drawn) {
+    SDL_DestroyTexture(made);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  return made;
 }
 
 void PictureLibrary::placeholder(const PictureBox& box, const glm::vec4& tint, Mesh& out) const {
@@ -276,11 +375,13 @@ SDL_Texture* PictureLibrary::draw(std::string_view name, const PictureBox& box, 
   const glm::vec2 ppu = glm::max(glm::abs(box.pixelsPerUnit), glm::vec2(1e-6f));
   const glm::vec2 pixels = size * ppu;
   const float aspect = svg.size().x / svg.size().y;
-  glm::vec4 white(1.0f);  // the colour of the triangles: the tint when it is not baked in
+  // the colour is baked in: the triangles are white
+  const glm::vec4 white(1.0f);
   auto rasterOf = [&](glm::vec2 wanted, bool nineSlice = false) {
-    const glm::ivec2 exact(std::max(1, static_cast<int>(std::lround(wanted.x))),
-                           std::max(1, static_cast<int>(std::lround(wanted.y))));
-    return raster(found, exact, {rasterPixels(wanted.x), rasterPixels(wanted.y)}, tint, nineSlice, white);
+    return raster(
+        found,
+        {std::max(1, static_cast<int>(std::lround(wanted.x))), std::max(1, static_cast<int>(std::lround(wanted.y)))},
+        tint, nineSlice);
   };
 
   switch (svg.fit()) {
@@ -315,15 +416,37 @@ SDL_Texture* PictureLibrary::draw(std::string_view name, const PictureBox& box, 
         out.texturedRect({0.0f, 0.0f}, size, {0.0f, 0.0f}, {1.0f, 1.0f}, white);
         return drawn->texture;
       }
-      Raster* drawn = rasterOf(tilePixels);
-      if (!drawn) break;
       // whole pixels per tile, so neighbours meet without a seam
-      const glm::vec2 tile = glm::vec2(drawn->pixels) / ppu;
+      const glm::ivec2 tileRaster(std::max(1, static_cast<int>(std::lround(tilePixels.x))),
+                                  std::max(1, static_cast<int>(std::lround(tilePixels.y))));
+      const glm::vec2 tile = glm::vec2(tileRaster) / ppu;
       const glm::vec2 from = glm::max(box.visibleMin, glm::vec2(0.0f));
       const glm::vec2 to = glm::min(box.visibleMax, size);
-      if (from.x >= to.x || from.y >= to.y) return drawn->texture;
       const int firstColumn = static_cast<int>(std::floor(from.x / tile.x));
       const int firstRow = svg.fit() == PictureFit::TileX ? 0 : static_cast<int>(std::floor(from.y / tile.y));
+      // The tiles of the whole box as one raster, copied at once: the
+      // software renderer spends more on each copy than on the pixels of a tile.
+      const glm::ivec2 across(
+          static_cast<int>(std::ceil(size.x / tile.x - kSameTile)),
+          svg.fit() == PictureFit::TileX ? 1 : static_cast<int>(std::ceil(size.y / tile.y - kSameTile)));
+      const glm::ivec2 whole = tileRaster * glm::max(across, glm::ivec2(1));
+      if (from.x < to.x && from.y < to.y && whole.x <= kMostTiledSide && whole.y <= kMostTiledSide) {
+        if (Raster* tiled = raster(found, whole, tint, false, glm::max(across, glm::ivec2(1)))) {
+          const glm::vec2 extent = glm::vec2(whole) / ppu;
+          const float x0 = static_cast<float>(firstColumn) * tile.x, y0 = static_cast<float>(firstRow) * tile.y;
+          const float x1 = std::min(to.x, size.x), y1 = std::min(to.y, size.y);
+          // to the end of the tiles that show: as the tiles one by one would go
+          const float shownX = std::min(size.x, std::ceil(x1 / tile.x - kSameTile) * tile.x);
+          const float shownY = std::min(size.y, std::ceil(y1 / tile.y - kSameTile) * tile.y);
+          // the box's lower left is the raster's: a tile cut by the top or right edge shows its lower left part
+          out.texturedRect({x0, y0}, {shownX, shownY}, {x0 / extent.x, 1.0f - shownY / extent.y},
+                           {shownX / extent.x, 1.0f - y0 / extent.y}, white);
+          return tiled->texture;
+        }
+      }
+      Raster* drawn = rasterOf(tilePixels);
+      if (!drawn) break;
+      if (from.x >= to.x || from.y >= to.y) return drawn->texture;
       int built = 0;
       for (int row = firstRow; row * tile.y < to.y && built < kMostTiles; ++row) {
         const float y0 = static_cast<float>(row) * tile.y, y1 = std::min(y0 + tile.y, size.y);
@@ -359,11 +482,15 @@ void PictureLibrary::endFrame() {
       return !raster.kept && frame_ - raster.lastUsed > (raster.texture ? kKeepFrames : 1);
     };
     for (Raster& raster : source.rasters)
-      if (stale(raster)) {
-        if (raster.texture) SDL_DestroyTexture(raster.texture);
-        if (raster.silhouette) SDL_DestroyTexture(raster.silhouette);
-      }
+      if (stale(raster)) release(raster);
     std::erase_if(source.rasters, stale);
+    // a size kept before any colour goes with the last raster of that size
+    std::erase_if(source.untinted, [&source](const Untinted& kept) {
+      const bool used = std::any_of(source.rasters.begin(), source.rasters.end(),
+                                    [&kept](const Raster& raster) { return raster.pixels == kept.pixels; });
+      if (!used) SDL_FreeSurface(kept.surface);
+      return !used;
+    });
   }
   freeIdlePixelsOverBound();
 }
@@ -387,9 +514,7 @@ void PictureLibrary::freeIdlePixelsOverBound() {
           oldest = &raster;
     if (!oldest) break;
     idle -= pixelsOf(*oldest);
-    if (oldest->texture) SDL_DestroyTexture(oldest->texture);
-    if (oldest->silhouette) SDL_DestroyTexture(oldest->silhouette);
-    oldest->texture = oldest->silhouette = nullptr;
+    release(*oldest);
     // forgotten at the next frame's end, as a colour never baked is
     oldest->lastUsed = 0;
   }

@@ -66,11 +66,10 @@ class PictureLibrary {
   PictureLibrary(const PictureLibrary&) = delete;
   PictureLibrary& operator=(const PictureLibrary&) = delete;
 
-  /// Adds the picture's triangles in the box, y up, with their places on
-  /// the returned texture. A tint asked for in kSettleFrames frames is
-  /// baked into it (the triangles are white); a changing one colours the
-  /// triangles over the picture in white. Returns nullptr when the
-  /// placeholder was drawn (untextured triangles in the tint).
+  /// Adds the picture's triangles in the box, y up, in white, with their
+  /// places on the returned texture: a raster of the box's pixels with the
+  /// tint baked in, made the first time they are asked for. Returns nullptr
+  /// when the placeholder was drawn (untextured triangles in the tint).
   SDL_Texture* draw(std::string_view name, const PictureBox& box, const glm::vec4& tint, Mesh& out, Log* log = nullptr);
   /// The picture in white at exactly these pixels, for copies tinted as
   /// they are drawn (many small things of many colours, such as sparks);
@@ -81,6 +80,16 @@ class PictureLibrary {
   static constexpr int kKeptWhitePixels = 64;
   /// The texture draw returned, in white with its alpha (for outlines).
   SDL_Texture* silhouette(SDL_Texture* picture);
+  /// The picture that `mesh` (built by draw, in box units, white) shows of
+  /// the texture draw returned, turned as `place` (box to window) turns it,
+  /// made once per kTurnSteps-th of a full turn, to be copied upright to
+  /// `area`: SDL's software renderer draws a turned picture triangle by
+  /// triangle through surfaces it makes for each. nullptr when it cannot be
+  /// made or `place` is not a turn and a scale (draw the triangles then).
+  SDL_Texture* turned(SDL_Texture* picture, const Mesh& mesh, const Affine& place, SDL_Rect& area);
+  /// Angles a full turn of a turned picture is made at: half a degree off
+  /// moves the end of a hero-sized launcher by well under a pixel.
+  static constexpr int kTurnSteps = 360;
   /// Whether the name has a picture that loads.
   bool has(std::string_view name);
   /// Every picture file's name in the folder, sorted.
@@ -107,30 +116,46 @@ class PictureLibrary {
     bool forTinting = false;
     // nine-slice pictures are made at the box's size: the shorter side
     glm::ivec2 slicedFrom{0};
+    // a repeating picture is made as this many of its tiles across and down
+    glm::ivec2 tiles{1};
     SDL_Texture* texture = nullptr;
     SDL_Texture* silhouette = nullptr;
     std::uint64_t lastUsed = 0;
-    // frames the colour was asked for while not yet baked (texture empty)
-    int framesAsked = 0;
     // not freed when unused (a small white one asked for by white())
     bool kept = false;
+    // the picture turned (see turned())
+    struct Turn {
+      int step = 0;
+      bool mirrored = false;
+      glm::ivec2 box{0};
+      glm::ivec2 size{0};
+      SDL_Texture* texture = nullptr;
+    };
+    std::vector<Turn> turns;
   };
-  /// Frames a colour must be asked for before it is baked into a raster of its own.
-  static constexpr int kSettleFrames = 8;
+  /// Frees the raster's textures (the raster itself stays).
+  static void release(Raster& raster);
+  SDL_Texture* makeTurned(SDL_Texture* picture, const Mesh& mesh, const Affine& place, glm::ivec2 size);
+  /// A size of a picture as the rasteriser made it, before any colour: a
+  /// colour new at that size (a flash, a fade) is baked from it without
+  /// reading the file again.
+  struct Untinted {
+    glm::ivec2 pixels{0};
+    bool nineSlice = false;
+    SDL_Surface* surface = nullptr;
+  };
   struct Source {
     std::optional<SvgPicture> svg;  // empty: it did not load
     std::vector<Raster> rasters;
+    std::vector<Untinted> untinted;
   };
+  /// A copy of the picture at these pixels before any colour, for baking one
+  /// in; tiles of those pixels side by side when more than one.
+  SDL_Surface* untinted(Source& source, glm::ivec2 pixels, bool nineSlice, glm::ivec2 tiles = glm::ivec2(1));
   Source& source(std::string_view name, Log* log);
-  /// The raster to draw for a box of exact pixels, which shares the raster
-  /// of sizes close to it until it has held its size; vertexColor says what
-  /// colour the triangles take.
-  Raster* raster(Source& source, glm::ivec2 exact, glm::ivec2 shared, const glm::vec4& tint, bool nineSlice,
-                 glm::vec4& vertexColor);
-  /// The baked raster of these pixels and colour, or the one waiting to be
-  /// baked (a frame more asked for; added when missing).
-  Raster& bakedOrCounted(Source& source, glm::ivec2 pixels, std::uint32_t tint, bool nineSlice);
-  bool hasBaked(const Source& source, glm::ivec2 pixels, std::uint32_t tint) const;
+  /// The raster of these pixels and colour, made when missing; nullptr when it cannot be.
+  Raster* raster(Source& source, glm::ivec2 pixels, const glm::vec4& tint, bool nineSlice,
+                 glm::ivec2 tiles = glm::ivec2(1));
   /// The white raster at these pixels, made when missing.
   Raster* whiteRaster(Source& source, glm::ivec2 pixels, bool nineSlice);
   bool bake(Source& source, Raster& raster, bool nineSlice);
@@ -147,9 +172,5 @@ class PictureLibrary {
   std::uint64_t made_ = 0;
   const std::atomic<bool>* stop_ = nullptr;
 };
-
-/// The raster size for a length in pixels: sizes close together share one,
-/// so a box that grows or shrinks a little makes no new raster.
-int rasterPixels(float pixels);
 
 }  // namespace engine

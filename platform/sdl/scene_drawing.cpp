@@ -146,6 +146,18 @@ void SceneDrawing::shape(const ShapeRenderer& shape, const Camera& camera) {
         break;
     }
   }
+  // a turned picture (the launcher) is copied upright from the turn made of it
+  const bool turned = std::abs(toWindowSpace.xAxis.y) > 0.0f || std::abs(toWindowSpace.yAxis.x) > 0.0f;
+  if (texture && turned && shape.fillAmount() >= 1.0f) {
+    SDL_Rect at{};
+    if (SDL_Texture* upright = context_.pictures.turned(texture, mesh_, toWindowSpace, at)) {
+      context_.painter.draw(
+          upright,
+          {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w), static_cast<float>(at.h)},
+          glm::vec4(1.0f));
+      return;
+    }
+  }
   applyFillInto(mesh_, {FillMethod::Horizontal, FillOrigin::Left, true, shape.fillAmount()}, size, filled_);
   filled_.transform(toWindowSpace);
   context_.painter.draw(filled_, texture);

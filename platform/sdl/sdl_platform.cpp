@@ -170,10 +170,10 @@ void SdlPlatform::Impl::makeDrawing() {
   context.reset();
   texts.reset();
   pictures.reset();
-  painter.emplace(renderer);
-  texts = std::make_unique<TextCache>(renderer, FontFiles{options.regularFont, options.boldFont});
-  // opaque pictures are kept in the format the renderer draws into
+  // opaque pictures and fills are kept in the format the renderer draws into
   const Uint32 drawnFormat = surface ? surface->format->format : SDL_GetWindowPixelFormat(window);
+  painter.emplace(renderer, drawnFormat == SDL_PIXELFORMAT_UNKNOWN ? 0 : drawnFormat);
+  texts = std::make_unique<TextCache>(renderer, FontFiles{options.regularFont, options.boldFont});
   pictures = std::make_unique<PictureLibrary>(
       renderer, options.picturesFolder.empty() ? std::string(LIFTSIEGE_PICTURES_DIR) : options.picturesFolder,
       drawnFormat == SDL_PIXELFORMAT_UNKNOWN ? 0 : drawnFormat);

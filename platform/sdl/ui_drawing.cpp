@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,8 @@ const glm::vec4 kFocusFrame = rgb(0xffd54f);
 const glm::vec4 kFocusRim = grey(0.1f, 0.8f);
 constexpr float kFocusFrameWidth = 8.0f;  // reference units
 constexpr float kFocusFrameGap = 6.0f;    // between the control and the frame, reference units
+// window pixels an element's drawing may reach past its rows, rounded to whole pixels
+constexpr float kRoundingReach = 1.0f;
 
 float canvasScale(const UiElement& element) { return element.canvas ? element.canvas->mapping().scale : 1.0f; }
 
@@ -67,9 +71,226 @@ RectF shrunk(const RectF& rect, float fraction) {
 void UiDrawing::draw(World& world) {
   overlays_.clear();
   UiSystem& ui = UiSystem::of(world);
-  ui.forEachVisible([this](const UiElement& e) { element(e); });
+  elements_.clear();
+  ui.forEachVisible([this](const UiElement& e) { elements_.push_back(e); });
+  if (planBands()) {
+    drawWithBands();
+  } else {
+    for (const UiElement& e : elements_) element(e);
+  }
   flushOverlaysNotAbove(nullptr);
   focusFrame(ui.focus());
+}
+
+bool UiDrawing::same(const Look& a, const Look& b) {
+  return a.graphic == b.graphic && a.rect.position == b.rect.position && a.rect.size == b.rect.size &&
+         a.scale == b.scale && a.canvasScale == b.canvasScale && a.color == b.color && a.stateColor == b.stateColor &&
+         a.visualState == b.visualState && a.outlined == b.outlined && a.outlineColor == b.outlineColor &&
+         a.outlineDistance == b.outlineDistance && a.words == b.words && a.fill[0] == b.fill[0] &&
+         a.fill[1] == b.fill[1] && a.fill[2] == b.fill[2] && a.fillAmount == b.fillAmount && a.fontSize == b.fontSize &&
+         a.minFontSize == b.minFontSize && a.align[0] == b.align[0] && a.align[1] == b.align[1] && a.bold == b.bold &&
+         a.shrink == b.shrink && a.shorten == b.shorten && a.lineSpacing == b.lineSpacing;
+}
+
+void UiDrawing::lookFor(const UiElement& element, Look& look) const {
+  look.graphic = element.graphic;
+  look.rect = element.screenRect;
+  look.scale = element.scale;
+  look.canvasScale = canvasScale(element);
+  look.color = element.graphic->color();
+  look.outlined = element.outline != nullptr;
+  look.outlineColor = element.outline ? element.outline->effectColor() : glm::vec4(0.0f);
+  look.outlineDistance = element.outline ? element.outline->effectDistance() : glm::vec2(0.0f);
+  if (const auto* control = element.object->getComponent<Selectable>()) {
+    look.stateColor = control->stateColor();
+    look.visualState = static_cast<int>(control->visualState()) + 1;
+  } else {
+    look.stateColor = glm::vec4(1.0f);
+    look.visualState = 0;
+  }
+  if (element.kind == GraphicKind::Text) {
+    const auto& text = static_cast<const Text&>(*element.graphic);
+    look.words = text.text();
+    look.fontSize = text.fontSize();
+    look.minFontSize = text.minFontSize();
+    look.align[0] = static_cast<int>(text.horizontalAlign());
+    look.align[1] = static_cast<int>(text.verticalAlign());
+    look.bold = text.bold();
+    look.shrink = text.shrinkToFit();
+    look.shorten = text.shortenNumbers();
+    look.lineSpacing = text.lineSpacing();
+    look.fill[0] = look.fill[1] = look.fill[2] = 0;
+    look.fillAmount = 1.0f;
+  } else {
+    const auto& image = static_cast<const Image&>(*element.graphic);
+    look.words = image.picture();
+    look.fill[0] = static_cast<int>(image.fillMethod());
+    look.fill[1] = static_cast<int>(image.fillOrigin());
+    look.fill[2] = image.fillClockwise() ? 1 : 0;
+    look.fillAmount = image.fillAmount();
+    look.fontSize = look.minFontSize = look.align[0] = look.align[1] = 0;
+    look.bold = look.shrink = look.shorten = false;
+    look.lineSpacing = 1.0f;
+  }
+}
+
+glm::vec2 UiDrawing::rowsOf(const UiElement& element) const {
+  const RectF& rect = element.screenRect;
+  const float top = context_.letterbox.toWindow(rect.position + glm::vec2(0.0f, rect.size.y)).y;
+  // a pressed control sinks inside its rect; pixels are cut to whole ones inside it
+  float reach = 0.0f;
+  if (element.outline) reach += std::abs(element.outline->effectDistance().y) * canvasScale(element) + 1.0f;
+  if (element.kind == GraphicKind::Text) {
+    // the block of lines as text() places it, at the size before any shrinking (the tallest it can be)
+    const auto& text = static_cast<const Text&>(*element.graphic);
+    const int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * canvasScale(element)));
+    const float line =
+        static_cast<float>(context_.texts.lineHeight(std::max(1, pixels), text.bold())) * std::abs(element.scale.y);
+    const float block = line * text.lineSpacing() * static_cast<float>(std::max(0, text.lineCount() - 1)) + line;
+    float from = top;
+    if (text.verticalAlign() == VerticalAlign::Middle) from = top + 0.5f * (rect.size.y - block);
+    if (text.verticalAlign() == VerticalAlign::Bottom) from = top + rect.size.y - block;
+    const float upTo = text.verticalAlign() == VerticalAlign::Top ? from + block : top + rect.size.y;
+    // a shrunk block lies within the tallest one about the same line: middle, top or bottom
+    return {std::min(from, top) - reach - 1.0f, std::max(upTo, from + block) + reach + 1.0f};
+  }
+  return {top - reach, top + rect.size.y + reach};
+}
+
+glm::vec2 UiDrawing::columnsOf(const UiElement& element) const {
+  const RectF& rect = element.screenRect;
+  const float left = context_.letterbox.toWindow(rect.position).x;
+  float reach = 1.0f;
+  if (element.outline) reach += std::abs(element.outline->effectDistance().x) * canvasScale(element) + 1.0f;
+  // a text that is not shrunk to fit may run past its rect on either side
+  if (element.kind == GraphicKind::Text && !static_cast<const Text&>(*element.graphic).shrinkToFit())
+    return {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max()};
+  return {left - reach, left + rect.size.x + reach};
+}
+
+bool UiDrawing::planBands() {
+  const SDL_Rect picture = context_.pictureArea();
+  bool keepable = context_.painter.canKeep() && context_.openArea;
+  // a toggle's or a slider's look goes over its children later: not worth following
+  for (std::size_t i = 0; keepable && i < elements_.size(); ++i)
+    keepable = !elements_[i].object->getComponent<Toggle>() && !elements_[i].object->getComponent<Slider>();
+  if (!keepable || !SDL_RectEquals(&picture, &bandsPicture_)) {
+    // nothing kept holds for another size of picture, nor after a frame not followed
+    for (Band& band : bands_) {
+      band.kept.forget();
+      band.last.clear();
+    }
+    bandsPicture_ = picture;
+  }
+  if (!keepable) return false;
+  const SDL_Rect& open = *context_.openArea;
+  const SDL_Rect areas[2] = {{picture.x, picture.y, picture.w, open.y - picture.y},
+                             {picture.x, open.y + open.h, picture.w, picture.y + picture.h - open.y - open.h}};
+  if (looks_.size() < elements_.size()) looks_.resize(elements_.size());
+  rows_.resize(elements_.size());
+  columns_.resize(elements_.size());
+  keptBy_.assign(elements_.size(), -1);
+  for (std::size_t i = 0; i < elements_.size(); ++i) {
+    lookFor(elements_[i], looks_[i]);
+    rows_[i] = rowsOf(elements_[i]);
+    columns_[i] = columnsOf(elements_[i]);
+  }
+  bool any = false;
+  for (int b = 0; b < 2; ++b) {
+    Band& band = bands_[b];
+    if (!SDL_RectEquals(&band.area, &areas[b])) {
+      band.kept.forget();
+      band.last.clear();
+    }
+    band.area = areas[b];
+    band.putBack = band.keepAnew = false;
+    if (band.area.h <= 0) continue;
+    // what the snapshot holds, if all of it still shows as it was
+    const auto [held, whole] = keptElements(band, band.held, b, false);
+    // what could be kept from this frame on: what looks as it did last frame
+    for (int& by : keptBy_)
+      if (by == b) by = -1;
+    const auto stable = keptElements(band, band.last, 2 + b, true).first;
+    if (band.kept.holds() && whole && held > 0 && stable <= held) {
+      for (int& by : keptBy_)
+        if (by == 2 + b) by = -1;
+      keptElements(band, band.held, b, false);
+      band.putBack = true;
+    } else if (stable > 0) {
+      band.keepAnew = true;
+    } else {
+      for (int& by : keptBy_)
+        if (by == 2 + b) by = -1;
+      band.kept.forget();
+    }
+    // every element over the band, for the next frame
+    const float top = static_cast<float>(band.area.y), bottom = top + static_cast<float>(band.area.h);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < elements_.size(); ++i)
+      if (rows_[i].y > top && rows_[i].x < bottom) {
+        // in place: a look's words keep their room from frame to frame
+        if (count == band.last.size()) band.last.emplace_back();
+        band.last[count++] = looks_[i];
+      }
+    band.last.resize(count);
+    any = any || band.putBack || band.keepAnew;
+  }
+  return any;
+}
+
+std::pair<std::size_t, bool> UiDrawing::keptElements(const Band& band, const std::vector<Look>& looks, int mark,
+                                                     bool positional) {
+  const float top = static_cast<float>(band.area.y), bottom = top + static_cast<float>(band.area.h);
+  live_.clear();
+  std::size_t next = 0, marked = 0, over = 0;
+  for (std::size_t i = 0; i < elements_.size(); ++i) {
+    const glm::vec2 rows = rows_[i];
+    if (rows.y <= top || rows.x >= bottom) continue;  // not over the band
+    // past the picture's edge nothing is drawn: the top band reaches up, the bottom one down
+    const bool inside = (rows.x >= top || &band == &bands_[0]) && (rows.y <= bottom || &band == &bands_[1]);
+    const glm::vec2 columns = columns_[i];
+    // a pixel's reach: two boxes that round to one pixel overlap
+    const bool meetsLive = std::any_of(live_.begin(), live_.end(), [rows, columns](const glm::vec4& box) {
+      return rows.y + kRoundingReach > box.y && rows.x - kRoundingReach < box.w && columns.y > box.x &&
+             columns.x < box.z;
+    });
+    // the elements held, in order; or each element against the one at its place in the last frame's
+    const std::size_t at = positional ? over++ : next;
+    if (inside && !meetsLive && keptBy_[i] < 0 && at < looks.size() && same(looks[at], looks_[i])) {
+      keptBy_[i] = mark;
+      ++next;
+      ++marked;
+    } else {
+      live_.push_back({columns.x, rows.x, columns.y, rows.y});
+    }
+  }
+  return {marked, positional || next == looks.size()};
+}
+
+void UiDrawing::drawWithBands() {
+  for (int b = 0; b < 2; ++b) {
+    Band& band = bands_[b];
+    if (band.putBack) {
+      context_.painter.putBack(band.kept);
+      // the elements put back still ask for their pictures and texts, which are freed when not asked for
+      context_.painter.setDry(true);
+      for (std::size_t i = 0; i < elements_.size(); ++i)
+        if (keptBy_[i] == b) element(elements_[i]);
+      context_.painter.setDry(false);
+    }
+    if (!band.keepAnew) continue;
+    // the elements to keep go first (nothing before them reaches them), then the band is read
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < elements_.size(); ++i)
+      if (keptBy_[i] == 2 + b) {
+        element(elements_[i]);
+        if (count == band.held.size()) band.held.emplace_back();
+        band.held[count++] = looks_[i];
+      }
+    band.held.resize(context_.painter.keep(band.area, band.kept) ? count : 0);
+  }
+  for (std::size_t i = 0; i < elements_.size(); ++i)
+    if (keptBy_[i] < 0) element(elements_[i]);
 }
 
 SDL_Rect UiDrawing::openArea(World& world) const {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/life.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/ui_system.h"
 #include "platform/sdl/draw_context.h"
 #include "platform/sdl/fill_region.h"
 #include "platform/sdl/painter.h"
@@ -49,6 +52,56 @@ class UiDrawing {
     RectF screenRect;
   };
 
+  /// What decides how an element is drawn: two that look the same draw the same pixels.
+  struct Look {
+    const void* graphic = nullptr;
+    RectF rect;
+    glm::vec2 scale{1.0f};
+    float canvasScale = 1.0f;
+    glm::vec4 color{0.0f};
+    glm::vec4 stateColor{1.0f};
+    int visualState = 0;
+    bool outlined = false;
+    glm::vec4 outlineColor{0.0f};
+    glm::vec2 outlineDistance{0.0f};
+    // the picture's name or the text
+    std::string words;
+    int fill[3] = {0, 0, 0};
+    float fillAmount = 1.0f;
+    int fontSize = 0, minFontSize = 0, align[2] = {0, 0};
+    bool bold = false, shrink = false, shorten = false;
+    float lineSpacing = 1.0f;
+  };
+  static bool same(const Look& a, const Look& b);
+  void lookFor(const UiElement& element, Look& look) const;
+  /// The window rows the element may draw on, at least (a text may reach past its rect).
+  glm::vec2 rowsOf(const UiElement& element) const;
+  /// The window columns the element may draw on, at least.
+  glm::vec2 columnsOf(const UiElement& element) const;
+  /// An opaque band across the picture (the HUD's, the deck's): the pixels
+  /// of the elements that lie wholly on it and look as they did, kept. Only
+  /// the interface draws there, so a frame puts them back and draws only
+  /// the others, in order. An element is kept only when nothing drawn live
+  /// before it reaches its rows: elements that do not overlap may be drawn
+  /// in either order.
+  struct Band {
+    SDL_Rect area{};
+    Snapshot kept;
+    // the looks of the elements the snapshot holds, and of every element over the band last frame, in order
+    std::vector<Look> held, last;
+    // this frame: what the snapshot puts back, or what is drawn first and read anew
+    bool putBack = false, keepAnew = false;
+  };
+  /// Sets up the bands for this frame: false when there are none to keep.
+  bool planBands();
+  /// Marks the elements wholly on the band that look as in `looks` and meet
+  /// nothing drawn live before them; `looks` are matched in order, or each
+  /// against the element at its place among those over the band
+  /// (positional). How many it marked, and whether every one of `looks` was found so.
+  std::pair<std::size_t, bool> keptElements(const Band& band, const std::vector<Look>& looks, int mark,
+                                            bool positional);
+  void drawWithBands();
+
   void element(const UiElement& element);
   void image(const Image& image, const UiElement& element);
   void text(const Text& text, const UiElement& element);
@@ -72,6 +125,17 @@ class UiDrawing {
   std::vector<CopyPiece> pieces_;
   // the lines of the text being drawn, kept for their room
   std::vector<std::string_view> lines_;
+  std::vector<UiElement> elements_;
+  std::vector<Look> looks_;
+  std::vector<glm::vec2> rows_;
+  // per element: the band whose snapshot holds it (0, 1), one drawn first to be kept (2, 3), or -1
+  std::vector<int> keptBy_;
+  std::vector<glm::vec2> columns_;
+  // the boxes (x0, y0, x1, y1) of the elements drawn live so far over a band
+  std::vector<glm::vec4> live_;
+  Band bands_[2];
+  std::vector<char> putBackScratch_;
+  SDL_Rect bandsPicture_{};
 };
 
 }  // namespace engine

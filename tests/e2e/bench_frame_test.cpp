@@ -21,10 +21,9 @@ namespace {
 // Ten seconds in: shots, beams and pop-ups on the screen, and soon enough
 // that the test stays short.
 constexpr int kFrame = 600;
-// Every frame is drawn, as the game draws them: the picture cache bakes a
-// size or a colour once it has held for a few frames, so what a frame shows
-// depends, by a shade at the edges, on the frames drawn before it.
-constexpr int kDrawnBefore = kFrame;
+// Only the frame compared is drawn, where the game drew every one before it:
+// what a frame shows must not depend on the frames drawn before it.
+constexpr int kDrawnBefore = 1;
 
 struct Size {
   int width;

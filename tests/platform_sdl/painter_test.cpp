@@ -116,4 +116,50 @@ TEST_F(PainterTest, ACopyAFractionOffItsPictureSizeGoesAtThatSizeAndAScaledOneCu
   expectColour(pixel(1, 6), 200, 0, 0);
 }
 
+// Large opaque fills go as copies of a strip of their colour: the pixels must
+// be SDL's own fill's, whatever the box's size, the clip and the number of
+// colours (more than the strips kept, so some are recoloured in place).
+TEST(PainterFills, AsStripCopiesGiveSDLsOwnFillPixelForPixel) {
+  constexpr int kWidth = 301, kHeight = 203;
+  SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(drawn);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    Painter painter(renderer, SDL_PIXELFORMAT_RGB888);
+    struct Fill {
+      SDL_Rect box;
+      SDL_Color colour;
+      bool clipped;
+    };
+    const SDL_Rect clip{10, 7, 250, 150};
+    const Fill fills[] = {
+        {{0, 0, kWidth, kHeight}, {20, 40, 90, 255}, false},  // the whole surface
+        {{3, 5, 33, 140}, {200, 10, 10, 255}, false},         // just wide enough, taller than a strip
+        {{-20, -9, 400, 90}, {1, 2, 3, 255}, true},           // past every edge, under a clip
+        {{40, 60, 31, 20}, {9, 9, 9, 255}, false},            // too narrow: SDL's fill
+    };
+    for (int round = 0; round < 3; ++round)
+      for (const Fill& fill : fills) {
+        // a new colour each round: more colours than strips are kept
+        SDL_Color colour = fill.colour;
+        colour.g = static_cast<Uint8>(colour.g + 50 * round);
+        const SDL_Rect* cut = fill.clipped ? &clip : nullptr;
+        painter.clipTo(cut);
+        painter.fill(fill.box, {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f});
+        SDL_SetClipRect(expected, cut);
+        SDL_FillRect(expected, &fill.box, SDL_MapRGB(expected->format, colour.r, colour.g, colour.b));
+      }
+  }
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      differing += static_cast<const Uint32*>(drawn->pixels)[y * drawn->pitch / 4 + x] !=
+                   static_cast<const Uint32*>(expected->pixels)[y * expected->pitch / 4 + x];
+  EXPECT_EQ(differing, 0);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(drawn);
+  SDL_FreeSurface(expected);
+}
+
 }  // namespace

@@ -118,37 +118,41 @@ TEST_F(PictureTest, IconsKeepTheirShapeAndStretchyPicturesFillTheBox) {
   }
 }
 
-TEST_F(PictureTest, TheColourTintsThePictureAndIsBakedInOnceItHolds) {
-  PictureLibrary library = shipped();
-  engine::Painter painter(renderer_);
+// What a frame shows depends on that frame alone: a colour is baked into a
+// raster of its own the first time it is asked for, so a picture drawn after
+// many frames has the very pixels of one drawn in the first.
+TEST_F(PictureTest, TheColourIsBakedInAtOnceSoAFrameDependsOnItAlone) {
   const glm::vec4 halfRed{1.0f, 0.0f, 0.0f, 0.5f};
-  auto drawn = [&](const glm::vec4& tint, Mesh& square) {
-    SDL_Texture* texture = library.draw("square", {.size = {10.0f, 10.0f}}, tint, square);
+  std::vector<glm::ivec4> firstFrame;
+  auto drawn = [&](PictureLibrary& library, const glm::vec4& tint) {
+    engine::Painter painter(renderer_);
+    Mesh square;
+    // a box a fraction off whole pixels, as a moving one is
+    SDL_Texture* texture = library.draw("launcher", {.size = {37.4f, 37.4f}}, tint, square);
+    square.translate({20.3f, 20.6f});
     painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
     painter.draw(square, texture);
     library.endFrame();
+    EXPECT_EQ(square.vertices()[0].color, glm::vec4(1.0f)) << "the colour is in the raster";
     return texture;
   };
-  Mesh first;
-  SDL_Texture* fresh = drawn(halfRed, first);
-  ASSERT_NE(fresh, nullptr);
-  EXPECT_NEAR(pixel(5, 5).r, 128, 2) << "half of the red over black";
-  EXPECT_EQ(pixel(5, 5).g, 0);
-  EXPECT_EQ(first.vertices()[0].color, halfRed) << "a new colour tints the picture in white";
-  Mesh green;
-  EXPECT_EQ(drawn({0.0f, 1.0f, 0.0f, 1.0f}, green), fresh) << "so does another: one raster for both";
+  auto pixels = [&] {
+    std::vector<glm::ivec4> all;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 80; ++x) all.push_back(pixel(x, y));
+    return all;
+  };
+  PictureLibrary fresh = shipped();
+  SDL_Texture* first = drawn(fresh, halfRed);
+  ASSERT_NE(first, nullptr);
+  firstFrame = pixels();
+  EXPECT_NE(drawn(fresh, {0.0f, 1.0f, 0.0f, 1.0f}), first) << "another colour, another raster";
 
-  SDL_Texture* held = fresh;
-  for (int frame = 0; frame < 10; ++frame) {
-    Mesh square;
-    held = drawn(halfRed, square);
-    if (frame == 9) {
-      EXPECT_EQ(square.vertices()[0].color, glm::vec4(1.0f)) << "the colour is in the raster";
-    }
-  }
-  EXPECT_NE(held, fresh) << "a colour held for a while gets a raster of its own";
-  EXPECT_NEAR(pixel(5, 5).r, 128, 2);
-  EXPECT_EQ(pixel(5, 5).b, 0);
+  PictureLibrary used = shipped();
+  for (int frame = 0; frame < 20; ++frame) drawn(used, frame % 2 ? halfRed : glm::vec4(0.3f, 0.9f, 0.2f, 1.0f));
+  drawn(used, halfRed);
+  EXPECT_EQ(pixels(), firstFrame) << "after twenty frames of two colours, the first frame's pixels";
+  EXPECT_EQ(drawn(fresh, halfRed), first) << "a colour drawn lately keeps its raster";
 }
 
 // The same picture at the same size in two colours, each held long enough to
@@ -228,9 +232,9 @@ TEST_F(PictureTest, EachSizeIsRasterisedOnceAndFreedWhenNoLongerDrawn) {
     library.endFrame();
   }
   EXPECT_EQ(library.rastersMade(), 1u);
-  EXPECT_EQ(drawAt(119.0f), first) << "a box a pixel smaller shares the raster";
+  EXPECT_NE(drawAt(119.0f), first) << "a box a pixel smaller has pixels of its own";
   EXPECT_NE(drawAt(240.0f), first);
-  EXPECT_EQ(library.rastersMade(), 2u);
+  EXPECT_EQ(library.rastersMade(), 3u);
   for (std::uint64_t frame = 0; frame <= PictureLibrary::kKeepFrames; ++frame) {
     drawAt(240.0f);
     library.endFrame();
@@ -259,25 +263,19 @@ TEST_F(PictureTest, AWhitePictureIsTintedAsDrawnAndSmallOnesAreKept) {
   EXPECT_EQ(library.white("missing", {20, 20}), nullptr);
 }
 
-TEST_F(PictureTest, ABoxThatHoldsItsSizeGetsARasterOfItsOwnPixels) {
+TEST_F(PictureTest, EveryBoxGetsARasterOfItsOwnPixelsAtOnce) {
   PictureLibrary library(renderer_, folderWith({{"flag.svg", kRedOverBlue}}));
-  auto drawAt = [&](float width) {
+  auto widthDrawnAt = [&](float width) {
     Mesh mesh;
     SDL_Texture* texture = library.draw("flag", {.size = {width, width / 2.0f}}, {0.0f, 1.0f, 1.0f, 1.0f}, mesh);
     library.endFrame();
-    return texture;
-  };
-  auto widthOf = [](SDL_Texture* texture) {
     int w = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, nullptr);
     return w;
   };
-  EXPECT_EQ(widthOf(drawAt(119.0f)), 120) << "at first, the raster of sizes close to it";
-  SDL_Texture* held = nullptr;
-  for (int frame = 0; frame < 12; ++frame) held = drawAt(119.0f);
-  EXPECT_EQ(widthOf(held), 119);
-  // a box that grows frame by frame keeps sharing
-  for (int frame = 0; frame < 12; ++frame) EXPECT_EQ(widthOf(drawAt(113.0f + 0.5f * frame)) % 4, 0) << frame;
+  EXPECT_EQ(widthDrawnAt(119.0f), 119);
+  // a box that grows frame by frame: each size its own raster, so it is copied, never scaled
+  for (int frame = 0; frame < 12; ++frame) EXPECT_EQ(widthDrawnAt(113.0f + frame), 113 + frame) << frame;
 }
 
 TEST_F(PictureTest, AFileDroppedInLaterIsUsableByItsName) {
@@ -438,21 +436,76 @@ TEST_F(PictureTest, NineSliceCornersKeepTheirSizeAndTilesOnlyCoverWhatShows) {
   Mesh wall;
   PictureBox box{.size = {20.0f, 1000.0f}, .visibleMin = {-50.0f, 100.0f}, .visibleMax = {70.0f, 130.0f}};
   ASSERT_NE(library.draw("bricks", box, glm::vec4(1.0f), wall), nullptr);
-  EXPECT_EQ(wall.triangleCount(), 2u * 2u * 3u) << "two columns of three rows";
+  // the bricks of the whole wall are one raster, so what shows is one box: two columns of three rows
+  EXPECT_EQ(wall.triangleCount(), 2u);
   for (const auto& v : wall.vertices()) {
     EXPECT_GE(v.position.y, 100.0f - 1e-3f);
     EXPECT_LE(v.position.y, 130.0f + 1e-3f);
+    EXPECT_TRUE(v.position.x == 0.0f || v.position.x == 20.0f) << v.position.x;
   }
 }
 
-TEST(RasterPixels, CloseSizesShareARasterAndSmallOnesAreExact) {
+}  // namespace
+
+namespace {
+
+// A turned picture is copied from a turn made of it once: what shows must be
+// the picture drawn turned, as its triangles would draw it, to within the
+// edge pixels that half a step's turn and the nearest pixel move; the same
+// turn is made once, a mirrored one is another.
+TEST_F(PictureTest, ATurnedPictureIsItsTrianglesTurnedMadeOncePerTurn) {
+  PictureLibrary library = shipped();
+  engine::Painter painter(renderer_);
+  const float kAngle = 0.5f;  // radians
   struct Case {
-    float pixels;
-    int raster;
+    const char* name;
+    float mirror;
   };
-  for (Case c : {Case{0.2f, 1}, Case{7.0f, 7}, Case{31.0f, 31}, Case{33.0f, 34}, Case{100.0f, 100}, Case{101.0f, 100},
-                 Case{1000.0f, 992}, Case{1010.0f, 1024}})
-    EXPECT_EQ(engine::rasterPixels(c.pixels), c.raster) << c.pixels;
+  for (const Case& c : {Case{"turned", 1.0f}, Case{"turned and mirrored", -1.0f}}) {
+    SCOPED_TRACE(c.name);
+    // a 60-pixel box about (100, 100), y up in the box, down on the window
+    const glm::vec2 along(std::cos(kAngle), std::sin(kAngle));
+    const glm::vec2 xAxis = 60.0f * c.mirror * along, yAxis = 60.0f * glm::vec2(along.y, -along.x);
+    const engine::Affine place{glm::vec2(100.0f) - 0.5f * xAxis - 0.5f * yAxis, xAxis, yAxis};
+    const PictureBox box{.size = {1.0f, 1.0f}, .pixelsPerUnit = {60.0f, 60.0f}};
+    Mesh picture;
+    SDL_Texture* texture = library.draw("launcher", box, glm::vec4(1.0f), picture);
+    ASSERT_NE(texture, nullptr);
+
+    painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+    Mesh triangles = picture;
+    triangles.transform(place);
+    painter.draw(triangles, texture);
+    std::vector<glm::ivec4> expected;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) expected.push_back(pixel(x, y));
+
+    const std::uint64_t madeBefore = library.rastersMade();
+    SDL_Rect area{};
+    SDL_Texture* upright = library.turned(texture, picture, place, area);
+    ASSERT_NE(upright, nullptr);
+    EXPECT_EQ(library.rastersMade(), madeBefore + 1);
+    painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+    painter.draw(upright,
+                 {static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
+                  static_cast<float>(area.h)},
+                 glm::vec4(1.0f));
+    int shown = 0, differing = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const glm::ivec4 want = expected[static_cast<std::size_t>(y * 200 + x)], got = pixel(x, y);
+        shown += want != glm::ivec4(0, 0, 0, 255);
+        const glm::ivec4 d = glm::abs(want - got);
+        differing += std::max({d.r, d.g, d.b}) > 48;
+      }
+    EXPECT_GT(shown, 600) << "the picture shows";
+    EXPECT_LT(differing, shown / 20) << "of " << shown << " pixels of the picture";
+
+    SDL_Rect again{};
+    EXPECT_EQ(library.turned(texture, picture, place, again), upright) << "the same turn is made once";
+    EXPECT_EQ(library.rastersMade(), madeBefore + 1);
+    EXPECT_EQ(again.x, area.x);
+  }
 }
 
 }  // namespace

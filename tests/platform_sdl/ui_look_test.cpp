@@ -239,3 +239,64 @@ TEST_F(UiLookTest, TheSceneShowsWhereverTheInterfaceDoesNotCoverItOpaquely) {
   EXPECT_GT(mixed.b, 100) << "the scene through a translucent band";
   EXPECT_GT(mixed.r, 100);
 }
+
+namespace {
+
+// The bands keep the pixels of what lies on them and looks as it did: a
+// frame drawn after many others must be the very frame drawn alone, whatever
+// changed on the bands in between. On them: a box kept as it is, a
+// translucent one, a box changing colour with one overlapping it drawn after
+// it, a number that counts, a box sliding in from the play area to rest
+// across the band's edge, and a box that comes and goes.
+TEST_F(UiLookTest, TheBandsShowWhatAFrameDrawnAloneShowsWhateverChangesOnThem) {
+  Object& camera = world_.createObject("Main Camera");
+  camera.setTag("MainCamera");
+  camera.transform().setPosition({0.0f, 0.0f, -10.0f});
+  camera.addComponent<engine::Camera>(engine::CameraDef{5.0f, {0.0f, 0.0f, 0.6f, 1.0f}});
+  control("TopBand", {540, 1770}, {1080, 300}, {0.1f, 0.1f, 0.2f, 1.0f});
+  control("Deck", {540, 150}, {1080, 300}, {0.2f, 0.1f, 0.1f, 1.0f});
+  control("Kept", {150, 1800}, {200, 100}, {1, 1, 1, 1});
+  control("SeeThrough", {150, 1700}, {240, 60}, {1, 0, 0, 0.5f});
+  Object& flashing = control("Flashing", {500, 1780}, {160, 160}, {0, 1, 0, 1});
+  control("OverTheFlash", {580, 1760}, {160, 80}, {1, 1, 0, 1});
+  Object& sliding = control("Sliding", {900, 1500}, {120, 120}, {1, 0, 1, 1});
+  Object& coming = control("ComingAndGoing", {300, 150}, {100, 100}, {0, 1, 1, 1});
+  control("KeptOnTheDeck", {800, 150}, {200, 100}, {1, 1, 1, 0.7f});
+  Object& number =
+      engine::createUiObject(world_, "Number", canvas_, engine::UiRectDef::pinned({0, 0}, {300, 120}, {800, 1800}));
+  engine::TextDef def;
+  def.fontSize = 80;
+  auto& text = number.addComponent<engine::Text>(def);
+
+  engine::WindowOptions options;
+  options.offscreen = true;
+  options.vsync = false;
+  engine::SdlPlatform kept(options);
+  ASSERT_TRUE(kept.ready()) << kept.error();
+  for (int frame = 0; frame < 8; ++frame) {
+    SCOPED_TRACE(frame);
+    text.setText(std::to_string(100 + frame / 2));
+    flashing.getComponent<engine::Image>()->setColor({0.0f, 1.0f - 0.1f * static_cast<float>(frame % 3), 0.0f, 1.0f});
+    // it comes to rest across the band's lower edge: half on the band, half over the scene
+    sliding.getComponent<engine::UiRect>()->setAnchoredPosition(
+        {900.0f, 1500.0f + 40.0f * static_cast<float>(std::min(frame, 3))});
+    coming.setActive(frame % 4 < 2);
+    const std::string drawnOn = (folder_ / ("kept" + std::to_string(frame) + ".png")).string();
+    const std::string drawnAlone = (folder_ / ("alone" + std::to_string(frame) + ".png")).string();
+    kept.screenshotNextFrame(drawnOn);
+    ASSERT_TRUE(kept.frame(world_, 1.0 / 60.0));
+    {
+      engine::SdlPlatform alone(options);
+      alone.screenshotNextFrame(drawnAlone);
+      ASSERT_TRUE(alone.frame(world_, 1.0 / 60.0));
+    }
+    const sdl_test::Picture a(drawnOn), b(drawnAlone);
+    ASSERT_TRUE(a.loaded() && b.loaded());
+    int differing = 0;
+    for (int y = 0; y < 960; ++y)
+      for (int x = 0; x < 540; ++x) differing += a.at(x, y) != b.at(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+}  // namespace
