@@ -1,7 +1,7 @@
 # `cmake --install` lays the game out as a Linux package does: the binary in
 # bin/, its window module in lib/liftsiege/, its files under share/liftsiege/
-# (found from bin/ as ../share/liftsiege), a desktop entry and an icon. `cpack -G DEB` in the
-# build folder packs the same tree.
+# (found from bin/ as ../share/liftsiege), a desktop entry and an icon.
+# `cpack -G DEB` in the build folder packs the same tree.
 
 install(TARGETS liftsiege RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # the window module where the binary looks for it: ../lib/liftsiege from bin/
