@@ -7,13 +7,13 @@
 
 #include "app/asset_folder.h"
 #include "app/soak_run.h"
+#include "app/window_backend.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/resource_folder.h"
 #include "engine/services/saved_state.h"
 #include "engine/services/services.h"
 #include "game/run/move_upwards.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/sdl/sdl_window.h"
 #include "scenes/scene_table.h"
 
 namespace app {
@@ -28,6 +28,8 @@ constexpr int kFirstScene = 0;
 /// cues. Measured on the busiest stretch of Level21 (tests/e2e/mix_test.cpp).
 constexpr float kMasterGain = 0.45f;
 
+// No window could be opened, as the window's own run says when it cannot.
+constexpr int kExitNoWindow = 1;
 // An output file could not be written whole (as the app's other outputs).
 constexpr int kExitOutputNotWritten = 5;
 
@@ -152,7 +154,13 @@ int GameSession::runWindow(const std::atomic<bool>* stop) {
   const engine::WindowOptions window = windowOptions();
   // a recording of no frames plays nothing
   if (replayer_ && window.frames == 0) return 0;
-  return engine::runWindowed(*world_, window, stop);
+  std::string whyNot;
+  std::unique_ptr<WindowBackend> backend = openWindowBackend(window, whyNot);
+  if (!backend) {
+    std::fprintf(stderr, "liftsiege: cannot open a window: %s\n", whyNot.c_str());
+    return kExitNoWindow;
+  }
+  return backend->run(*world_, stop);
 }
 
 engine::WindowOptions GameSession::windowOptions() {

@@ -30,10 +30,10 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <vector>
 
 #include "app/soak_player.h"
+#include "app/window_backend.h"
 #include "engine/core/resource_folder.h"
 #include "engine/services/saved_state.h"
 #include "game/enemies/player_health.h"
-#include "platform/sdl/sdl_window.h"
 #include "scenes/build_index.h"
 
 namespace app {
@@ -138,11 +138,14 @@ int runSoak(engine::World& world, const AppOptions& options, const std::atomic<b
   window.offscreen = true;
   // the pictures the game draws, as a window run finds them
   window.picturesFolder = (engine::ResourceFolder::of(world).path() / "pictures").string();
-  engine::SdlPlatform platform(window);
-  if (!platform.ready()) {
-    std::fprintf(stderr, "liftsiege: --soak: cannot draw: %s\n", platform.error().c_str());
+  std::string whyNot;
+  std::unique_ptr<WindowBackend> backend = openWindowBackend(window, whyNot);
+  if (backend && !backend->ready()) whyNot = backend->error();
+  if (!backend || !backend->ready()) {
+    std::fprintf(stderr, "liftsiege: --soak: cannot draw: %s\n", whyNot.c_str());
     return 1;
   }
+  engine::FrameDrawer& drawer = backend->drawer();
   bool stopped = false;
   for (std::uint64_t frame = 1; frame <= wanted; ++frame) {
     if (stop && stop->load()) {
@@ -162,7 +165,7 @@ int runSoak(engine::World& world, const AppOptions& options, const std::atomic<b
       samples.push_back({frame, now, wallSeconds(), residentKb(), heapInUseKb(), world.sceneName()});
       nextSample += kSampleEverySeconds;
     }
-    world.step(static_cast<float>(options.step), frame % kDrawEvery == 0 ? &platform : nullptr);
+    world.step(static_cast<float>(options.step), frame % kDrawEvery == 0 ? &drawer : nullptr);
     if (world.quitRequested()) break;
   }
   const int windowCode = 0;

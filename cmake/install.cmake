@@ -1,9 +1,11 @@
 # `cmake --install` lays the game out as a Linux package does: the binary in
-# bin/, its files under share/liftsiege/ (found from bin/ as
-# ../share/liftsiege), a desktop entry and an icon. `cpack -G DEB` in the
-# build folder packs the same tree.
+# bin/, its window module in lib/liftsiege/, its files under share/liftsiege/
+# (found from bin/ as ../share/liftsiege), a desktop entry and an icon.
+# `cpack -G DEB` in the build folder packs the same tree.
 
 install(TARGETS liftsiege RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# the window module where the binary looks for it: ../lib/liftsiege from bin/
+install(TARGETS liftsiege-sdl LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/liftsiege)
 install(DIRECTORY ${LIFTSIEGE_ROOT}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/liftsiege
         PATTERN "*.md" EXCLUDE)
 install(FILES ${LIFTSIEGE_ROOT}/cmake/packaging/liftsiege.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

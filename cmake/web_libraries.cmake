@@ -21,6 +21,10 @@ add_library(PNG::PNG INTERFACE IMPORTED)
 find_package(SDL2_image REQUIRED CONFIG)
 find_package(box2d 2.4 REQUIRED CONFIG)
 find_package(ZLIB 1.2.9 REQUIRED)
+# FreeType's gzip reader carries its own copy of zlib's CRC-32 functions. zlib
+# comes after FreeType on the link line, so that copy serves the store as well
+# and zlib's own is never linked beside it (a duplicate symbol)
+set_property(TARGET Freetype::Freetype APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
 # static builds of the SDL libraries name their targets -static
 foreach(lib SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer SDL2_image::SDL2_image)
   if(NOT TARGET ${lib})

@@ -69,7 +69,7 @@ TempDir* InstalledGame::prefix_ = nullptr;
 e2e::RunResult* InstalledGame::installResult_ = nullptr;
 
 TEST_F(InstalledGame, LaysOutTheStandardTree) {
-  for (const char* file : {"bin/liftsiege", "share/liftsiege/sounds/clips.json",
+  for (const char* file : {"bin/liftsiege", "lib/liftsiege/liftsiege-sdl.so", "share/liftsiege/sounds/clips.json",
                            "share/liftsiege/sounds/laserSound.ogg", "share/liftsiege/pictures/heart.svg",
                            "share/liftsiege/pictures/tower.svg", "share/applications/liftsiege.desktop",
                            "share/icons/hicolor/scalable/apps/liftsiege.svg", "share/doc/liftsiege/copyright"})
