@@ -109,6 +109,20 @@ Animator::Animator(AnimatorDef def) : def_(std::move(def)), unscaledTime_(def_.u
     }
   }
   state_ = startState_;
+
+  // Made now, not in play: the count of every trigger the def knows, and
+  // room for the events of the busiest clip.
+  for (const Parameter& parameter : parameters_)
+    if (parameter.kind == ParameterKind::Trigger) triggerCounts_.emplace(parameter.name, 0);
+  std::size_t mostEvents = 0;
+  for (const StateDef& state : def_.states) mostEvents = std::max(mostEvents, state.clipDef.events.size());
+  dueScratch_.reserve(mostEvents);
+}
+
+// zeroed, not emptied: the entries outlive the scene change, and a trigger
+// set in the next scene finds its own
+void Animator::resetTriggerCounts() {
+  for (auto& [name, count] : triggerCounts_) count = 0;
 }
 
 // ----- parameters -----

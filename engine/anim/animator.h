@@ -47,7 +47,7 @@ class Animator : public Component {
   bool isPending(std::string_view trigger) const;
   /// Times the trigger was set since the scene began (known or not).
   int triggerSetCount(std::string_view name) const;
-  void resetTriggerCounts() { triggerCounts_.clear(); }
+  void resetTriggerCounts();
 
   void setBool(std::string_view name, bool value);
   bool getBool(std::string_view name) const;

@@ -52,6 +52,9 @@ void MoveUpwards::onCreate() {
   levelCompleted = false;
   currentLevel = world().sceneName();
   if (engine::Object* canon = world().findWithTag("canon")) shootGO = canon->ref();
+  // a lane holds a move for each frame of its longest one (1.8 s), so that a climb allocates nothing
+  constexpr std::size_t kMovesReserved = 128;
+  for (ClimbLane& lane : lanes_) lane.moves.reserve(kMovesReserved);
 }
 
 void MoveUpwards::onStart() {
@@ -158,6 +161,12 @@ bool MoveUpwards::ClimbMove::advance(float frameStep, glm::vec3& at) {
   return true;
 }
 
+bool MoveUpwards::ClimbMove::advance(float frameStep) {
+  if (!(elapsed < seconds)) return false;
+  elapsed += frameStep;
+  return true;
+}
+
 bool MoveUpwards::placeOnLane(ClimbLane& lane, const glm::vec3& at) {
   if (lane.shaker) {
     engine::CameraShaker* shaker = lane.shaker.get();
@@ -206,9 +215,12 @@ engine::Routine MoveUpwards::stepClimbLane(Lane lane) {
     const float frameStep = time().deltaTime;
     glm::vec3 at;
     std::size_t kept = 0;
-    for (ClimbMove& move : queue.moves)
-      if (move.advance(frameStep, at)) queue.moves[kept++] = move;
-    const bool stepped = !queue.moves.empty();
+    const std::size_t count = queue.moves.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      ClimbMove& move = queue.moves[i];
+      if (i + 1 < count ? move.advance(frameStep) : move.advance(frameStep, at)) queue.moves[kept++] = move;
+    }
+    const bool stepped = count > 0;
     queue.moves.resize(kept);
     // the target is gone: every move of it ends
     if (stepped && !placeOnLane(queue, at)) co_return;
