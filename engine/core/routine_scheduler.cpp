@@ -116,19 +116,32 @@ void RoutineScheduler::resumeTimed() {
 // comes out as a fresh walk would build it: every entry that is not due in
 // its order, with the waits that each resume made in the place of the entry.
 void RoutineScheduler::resumeDueTimed(double now) {
-  earliestWake_ = std::numeric_limits<double>::infinity();
+  earliestWake_ = std::numeric_limits<double>::infinity();  // the arrivals' waits lower it
   walkingTimed_ = true;
+  double earliestKept = std::numeric_limits<double>::infinity();
+  std::size_t count = timed_.size();
+  Timed* entries = timed_.data();
   std::size_t write = 0;
-  for (std::size_t read = 0; read < timed_.size(); ++read) {
-    const Timed entry = timed_[read];
-    if (entry.wakeAt > now) {
-      if (write != read) timed_[write] = entry;
-      ++write;
-      earliestWake_ = std::min(earliestWake_, entry.wakeAt);
-      continue;
+  for (std::size_t read = 0; read < count; ++read) {
+    {
+      // the entries up to the next due one, in a loop that calls nothing,
+      // so that it runs in registers
+      double earliest = earliestKept;
+      std::size_t kept = write;
+      for (; read < count; ++read) {
+        const Timed waiting = entries[read];
+        if (waiting.wakeAt <= now) break;
+        if (kept != read) entries[kept] = waiting;
+        ++kept;
+        if (waiting.wakeAt < earliest) earliest = waiting.wakeAt;
+      }
+      write = kept;
+      earliestKept = earliest;
+      if (read == count) break;
     }
+    const Timed entry = entries[read];
     // taken: a stop while it runs finds it through the handle it holds itself
-    timed_[read].handle = nullptr;
+    entries[read].handle = nullptr;
     resumeOrEnd(entry.handle);
     if (arrivals_.empty()) continue;
     // the slots from write to read are free; more arrivals than that push the rest on
@@ -137,11 +150,14 @@ void RoutineScheduler::resumeDueTimed(double now) {
       const std::size_t extra = arrivals_.size() - room;
       timed_.insert(timed_.begin() + static_cast<std::ptrdiff_t>(read + 1), extra, Timed{nullptr, 0.0});
       read += extra;
+      count = timed_.size();
+      entries = timed_.data();
     }
-    for (const Timed& arrival : arrivals_) timed_[write++] = arrival;
+    for (const Timed& arrival : arrivals_) entries[write++] = arrival;
     arrivals_.clear();
   }
   timed_.resize(write);
+  earliestWake_ = std::min(earliestWake_, earliestKept);
   walkingTimed_ = false;
 }
 

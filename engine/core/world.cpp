@@ -291,6 +291,7 @@ void World::teardown(Component& component) {
   if (component.created_) component.onDestroy();
   component.life_.kill();
   needsCompaction_ = true;
+  componentRemovedAlone_ = true;
   needsSweep_ = true;
 }
 
@@ -332,8 +333,13 @@ void World::compact() {
   if (!needsCompaction_) return;
   needsCompaction_ = false;
   std::erase_if(components_, [](const Component* component) { return !component->alive(); });
-  for (auto& object : objects_)
-    if (object->alive()) std::erase_if(object->components_, [](const auto& component) { return !component->alive(); });
+  // a removed object takes its components with it: only one removed on its
+  // own leaves a dead entry in a living object's list
+  if (componentRemovedAlone_)
+    for (auto& object : objects_)
+      if (object->alive())
+        std::erase_if(object->components_, [](const auto& component) { return !component->alive(); });
+  componentRemovedAlone_ = false;
   std::erase_if(objects_, [](const auto& object) { return !object->alive(); });
 }
 

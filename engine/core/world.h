@@ -189,6 +189,7 @@ class World {
   std::uint64_t nextSerial_ = 1;
   int buildDepth_ = 0;
   bool needsCompaction_ = false;
+  bool componentRemovedAlone_ = false;  // by destroy(Component&), not with its object
   bool needsSweep_ = false;
 
   const SceneEntry* pendingScene_ = nullptr;

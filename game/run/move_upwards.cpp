@@ -191,6 +191,21 @@ void MoveUpwards::startClimbMove(Lane lane, glm::vec3 start, glm::vec3 end, floa
   startRoutine(stepClimbLane(lane));
 }
 
+bool MoveUpwards::stepClimbMoves(ClimbLane& lane, float frameStep, glm::vec3& at) {
+  std::vector<ClimbMove>& moves = lane.moves;
+  const std::size_t count = moves.size();
+  if (count == 0) return false;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const bool goesOn = i + 1 < count ? moves[i].advance(frameStep) : moves[i].advance(frameStep, at);
+    if (!goesOn) continue;
+    if (kept != i) moves[kept] = moves[i];
+    ++kept;
+  }
+  moves.resize(kept);
+  return true;
+}
+
 // The later steps of a lane's moves at the ends of frames, oldest first, as
 // their own routines would take them. Every step of a target sets the same
 // position or rest position from values of its own and nothing reads it in
@@ -212,16 +227,8 @@ engine::Routine MoveUpwards::stepClimbLane(Lane lane) {
   ClimbLane& queue = lanes_[lane];
   while (!queue.moves.empty()) {
     co_await engine::EndOfFrame{};
-    const float frameStep = time().deltaTime;
     glm::vec3 at;
-    std::size_t kept = 0;
-    const std::size_t count = queue.moves.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      ClimbMove& move = queue.moves[i];
-      if (i + 1 < count ? move.advance(frameStep) : move.advance(frameStep, at)) queue.moves[kept++] = move;
-    }
-    const bool stepped = count > 0;
-    queue.moves.resize(kept);
+    const bool stepped = stepClimbMoves(queue, time().deltaTime, at);
     // the target is gone: every move of it ends
     if (stepped && !placeOnLane(queue, at)) co_return;
   }

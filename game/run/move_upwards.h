@@ -119,6 +119,9 @@ class MoveUpwards : public engine::Component {
   /// Sets the lane's target to `at`; false once the target is gone.
   bool placeOnLane(ClimbLane& lane, const glm::vec3& at);
   engine::Routine stepClimbLane(Lane lane);
+  /// One end-of-frame step of every move of the lane; `at` is the newest's
+  /// place. False when the lane has none.
+  static bool stepClimbMoves(ClimbLane& lane, float frameStep, glm::vec3& at);
 
   const LevelRow* row_ = nullptr;
   std::array<ClimbLane, kLanes> lanes_;
