@@ -197,10 +197,10 @@ bool MoveUpwards::stepClimbMoves(ClimbLane& lane, float frameStep, glm::vec3& at
   if (count == 0) return false;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const bool goesOn = i + 1 < count ? moves[i].advance(frameStep) : moves[i].advance(frameStep, at);
-    if (!goesOn) continue;
-    if (kept != i) moves[kept] = moves[i];
-    ++kept;
+    // stepped in a copy: writing the entry and then reading it whole stalls
+    ClimbMove move = moves[i];
+    const bool goesOn = i + 1 < count ? move.advance(frameStep) : move.advance(frameStep, at);
+    if (goesOn) moves[kept++] = move;
   }
   moves.resize(kept);
   return true;
