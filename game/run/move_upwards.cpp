@@ -196,11 +196,19 @@ bool MoveUpwards::stepClimbMoves(ClimbLane& lane, float frameStep, glm::vec3& at
   const std::size_t count = moves.size();
   if (count == 0) return false;
   std::size_t kept = 0;
+  // ClimbMove::advance for each, written out so that an entry is read whole
+  // before its elapsed time is written (the other order stalls on every entry)
   for (std::size_t i = 0; i < count; ++i) {
-    // stepped in a copy: writing the entry and then reading it whole stalls
-    ClimbMove move = moves[i];
-    const bool goesOn = i + 1 < count ? move.advance(frameStep) : move.advance(frameStep, at);
-    if (goesOn) moves[kept++] = move;
+    const ClimbMove& move = moves[i];
+    const float elapsed = move.elapsed;
+    const bool newest = i + 1 == count;
+    if (!(elapsed < move.seconds)) {
+      if (newest) at = move.end;
+      continue;
+    }
+    if (newest) at = lerpKeepingEqualAxes(move.start, move.end, elapsed / move.seconds);
+    if (kept != i) moves[kept] = move;
+    moves[kept++].elapsed = elapsed + frameStep;
   }
   moves.resize(kept);
   return true;
