@@ -6,7 +6,13 @@ namespace engine {
 
 namespace {
 constexpr double kDueSlack = 1e-6;  // see the same slack in the routine scheduler
+
+// Lengths first: a search walks every object, and most names and tags differ
+// from the one asked for in length already (a plain == compares the letters first).
+bool sameText(const std::string& text, std::string_view wanted) {
+  return text.size() == wanted.size() && std::string_view(text) == wanted;
 }
+}  // namespace
 
 World::World(const SceneTable* scenes) : World(scenes, Options{}) {}
 
@@ -92,7 +98,7 @@ void World::keepAlive(Object& object) {
 
 Object* World::findWithTag(std::string_view tag) const {
   for (const auto& object : objects_)
-    if (object->alive() && object->activeInHierarchy() && object->tag_ == tag) return object.get();
+    if (object->alive() && object->activeInHierarchy() && sameText(object->tag_, tag)) return object.get();
   return nullptr;
 }
 
@@ -105,18 +111,18 @@ std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
 void World::findAllWithTag(std::string_view tag, std::vector<Object*>& found) const {
   found.clear();
   for (const auto& object : objects_)
-    if (object->alive() && object->activeInHierarchy() && object->tag_ == tag) found.push_back(object.get());
+    if (object->alive() && object->activeInHierarchy() && sameText(object->tag_, tag)) found.push_back(object.get());
 }
 
 Object* World::find(std::string_view name) const {
   for (const auto& object : objects_)
-    if (object->alive() && object->activeInHierarchy() && object->name_ == name) return object.get();
+    if (object->alive() && object->activeInHierarchy() && sameText(object->name_, name)) return object.get();
   return nullptr;
 }
 
 Object* World::findIncludingInactive(std::string_view name) const {
   for (const auto& object : objects_)
-    if (object->alive() && object->name_ == name) return object.get();
+    if (object->alive() && sameText(object->name_, name)) return object.get();
   return nullptr;
 }
 
