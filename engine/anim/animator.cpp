@@ -109,6 +109,21 @@ Animator::Animator(AnimatorDef def) : def_(std::move(def)), unscaledTime_(def_.u
     }
   }
   state_ = startState_;
+  if (state_ >= 0) noteState();
+
+  // Made now, not in play: the count of every trigger the def knows, and
+  // room for the events of the busiest clip.
+  for (const Parameter& parameter : parameters_)
+    if (parameter.kind == ParameterKind::Trigger) triggerCounts_.emplace(parameter.name, 0);
+  std::size_t mostEvents = 0;
+  for (const StateDef& state : def_.states) mostEvents = std::max(mostEvents, state.clipDef.events.size());
+  dueScratch_.reserve(mostEvents);
+}
+
+// zeroed, not emptied: the entries outlive the scene change, and a trigger
+// set in the next scene finds its own
+void Animator::resetTriggerCounts() {
+  for (auto& [name, count] : triggerCounts_) count = 0;
 }
 
 // ----- parameters -----
@@ -190,11 +205,18 @@ std::string_view Animator::currentState() const {
 }
 
 anim_internal::ClipSpan Animator::currentSpan() const {
-  const StateClip& clip = stateClips_[static_cast<std::size_t>(state_)];
   anim_internal::ClipSpan span;
-  span.length = clip.length;
-  span.looping = clip.loops && span.length > anim_internal::kTimeSlack;
+  span.length = current_.length;
+  span.looping = current_.loops && span.length > anim_internal::kTimeSlack;
   return span;
+}
+
+void Animator::noteState() {
+  const StateClip& clip = stateClips_[static_cast<std::size_t>(state_)];
+  current_.length = clip.length;
+  current_.loops = clip.loops;
+  current_.still = clip.still;
+  current_.exitAtClipEnd = clip.exitAtClipEnd;
 }
 
 float Animator::stateTime() const {
@@ -216,6 +238,7 @@ void Animator::play(std::string_view stateName) {
 
 void Animator::enterState(int index) {
   state_ = index;
+  noteState();
   exitsUnchecked_ = true;
   elapsed_ = 0.0;
   eventsUpTo_ = -1.0;
@@ -263,24 +286,26 @@ void Animator::step(const FrameTime& time) {
   const float frameStep = unscaledTime_ ? time.unscaledDeltaTime : time.deltaTime;
   if (frameStep <= 0.0f) return;  // frozen time: nothing moves, nothing is consumed
 
-  const Ref<Component> self = ref();
-  const std::uint64_t entry = entries_;
   const ClipSpan span = currentSpan();
   const double before = elapsed_;
   elapsed_ = span.clampElapsed(elapsed_ + static_cast<double>(frameStep) * speed_);
   passEnded_ = span.looping && span.passes(elapsed_) > span.passes(before);
 
-  // a still clip has nothing to write or send: only a way out is looked for
-  if (stateClips_[static_cast<std::size_t>(state_)].still) {
+  // A still clip has nothing to write or send: only a way out is looked
+  // for, and until one is taken nothing here calls out of the animator.
+  Ref<Component> self;
+  if (current_.still) {
     eventsUpTo_ = elapsed_;
   } else {
+    self = ref();
+    const std::uint64_t entry = entries_;
     if (!writeValues() || !stillPlaying(self, entry)) return;
     if (!sendDueEvents()) return;
   }
 
   // Ways out that wait for no clip's end hold or fail by the parameters
   // alone: while none changed since they all failed, they fail again.
-  if (!exitsUnchecked_ && !stateClips_[static_cast<std::size_t>(state_)].exitAtClipEnd) return;
+  if (!exitsUnchecked_ && !current_.exitAtClipEnd) return;
   const int taken = findTransition();
   if (taken < 0) {
     exitsUnchecked_ = false;
@@ -288,6 +313,7 @@ void Animator::step(const FrameTime& time) {
   }
   const Transition& transition = transitions_[static_cast<std::size_t>(taken)];
   if (transition.trigger >= 0) parameters_[static_cast<std::size_t>(transition.trigger)].flag = false;
+  if (!self) self = ref();
   enterState(transition.to);
   if (stillPlaying(self, entries_)) sendDueEvents();
 }
@@ -383,7 +409,11 @@ bool Animator::writeValues() {
         target.object = object->ref();
         target.graphic = nullptr;
       }
-      const glm::vec4 value = anim_internal::sampleTrack(track, at);
+      if (target.sampledAt != at) {
+        target.sampled = anim_internal::sampleTrack(track, at);
+        target.sampledAt = at;
+      }
+      const glm::vec4 value = target.sampled;
       switch (track.property) {
         case TrackProperty::LocalPosition:
           object->transform().setLocalPosition(glm::vec3(value));

@@ -47,7 +47,7 @@ class Animator : public Component {
   bool isPending(std::string_view trigger) const;
   /// Times the trigger was set since the scene began (known or not).
   int triggerSetCount(std::string_view name) const;
-  void resetTriggerCounts() { triggerCounts_.clear(); }
+  void resetTriggerCounts();
 
   void setBool(std::string_view name, bool value);
   bool getBool(std::string_view name) const;
@@ -105,6 +105,10 @@ class Animator : public Component {
   struct TrackTarget {
     Ref<Object> object;
     Ref<Graphic> graphic;
+    // the track's value at the last clip position it was sampled at: a
+    // one-shot clip that has ended is written at its end every frame
+    double sampledAt = -1.0;
+    glm::vec4 sampled{0.0f};
   };
 
   /// The playing state's clip as the playhead sees it (state_ must be one).
@@ -143,6 +147,15 @@ class Animator : public Component {
     bool exitAtClipEnd = false;
   };
   std::vector<StateClip> stateClips_;
+  /// The playing state's StateClip figures, copied here where every step reads them.
+  struct CurrentClip {
+    float length = 0.0f;
+    bool loops = false;
+    bool still = false;
+    bool exitAtClipEnd = false;
+  };
+  CurrentClip current_;
+  void noteState();
   std::vector<std::string> defProblems_;  // logged once the animator is created
   std::map<std::string, int, std::less<>> triggerCounts_;
   std::vector<std::size_t> dueScratch_;  // sendDueEvents' list, kept for its storage

@@ -79,6 +79,12 @@ void AudioSource::stopAll() {
   if (AudioMixer* mixer = world().module<AudioMixer>()) mixer->stopVoicesOf(*this);
 }
 
+// plays are recorded under the source's name: kept now, so a play in the
+// middle of a level makes no copy of it
+void AudioSource::onCreate() {
+  if (AudioMixer* mixer = world().module<AudioMixer>()) mixer->keptName(object().name());
+}
+
 void AudioSource::onEnable() {
   if (def_.playOnAwake) play();
 }

@@ -70,6 +70,7 @@ class AudioSource : public Component {
   bool playOnAwake() const { return def_.playOnAwake; }
   void setPlayOnAwake(bool on) { def_.playOnAwake = on; }
 
+  void onCreate() override;
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;

@@ -96,6 +96,9 @@ class Component {
   // Until the base's step runs, a component may have a per-frame step of its own.
   bool hasUpdate_ = true;
   bool hasLateUpdate_ = true;
+  // in the world's lists of per-frame (late) steps, which leave out those switched off
+  bool inUpdating_ = false;
+  bool inLateUpdating_ = false;
   std::uint64_t serial_ = 0;  // creation order among all components
 };
 

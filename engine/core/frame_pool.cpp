@@ -1,5 +1,6 @@
 #include "engine/core/frame_pool.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <new>
@@ -29,7 +30,11 @@ void markInUse([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes)
 
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClassCount = 32;  // frames up to 2 KiB are pooled
-constexpr std::size_t kBlocksPerChunk = 64;
+constexpr std::size_t kFirstChunkBlocks = 64;
+// each further chunk of a class twice the last, up to this: a class that
+// keeps growing reaches its peak in a few allocations, not in many
+constexpr std::size_t kMostChunkBlocks = 1024;
+constexpr std::size_t kChunksReserved = 64;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -37,8 +42,14 @@ struct FreeBlock {
 
 struct PoolState {
   std::array<FreeBlock*, kClassCount> freeLists{};
+  std::array<std::size_t, kClassCount> nextChunkBlocks{};
   std::vector<std::unique_ptr<std::byte[]>> chunks;
   std::size_t reserved = 0;
+
+  PoolState() {
+    nextChunkBlocks.fill(kFirstChunkBlocks);
+    chunks.reserve(kChunksReserved);
+  }
 };
 
 PoolState& state() {
@@ -57,14 +68,17 @@ void* FramePool::allocate(std::size_t size) {
   FreeBlock*& head = pool.freeLists[sizeClass];
   const std::size_t blockBytes = (sizeClass + 1) * kClassBytes;
   if (!head) {
-    auto chunk = std::make_unique<std::byte[]>(blockBytes * kBlocksPerChunk);
-    for (std::size_t i = 0; i < kBlocksPerChunk; ++i) {
+    std::size_t& blocks = pool.nextChunkBlocks[sizeClass];
+    const std::size_t chunkBlocks = blocks;
+    blocks = std::min(blocks * 2, kMostChunkBlocks);
+    auto chunk = std::make_unique<std::byte[]>(blockBytes * chunkBlocks);
+    for (std::size_t i = 0; i < chunkBlocks; ++i) {
       auto* block = reinterpret_cast<FreeBlock*>(chunk.get() + i * blockBytes);
       block->next = head;
       head = block;
       markFree(block, blockBytes);
     }
-    pool.reserved += blockBytes * kBlocksPerChunk;
+    pool.reserved += blockBytes * chunkBlocks;
     pool.chunks.push_back(std::move(chunk));
   }
   FreeBlock* block = head;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -111,11 +113,26 @@ T& Object::addComponent(Args&&... args) {
   return added;
 }
 
+namespace object_internal {
+
+// A final type has no kinds of its own: the component is one exactly when its
+// type is. Comparing the type records is much cheaper than a cast's walk up
+// the bases, and lookups of the user interface's rects run every frame.
+template <typename T>
+T* componentAs(Component* component) {
+  if constexpr (std::is_final_v<T>)
+    return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+  else
+    return dynamic_cast<T*>(component);
+}
+
+}  // namespace object_internal
+
 template <typename T>
 T* Object::getComponent() const {
   for (const auto& component : components_)
     if (component->alive())
-      if (auto* found = dynamic_cast<T*>(component.get())) return found;
+      if (auto* found = object_internal::componentAs<T>(component.get())) return found;
   return nullptr;
 }
 

@@ -22,11 +22,14 @@ void EndOfFrame::await_suspend(Routine::Handle handle) const { handle.promise().
 namespace {
 // room for a busy scene's waiting routines, so that play does not grow the lists
 constexpr std::size_t kRoutinesReserved = 256;
+// a tower of enemies and bars keeps hundreds waiting on seconds at once
+constexpr std::size_t kTimedReserved = 1024;
 }  // namespace
 
 RoutineScheduler::RoutineScheduler(const FrameTime& time) : time_(time) {
   for (auto* list : {&running_, &endOfFrame_, &scratch_}) list->reserve(kRoutinesReserved);
-  for (auto* list : {&timed_, &timedScratch_}) list->reserve(kRoutinesReserved);
+  timed_.reserve(kTimedReserved);
+  arrivals_.reserve(kRoutinesReserved);
   for (auto* list : {&nextFrame_, &nextFrameScratch_}) list->reserve(kRoutinesReserved);
 }
 
@@ -79,7 +82,8 @@ void RoutineScheduler::resumeOrEnd(Routine::Handle handle) {
 
 void RoutineScheduler::waitSeconds(Routine::Handle handle, float seconds) {
   const double wakeAt = time_.time + static_cast<double>(seconds);
-  timed_.push_back({handle, wakeAt});
+  // during the walk over the timed list, a wait goes where the walk stands
+  (walkingTimed_ ? arrivals_ : timed_).push_back({handle, wakeAt});
   earliestWake_ = std::min(earliestWake_, wakeAt);
 }
 
@@ -95,20 +99,7 @@ void RoutineScheduler::resumeTimed() {
   nextFrameScratch_.clear();
   std::swap(nextFrameScratch_, nextFrame_);
   // with none due, the walk would only put every entry back in its place
-  if (earliestWake_ <= now) {
-    timedScratch_.clear();
-    std::swap(timedScratch_, timed_);
-    earliestWake_ = std::numeric_limits<double>::infinity();
-    for (Timed& entry : timedScratch_) {
-      Routine::Handle handle = std::exchange(entry.handle, nullptr);
-      if (entry.wakeAt <= now) {
-        resumeOrEnd(handle);
-      } else {
-        timed_.push_back({handle, entry.wakeAt});
-        earliestWake_ = std::min(earliestWake_, entry.wakeAt);
-      }
-    }
-  }
+  if (earliestWake_ <= now) resumeDueTimed(now);
   const std::uint64_t frame = time_.frameCount;
   for (Queued& entry : nextFrameScratch_) {
     Routine::Handle handle = std::exchange(entry.handle, nullptr);
@@ -117,8 +108,57 @@ void RoutineScheduler::resumeTimed() {
     else
       nextFrame_.push_back({handle, entry.frame});
   }
-  timedScratch_.clear();
   nextFrameScratch_.clear();
+}
+
+// In place: the entries before the first due one stay where they are, and a
+// resumed routine that waits again usually takes the slot it left. The list
+// comes out as a fresh walk would build it: every entry that is not due in
+// its order, with the waits that each resume made in the place of the entry.
+void RoutineScheduler::resumeDueTimed(double now) {
+  earliestWake_ = std::numeric_limits<double>::infinity();  // the arrivals' waits lower it
+  walkingTimed_ = true;
+  double earliestKept = std::numeric_limits<double>::infinity();
+  std::size_t count = timed_.size();
+  Timed* entries = timed_.data();
+  std::size_t write = 0;
+  for (std::size_t read = 0; read < count; ++read) {
+    {
+      // the entries up to the next due one, in a loop that calls nothing,
+      // so that it runs in registers
+      double earliest = earliestKept;
+      std::size_t kept = write;
+      for (; read < count; ++read) {
+        const Timed waiting = entries[read];
+        if (waiting.wakeAt <= now) break;
+        if (kept != read) entries[kept] = waiting;
+        ++kept;
+        if (waiting.wakeAt < earliest) earliest = waiting.wakeAt;
+      }
+      write = kept;
+      earliestKept = earliest;
+      if (read == count) break;
+    }
+    const Timed entry = entries[read];
+    // taken: a stop while it runs finds it through the handle it holds itself
+    entries[read].handle = nullptr;
+    resumeOrEnd(entry.handle);
+    if (arrivals_.empty()) continue;
+    // the slots from write to read are free; more arrivals than that push the rest on
+    const std::size_t room = read + 1 - write;
+    if (arrivals_.size() > room) {
+      const std::size_t extra = arrivals_.size() - room;
+      timed_.insert(timed_.begin() + static_cast<std::ptrdiff_t>(read + 1), extra, Timed{nullptr, 0.0});
+      read += extra;
+      count = timed_.size();
+      entries = timed_.data();
+    }
+    for (const Timed& arrival : arrivals_) entries[write++] = arrival;
+    arrivals_.clear();
+  }
+  timed_.resize(write);
+  earliestWake_ = std::min(earliestWake_, earliestKept);
+  walkingTimed_ = false;
 }
 
 void RoutineScheduler::resumeEndOfFrame() {
@@ -134,7 +174,7 @@ void RoutineScheduler::markEach(Mark mark) {
     if (handle) mark(handle.promise());
   };
   for (const Timed& entry : timed_) markIfHeld(entry.handle);
-  for (const Timed& entry : timedScratch_) markIfHeld(entry.handle);
+  for (const Timed& entry : arrivals_) markIfHeld(entry.handle);
   for (const Queued& entry : nextFrame_) markIfHeld(entry.handle);
   for (const Queued& entry : nextFrameScratch_) markIfHeld(entry.handle);
   for (Routine::Handle handle : endOfFrame_) markIfHeld(handle);

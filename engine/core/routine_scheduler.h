@@ -53,6 +53,7 @@ class RoutineScheduler {
   /// Resumes one routine if it may still run; destroys it when it is finished or may not.
   void resumeOrEnd(Routine::Handle handle);
   void run(Routine::Handle handle);
+  void resumeDueTimed(double now);
   static bool mayRun(Routine::Handle handle);
   template <typename Mark>
   void markEach(Mark mark);
@@ -64,7 +65,9 @@ class RoutineScheduler {
   // The scratch lists hold what a resume pass has taken and not yet run; an
   // entry is emptied once taken, so that a stop still reaches the rest.
   std::vector<Timed> timed_;
-  std::vector<Timed> timedScratch_;
+  // waits made while resumeDueTimed walks timed_, put in at the walk's place
+  std::vector<Timed> arrivals_;
+  bool walkingTimed_ = false;
   // no timed routine wakes before this: frames before it skip the timed list
   double earliestWake_ = std::numeric_limits<double>::infinity();
   std::vector<Queued> nextFrame_;

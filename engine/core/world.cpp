@@ -6,7 +6,13 @@ namespace engine {
 
 namespace {
 constexpr double kDueSlack = 1e-6;  // see the same slack in the routine scheduler
+
+// Lengths first: a search walks every object, and most names and tags differ
+// from the one asked for in length already (a plain == compares the letters first).
+bool sameText(const std::string& text, std::string_view wanted) {
+  return text.size() == wanted.size() && std::string_view(text) == wanted;
 }
+}  // namespace
 
 World::World(const SceneTable* scenes) : World(scenes, Options{}) {}
 
@@ -92,7 +98,7 @@ void World::keepAlive(Object& object) {
 
 Object* World::findWithTag(std::string_view tag) const {
   for (const auto& object : objects_)
-    if (object->alive() && object->activeInHierarchy() && object->tag_ == tag) return object.get();
+    if (object->alive() && object->activeInHierarchy() && sameText(object->tag_, tag)) return object.get();
   return nullptr;
 }
 
@@ -105,18 +111,18 @@ std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
 void World::findAllWithTag(std::string_view tag, std::vector<Object*>& found) const {
   found.clear();
   for (const auto& object : objects_)
-    if (object->alive() && object->activeInHierarchy() && object->tag_ == tag) found.push_back(object.get());
+    if (object->alive() && object->activeInHierarchy() && sameText(object->tag_, tag)) found.push_back(object.get());
 }
 
 Object* World::find(std::string_view name) const {
   for (const auto& object : objects_)
-    if (object->alive() && object->activeInHierarchy() && object->name_ == name) return object.get();
+    if (object->alive() && object->activeInHierarchy() && sameText(object->name_, name)) return object.get();
   return nullptr;
 }
 
 Object* World::findIncludingInactive(std::string_view name) const {
   for (const auto& object : objects_)
-    if (object->alive() && object->name_ == name) return object.get();
+    if (object->alive() && sameText(object->name_, name)) return object.get();
   return nullptr;
 }
 
@@ -132,6 +138,7 @@ void World::componentAttached(Component& component) {
   components_.push_back(&component);
   updating_.push_back(&component);
   lateUpdating_.push_back(&component);
+  component.inUpdating_ = component.inLateUpdating_ = true;
   if (buildDepth_ > 0)
     pendingCreate_.push_back(component.ref());
   else
@@ -147,9 +154,34 @@ void World::activate(Component& component) {
   if (component.alive() && component.enabled_ && component.object().activeInHierarchy() &&
       !component.enabledNotified_) {
     component.enabledNotified_ = true;
+    addToStepLists(component);
     component.onEnable();
     if (!component.started_) pendingStart_.push_back(component.ref());
   }
+}
+
+// A component switched off leaves the step lists at the next pruning; one
+// switched on goes back in at its place in creation order.
+void World::addToStepLists(Component& component) {
+  if (component.hasUpdate_ && !component.inUpdating_) {
+    insertInStepList(updating_, component);
+    component.inUpdating_ = true;
+  }
+  if (component.hasLateUpdate_ && !component.inLateUpdating_) {
+    insertInStepList(lateUpdating_, component);
+    component.inLateUpdating_ = true;
+  }
+}
+
+void World::insertInStepList(std::vector<Component*>& list, Component& component) {
+  const auto at =
+      std::lower_bound(list.begin(), list.end(), component.serial_,
+                       [](const Component* entry, std::uint64_t serial) { return entry->serial_ < serial; });
+  const auto index = static_cast<std::size_t>(at - list.begin());
+  list.insert(at, &component);
+  // before the walk's place: the walk has passed it in this frame, as it had
+  // passed it switched off; the entry it stands on moved one on
+  if (walkedStepList_ == &list && index <= walkedStepIndex_) ++walkedStepIndex_;
 }
 
 void World::endBuild() {
@@ -202,6 +234,7 @@ void World::objectDeactivated(Object& object) {
     if (component.startedRoutines_) routines_.stopAllOf(component.life_.block());
   }
   needsSweep_ = true;
+  needsStepListPruning_ = true;
 }
 
 void World::componentEnabledChanged(Component& component) {
@@ -212,6 +245,7 @@ void World::componentEnabledChanged(Component& component) {
       activate(component);
   } else if (component.enabledNotified_) {
     component.enabledNotified_ = false;
+    needsStepListPruning_ = true;
     component.onDisable();
   }
 }
@@ -291,6 +325,7 @@ void World::teardown(Component& component) {
   if (component.created_) component.onDestroy();
   component.life_.kill();
   needsCompaction_ = true;
+  componentRemovedAlone_ = true;
   needsSweep_ = true;
 }
 
@@ -322,9 +357,17 @@ void World::runDueRemovals() {
 void World::pruneStepLists() {
   if (!needsStepListPruning_ && !needsCompaction_) return;
   needsStepListPruning_ = false;
-  std::erase_if(updating_, [](const Component* component) { return !component->alive() || !component->hasUpdate_; });
-  std::erase_if(lateUpdating_,
-                [](const Component* component) { return !component->alive() || !component->hasLateUpdate_; });
+  // switched off: back in when switched on (activate)
+  std::erase_if(updating_, [](Component* component) {
+    const bool leaves = !component->alive() || !component->hasUpdate_ || !component->isActiveAndEnabled();
+    if (leaves) component->inUpdating_ = false;
+    return leaves;
+  });
+  std::erase_if(lateUpdating_, [](Component* component) {
+    const bool leaves = !component->alive() || !component->hasLateUpdate_ || !component->isActiveAndEnabled();
+    if (leaves) component->inLateUpdating_ = false;
+    return leaves;
+  });
 }
 
 void World::compact() {
@@ -332,8 +375,13 @@ void World::compact() {
   if (!needsCompaction_) return;
   needsCompaction_ = false;
   std::erase_if(components_, [](const Component* component) { return !component->alive(); });
-  for (auto& object : objects_)
-    if (object->alive()) std::erase_if(object->components_, [](const auto& component) { return !component->alive(); });
+  // a removed object takes its components with it: only one removed on its
+  // own leaves a dead entry in a living object's list
+  if (componentRemovedAlone_)
+    for (auto& object : objects_)
+      if (object->alive())
+        std::erase_if(object->components_, [](const auto& component) { return !component->alive(); });
+  componentRemovedAlone_ = false;
   std::erase_if(objects_, [](const auto& object) { return !object->alive(); });
 }
 
@@ -425,27 +473,33 @@ void World::step(float dt, FrameDrawer* drawer) {
 
   // 4. per-frame steps, in creation order; components added meanwhile wait
   //    for their start in the next frame
-  const std::size_t updating = updating_.size();
-  for (std::size_t i = 0; i < updating; ++i) {
-    Component* component = updating_[i];
+  const std::uint64_t madeBefore = nextSerial_;
+  walkedStepList_ = &updating_;
+  for (walkedStepIndex_ = 0; walkedStepIndex_ < updating_.size(); ++walkedStepIndex_) {
+    Component* component = updating_[walkedStepIndex_];
+    if (component->serial_ >= madeBefore) break;
     if (component->started_ && component->isActiveAndEnabled()) {
       component->onUpdate();
       if (!component->hasUpdate_) needsStepListPruning_ = true;
     }
   }
+  walkedStepList_ = nullptr;
 
   // 5. animation controllers and their events
   forEachModule(&Module::onAnimate);
 
   // 6. late per-frame steps
-  const std::size_t late = lateUpdating_.size();
-  for (std::size_t i = 0; i < late; ++i) {
-    Component* component = lateUpdating_[i];
+  const std::uint64_t madeBeforeLate = nextSerial_;
+  walkedStepList_ = &lateUpdating_;
+  for (walkedStepIndex_ = 0; walkedStepIndex_ < lateUpdating_.size(); ++walkedStepIndex_) {
+    Component* component = lateUpdating_[walkedStepIndex_];
+    if (component->serial_ >= madeBeforeLate) break;
     if (component->started_ && component->isActiveAndEnabled()) {
       component->onLateUpdate();
       if (!component->hasLateUpdate_) needsStepListPruning_ = true;
     }
   }
+  walkedStepList_ = nullptr;
   forEachModule(&Module::onLate);
 
   // 7. routines waiting on seconds or on the next frame

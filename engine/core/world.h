@@ -156,6 +156,8 @@ class World {
   void teardown(Component& component);
   void compact();
   void pruneStepLists();
+  void addToStepLists(Component& component);
+  void insertInStepList(std::vector<Component*>& list, Component& component);
   void applySceneChange();
   bool applySceneChange(const SceneEntry& entry);
   const SceneEntry* findScene(int buildIndex);
@@ -178,6 +180,10 @@ class World {
   std::vector<Component*> updating_;
   std::vector<Component*> lateUpdating_;
   bool needsStepListPruning_ = false;
+  // the list a step loop walks and where it stands, so that a component
+  // switched on meanwhile goes in without the walk losing its place
+  const std::vector<Component*>* walkedStepList_ = nullptr;
+  std::size_t walkedStepIndex_ = 0;
   std::vector<Ref<Component>> pendingCreate_;
   std::vector<Ref<Component>> pendingCreateScratch_;
   std::vector<Ref<Component>> pendingStart_;
@@ -189,6 +195,7 @@ class World {
   std::uint64_t nextSerial_ = 1;
   int buildDepth_ = 0;
   bool needsCompaction_ = false;
+  bool componentRemovedAlone_ = false;  // by destroy(Component&), not with its object
   bool needsSweep_ = false;
 
   const SceneEntry* pendingScene_ = nullptr;

@@ -82,3 +82,11 @@ void PhysicsWorld::onPhysics(World& world) {
 }
 
 }  // namespace engine
+
+// Box2D times every step and island solve for its profile, which the game
+// never reads, at two clock reads each; these take the place of its own
+// (the library's calls to them go through the symbol table, so the
+// program's definitions are the ones used) and read no clock.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }

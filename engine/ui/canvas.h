@@ -44,7 +44,7 @@ struct CanvasDef {
 /// so a UI object's world position is its pivot in reference units (x from
 /// the left, y from the bottom) and game code can place UI objects by
 /// transform as well as by UiRect.
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   explicit Canvas(const CanvasDef& def = {});
 

@@ -13,7 +13,7 @@ struct OutlineDef {
 };
 
 /// An outline drawn around the Text or Image on the same object.
-class Outline : public Component {
+class Outline final : public Component {
  public:
   explicit Outline(const OutlineDef& def = {}) : effectColor_(def.effectColor), effectDistance_(def.effectDistance) {}
 

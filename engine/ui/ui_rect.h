@@ -49,7 +49,7 @@ struct UiRectDef {
 /// every rect below it, so children pinned to a corner stay at that corner.
 /// An object without a UiRect inside a UI tree is a point at its transform's
 /// place. Transform rotation plays no part in the rect maths.
-class UiRect : public Component {
+class UiRect final : public Component {
  public:
   /// The def's anchored position reaches the transform at the rect's first
   /// use or at its creation step, whichever comes first.

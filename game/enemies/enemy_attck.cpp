@@ -137,7 +137,12 @@ void EnemyAttck::CheckAttack() {
   Distance = glm::distance(target->transform().position(), measuredTo->transform().position());
   const int floor = MoveUpwards::FloorNum;
   if (floor < 1 || floor > 47) return;
-  const bool left = nameHas(*target, "left");
+  if (target != sideReadOf_ || world().objectListChanges() != sideReadAt_) {
+    targetOnLeft_ = nameHas(*target, "left");
+    sideReadOf_ = target;
+    sideReadAt_ = world().objectListChanges();
+  }
+  const bool left = targetOnLeft_;
   inRangeToAttack = Distance <= RangeLimit(floor, left);
   if (floor == 14 && left && inRangeToAttack) log().write("LEFT ATTACKED WITHIN RANGE");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -89,6 +90,11 @@ class EnemyAttck : public engine::Component {
  private:
   // the world's module, found once (modules live as long as their world)
   EnemyTargetSearch* targets_ = nullptr;
+  // whether the target's name has "left", as last read: names change only
+  // where the world's object list counts a change
+  const engine::Object* sideReadOf_ = nullptr;
+  std::uint64_t sideReadAt_ = 0;
+  bool targetOnLeft_ = false;
 };
 
 }  // namespace game

@@ -77,7 +77,8 @@ void HealthBar::onLateUpdate() {
     const engine::Object* parent = object().parent();
     const glm::quat parentTurn = parent ? parent->transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     if (!aimed_ || viewTurn != aimedView_ || parentTurn != aimedParent_ || bar.localRotation() != aimedLocal_) {
-      bar.setRotation(viewTurn);
+      // what setRotation works out, with the parent's turn already at hand
+      bar.setLocalRotation(parent ? glm::inverse(parentTurn) * viewTurn : viewTurn);
       aimed_ = true;
       aimedView_ = viewTurn;
       aimedParent_ = parentTurn;

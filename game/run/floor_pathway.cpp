@@ -30,6 +30,10 @@ void FloorPathway::onLateUpdate() {
   const int n = MoveUpwards::FloorNum;
   if (n < kFirstSectionFloor || n > kLastSectionFloor) return;
   const auto index = static_cast<std::size_t>(n - kFirstSectionFloor);
+  // the names are searched only while a side's misses could move a section
+  const bool leftMay = Shoot::missedLeftShots >= 2 && attemptLeft[index] == 0;
+  const bool rightMay = Shoot::missedRightShots >= 2 && attemptRight[index] == 0;
+  if (!leftMay && !rightMay) return;
   // a plain substring test: the text "1" is also found in "10" or "21", so the
   // first section in list order that contains it is the one that plays
   const std::string number = std::to_string(n - 1);

@@ -52,6 +52,9 @@ void MoveUpwards::onCreate() {
   levelCompleted = false;
   currentLevel = world().sceneName();
   if (engine::Object* canon = world().findWithTag("canon")) shootGO = canon->ref();
+  // a lane holds a move for each frame of its longest one (1.8 s), so that a climb allocates nothing
+  constexpr std::size_t kMovesReserved = 128;
+  for (ClimbLane& lane : lanes_) lane.moves.reserve(kMovesReserved);
 }
 
 void MoveUpwards::onStart() {
@@ -124,30 +127,131 @@ void MoveUpwards::climbStep(int k) {
     glm::vec3 position = object.transform().position();
     return glm::vec3(position.x, height, position.z);
   };
-  startRoutine(MovePlatform(object().ref(), atHeight(object(), platformHeight), 1.0f));
-  if (engine::Object* turret = turrent.get())
-    startRoutine(MoveMissile(turrent, atHeight(*turret, platformHeight + startYpostionOfTurrent), 1.0f));
+  // Four new moves start in every frame of an even count, all aiming at
+  // the same targets; a target's moves step in one routine (see stepClimbLane).
+  lanes_[PlatformLane].object = object().ref();
+  startClimbMove(PlatformLane, object().transform().position(), atHeight(object(), platformHeight), 1.0f);
+  if (engine::Object* turret = turrent.get()) {
+    lanes_[TurretLane].object = turrent;
+    startClimbMove(TurretLane, turret->transform().position(),
+                   atHeight(*turret, platformHeight + startYpostionOfTurrent), 1.0f);
+  }
   if (engine::Object* camera = cam.get()) {
     // x and z come from the rest position, not the shaken camera: a climb
     // during a shake would otherwise keep the shake's sideways offset for good
-    glm::vec3 rest = camera->transform().position();
-    if (auto* shaker = camera->getComponent<engine::CameraShaker>()) rest = shaker->restPosition();
-    startRoutine(MoveCamera(cam, glm::vec3(rest.x, CamHeight(k) - lowering * diffCam, rest.z), 1.8f));
+    if (auto* shaker = camera->getComponent<engine::CameraShaker>()) {
+      const glm::vec3 rest = shaker->restPosition();
+      lanes_[CameraLane].shaker = shaker->refAs<engine::CameraShaker>();
+      startClimbMove(CameraLane, rest, glm::vec3(rest.x, CamHeight(k) - lowering * diffCam, rest.z), 1.8f);
+    }
   }
-  if (engine::Object* heart = HeartPosition_Transform.get())
-    startRoutine(MoveHeartPosition(HeartPosition_Transform, atHeight(*heart, platformHeight), 1.0f));
+  if (engine::Object* heart = HeartPosition_Transform.get()) {
+    lanes_[HeartLane].object = HeartPosition_Transform;
+    startClimbMove(HeartLane, heart->transform().position(), atHeight(*heart, platformHeight), 1.0f);
+  }
+}
+
+bool MoveUpwards::ClimbMove::advance(float frameStep, glm::vec3& at) {
+  if (!(elapsed < seconds)) {
+    at = end;
+    return false;
+  }
+  at = lerpKeepingEqualAxes(start, end, elapsed / seconds);
+  elapsed += frameStep;
+  return true;
+}
+
+bool MoveUpwards::ClimbMove::advance(float frameStep) {
+  if (!(elapsed < seconds)) return false;
+  elapsed += frameStep;
+  return true;
+}
+
+bool MoveUpwards::placeOnLane(ClimbLane& lane, const glm::vec3& at) {
+  if (lane.shaker) {
+    engine::CameraShaker* shaker = lane.shaker.get();
+    if (shaker) shaker->setRestPosition(at);
+    return shaker != nullptr;
+  }
+  engine::Object* moved = lane.object.get();
+  if (moved) moved->transform().setPosition(at);
+  return moved != nullptr;
+}
+
+void MoveUpwards::startClimbMove(Lane lane, glm::vec3 start, glm::vec3 end, float seconds) {
+  ClimbLane& queue = lanes_[lane];
+  // the first step runs at once, at fraction 0, as in every timed move
+  ClimbMove move{start, end, seconds, 0.0f};
+  glm::vec3 at;
+  const bool goesOn = move.advance(time().deltaTime, at);
+  if (!placeOnLane(queue, at) || !goesOn) return;
+  queue.moves.push_back(move);
+  if (queue.running) return;
+  queue.running = true;
+  startRoutine(stepClimbLane(lane));
+}
+
+bool MoveUpwards::stepClimbMoves(ClimbLane& lane, float frameStep, glm::vec3& at) {
+  std::vector<ClimbMove>& moves = lane.moves;
+  const std::size_t count = moves.size();
+  if (count == 0) return false;
+  std::size_t kept = 0;
+  // ClimbMove::advance for each, written out so that an entry is read whole
+  // before its elapsed time is written (the other order stalls on every entry)
+  for (std::size_t i = 0; i < count; ++i) {
+    const ClimbMove& move = moves[i];
+    const float elapsed = move.elapsed;
+    const bool newest = i + 1 == count;
+    if (!(elapsed < move.seconds)) {
+      if (newest) at = move.end;
+      continue;
+    }
+    if (newest) at = lerpKeepingEqualAxes(move.start, move.end, elapsed / move.seconds);
+    if (kept != i) moves[kept] = move;
+    moves[kept++].elapsed = elapsed + frameStep;
+  }
+  moves.resize(kept);
+  return true;
+}
+
+// The later steps of a lane's moves at the ends of frames, oldest first, as
+// their own routines would take them. Every step of a target sets the same
+// position or rest position from values of its own and nothing reads it in
+// between, so only the newest move's place is written: it is the one that
+// would have been written last.
+engine::Routine MoveUpwards::stepClimbLane(Lane lane) {
+  // however the routine ends (a hidden platform ends it too), its moves end with it
+  struct Ending {
+    engine::Ref<MoveUpwards> self;
+    Lane lane;
+    ~Ending() {
+      if (MoveUpwards* owner = self.get()) {
+        owner->lanes_[lane].moves.clear();
+        owner->lanes_[lane].running = false;
+      }
+    }
+  };
+  const Ending ending{refAs<MoveUpwards>(), lane};
+  ClimbLane& queue = lanes_[lane];
+  while (!queue.moves.empty()) {
+    co_await engine::EndOfFrame{};
+    glm::vec3 at;
+    const bool stepped = stepClimbMoves(queue, time().deltaTime, at);
+    // the target is gone: every move of it ends
+    if (stepped && !placeOnLane(queue, at)) co_return;
+  }
 }
 
 template <typename Place>
 engine::Routine MoveUpwards::glide(glm::vec3 start, glm::vec3 end, float seconds, Place place) {
   // the first step runs at once, at fraction 0; the others at the ends of frames
-  float elapsed = 0.0f;
-  while (elapsed < seconds) {
-    if (!place(lerpKeepingEqualAxes(start, end, elapsed / seconds))) co_return;
-    elapsed += time().deltaTime;
+  ClimbMove move{start, end, seconds, 0.0f};
+  glm::vec3 at;
+  while (move.advance(time().deltaTime, at)) {
+    if (!place(at)) co_return;
     co_await engine::EndOfFrame{};
   }
-  place(end);
+  place(at);
 }
 
 engine::Routine MoveUpwards::glidePosition(engine::Ref<engine::Object> objectToMove, glm::vec3 end, float seconds) {

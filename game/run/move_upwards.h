@@ -3,10 +3,12 @@
 #include <array>
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/fx/camera_shaker.h"
 #include "game/run/level_catalogue.h"
 
 namespace game {
@@ -91,7 +93,38 @@ class MoveUpwards : public engine::Component {
   /// The glide of an object's position.
   engine::Routine glidePosition(engine::Ref<engine::Object> objectToMove, glm::vec3 end, float seconds);
 
+  /// The moves a climb step starts every frame (see climbStep), one queue
+  /// per target: all of a target's moves that are under way step in one
+  /// routine, oldest first, instead of in one routine each.
+  enum Lane : std::size_t { PlatformLane, TurretLane, CameraLane, HeartLane, kLanes };
+  /// A timed move between its steps.
+  struct ClimbMove {
+    glm::vec3 start;
+    glm::vec3 end;
+    float seconds;
+    float elapsed;
+    /// One step: where the target goes now, and whether the move goes on
+    /// after it (once over, it goes to end exactly).
+    bool advance(float frameStep, glm::vec3& at);
+    /// The same step where nothing is placed.
+    bool advance(float frameStep);
+  };
+  struct ClimbLane {
+    std::vector<ClimbMove> moves;
+    bool running = false;
+    engine::Ref<engine::Object> object;        // the platform, turret and heart lanes move it
+    engine::Ref<engine::CameraShaker> shaker;  // the camera lane moves its rest position
+  };
+  void startClimbMove(Lane lane, glm::vec3 start, glm::vec3 end, float seconds);
+  /// Sets the lane's target to `at`; false once the target is gone.
+  bool placeOnLane(ClimbLane& lane, const glm::vec3& at);
+  engine::Routine stepClimbLane(Lane lane);
+  /// One end-of-frame step of every move of the lane; `at` is the newest's
+  /// place. False when the lane has none.
+  static bool stepClimbMoves(ClimbLane& lane, float frameStep, glm::vec3& at);
+
   const LevelRow* row_ = nullptr;
+  std::array<ClimbLane, kLanes> lanes_;
 };
 
 }  // namespace game

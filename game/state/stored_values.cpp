@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "engine/services/saved_state.h"
 
@@ -91,9 +92,27 @@ const RangeTable& ranges() {
 
 }  // namespace
 
+// Readers ask every frame (the hearts, the score rules): hashed, not a walk
+// down the ordered table by string comparisons. The views are of the
+// table's own keys.
+namespace {
+
+using RangeIndex = std::unordered_map<std::string_view, StoredRange>;
+
+const RangeIndex& rangeIndex() {
+  static const RangeIndex index = [] {
+    RangeIndex made;
+    for (const auto& [key, range] : ranges()) made.emplace(key, range);
+    return made;
+  }();
+  return index;
+}
+
+}  // namespace
+
 std::optional<StoredRange> storedRangeOf(std::string_view key) {
-  const RangeTable& table = ranges();
-  if (auto found = table.find(key); found != table.end()) return found->second;
+  const RangeIndex& index = rangeIndex();
+  if (auto found = index.find(key); found != index.end()) return found->second;
   return std::nullopt;
 }
 

@@ -206,6 +206,48 @@ TEST(Lifecycle, SwitchedOffComponentStopsUpdatingButKeepsItsRoutines) {
   EXPECT_EQ(stepRecorded(*world, record), (Record{"P.update", "P.late", "tick@5"}));
 }
 
+TEST(Lifecycle, AComponentShownAgainDuringTheUpdatesStepsInThatFrameOnlyWhenItComesLater) {
+  // The frame walks only components that are switched on; one shown again
+  // in the middle of the walk goes back in at its place in creation order.
+  struct Case {
+    std::string shower;
+    std::string shown;
+    Record frame;  // the frame in which it is shown: switch-ons and updates
+  };
+  const std::vector<Case> cases = {
+      {"B", "C", {"A.update", "B.update", "C.enable", "C.update"}},
+      {"A", "B", {"A.update", "B.enable", "B.update", "C.update"}},
+      {"B", "A", {"B.update", "A.enable", "C.update"}},
+      {"C", "B", {"A.update", "C.update", "B.enable"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shower + " shows " + c.shown);
+    Record record;
+    auto world = quietWorld();
+    std::map<std::string, Probe*> probes;
+    for (const char* label : {"A", "B", "C"})
+      probes[label] = &world->createObject(label).addComponent<Probe>(record, label);
+    world->step(kDt);
+    probes[c.shown]->object().setActive(false);
+    world->step(kDt);  // it leaves the walk at the end of this frame
+    world->step(kDt);
+
+    Object& shown = probes[c.shown]->object();
+    probes[c.shower]->on["update"] = [&shown](Probe& self) {
+      shown.setActive(true);
+      self.on.erase("update");
+    };
+    auto stepsOf = [&] {
+      Record steps;
+      for (const std::string& line : stepRecorded(*world, record))
+        if (line.ends_with(".update") || line.ends_with(".enable")) steps.push_back(line);
+      return steps;
+    };
+    EXPECT_EQ(stepsOf(), c.frame);
+    EXPECT_EQ(stepsOf(), (Record{"A.update", "B.update", "C.update"}));
+  }
+}
+
 TEST(Lifecycle, ComponentAddedDuringUpdateStartsInTheNextFrame) {
   Record record;
   auto world = quietWorld();

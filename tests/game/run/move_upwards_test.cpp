@@ -218,6 +218,80 @@ TEST_F(ClimbController, MovesStartedInEveryFrameOfAnEvenCountEndOnTheirCommonTar
   EXPECT_EQ(rig.position("Platform").x, kPlatformStart.x);
 }
 
+/// Starts, in its own per-frame step, the four timed moves of climb step 1
+/// one by one through the controller's own routines.
+class ClimbMovesByHand : public engine::Component {
+ public:
+  bool armed = false;
+  void onUpdate() override {
+    if (!armed) return;
+    MoveUpwards& climb = *world().find("Platform")->getComponent<MoveUpwards>();
+    auto atHeight = [](engine::Object& object, float height) {
+      const glm::vec3 at = object.transform().position();
+      return glm::vec3(at.x, height, at.z);
+    };
+    climb.startRoutine(climb.MovePlatform(climb.object().ref(), atHeight(climb.object(), 1.93f), 1.0f));
+    climb.startRoutine(climb.MoveMissile(climb.turrent, atHeight(*climb.turrent.get(), 2.73f), 1.0f));
+    const glm::vec3 rest = climb.cam.get()->getComponent<engine::CameraShaker>()->restPosition();
+    climb.startRoutine(climb.MoveCamera(climb.cam, glm::vec3(rest.x, 3.0f, rest.z), 1.8f));
+    climb.startRoutine(climb.MoveHeartPosition(climb.HeartPosition_Transform,
+                                               atHeight(*climb.HeartPosition_Transform.get(), 1.93f), 1.0f));
+  }
+};
+
+TEST_F(ClimbController, MovesStartedEveryFrameLandWhereTheSameTimedMovesStartedOneByOneWould) {
+  // The climb steps all moves of a target in one routine; the places must be
+  // those of the timed moves run each on its own, bit for bit, while moves of
+  // several frames overlap, as they end one after another, and after.
+  struct Frame {
+    bool climbing;
+    glm::vec3 platform, turret, heart, rest;
+  };
+  std::vector<Frame> frames;
+  {
+    ClimbRig rig;
+    rig.load("Level1");
+    rig.step();
+    auto record = [&] {
+      const int count = rig.climb().currentValue;
+      frames.push_back({count % 2 == 0 && count != 0, rig.position("Platform"), rig.position("Turret"),
+                        rig.position("Heart"), rig.shaker().restPosition()});
+    };
+    for (int kills = 0; kills < 2; ++kills) {
+      rig.kill();
+      record();
+    }
+    for (int i = 0; i < 24; ++i) {
+      rig.step();
+      record();
+    }
+    rig.kill();
+    record();
+    for (int i = 0; i < 120; ++i) {
+      rig.step();
+      record();
+    }
+  }
+  ASSERT_TRUE(frames[1].climbing);
+  ASSERT_FALSE(frames.back().climbing);
+
+  game::resetSharedRunFlags();
+  ClimbRig rig;
+  rig.load("Level1");
+  rig.step();
+  auto& byHand = rig.world().createObject("ByHand").addComponent<ClimbMovesByHand>();
+  for (std::size_t n = 0; n < frames.size(); ++n) {
+    SCOPED_TRACE(n);
+    byHand.armed = frames[n].climbing;
+    rig.step();
+    EXPECT_EQ(rig.position("Platform"), frames[n].platform);
+    EXPECT_EQ(rig.position("Turret"), frames[n].turret);
+    EXPECT_EQ(rig.position("Heart"), frames[n].heart);
+    EXPECT_EQ(rig.shaker().restPosition(), frames[n].rest);
+  }
+  EXPECT_EQ(rig.position("Platform").y, 1.93f);
+}
+
 TEST_F(ClimbController, AClimbDuringAShakeMovesTheRestPositionAndKeepsItsSidewaysPlace) {
   ClimbRig rig;
   rig.load("Level1");
