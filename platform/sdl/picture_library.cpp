@@ -476,7 +476,8 @@ std::vector<std::string> PictureLibrary::names() const {
 
 void PictureLibrary::endFrame() {
   ++frame_;
-  for (auto& [name, source] : sources_) {
+  for (auto& named : sources_) {
+    Source& source = named.second;  // not a structured binding: the browser's clang cannot capture one
     // a colour asked for but not yet baked is forgotten at once when it is not asked for again
     auto stale = [this](const Raster& raster) {
       return !raster.kept && frame_ - raster.lastUsed > (raster.texture ? kKeepFrames : 1);
