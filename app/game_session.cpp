@@ -1,8 +1,11 @@
 #include "app/game_session.h"
 
+#include <sys/resource.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/asset_folder.h"
@@ -32,6 +35,23 @@ constexpr float kMasterGain = 0.45f;
 constexpr int kExitNoWindow = 1;
 // An output file could not be written whole (as the app's other outputs).
 constexpr int kExitOutputNotWritten = 5;
+
+// Named by bench/start_cpu: the file that receives the CPU milliseconds the
+// process has used when its last headless frame ends, so that a start can be
+// told apart from the way out. Unset, as for every player, nothing is written.
+constexpr const char* kCpuAfterFramesFile = "LIFTSIEGE_CPU_AFTER_FRAMES";
+
+void reportCpuAfterFrames() {
+  const char* path = std::getenv(kCpuAfterFramesFile);
+  if (!path) return;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  if (std::FILE* out = std::fopen(path, "w")) {
+    std::fprintf(out, "%.3f\n", ms(usage.ru_utime) + ms(usage.ru_stime));
+    std::fclose(out);
+  }
+}
 
 }  // namespace
 
@@ -217,6 +237,7 @@ int GameSession::runHeadless(const std::atomic<bool>* stop) {
     if (recorder_) recorder_->beforeFrame(world, run.step);
   };
   engine::HeadlessRunner::run(*world_, script_, run, stop, beforeFrame);
+  reportCpuAfterFrames();
   return 0;
 }
 

@@ -1,8 +1,10 @@
 // The start of a headless run: the CPU time (user and system) of a run of
 // one frame, from exec to exit, so the first frame and the way out are in it
-// too; and the shared objects the run maps, as the dynamic loader names them.
-// With an earlier build's binary beside this one's, the two run turn about
-// and each figure is also given as a ratio.
+// too; the part of it up to the end of the first frame, as the run itself
+// reports it (LIFTSIEGE_CPU_AFTER_FRAMES; a binary that does not report it
+// shows no such figure); and the shared objects the run maps, as the dynamic
+// loader names them. With an earlier build's binary beside this one's, the
+// two run turn about and each figure is also given as a ratio.
 //
 //   start_cpu [EARLIER_BINARY]        (ROUNDS in the environment: runs per binary and scene, 100)
 //
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -35,7 +38,8 @@ struct Binary {
   std::string label;
   std::string path;
   std::filesystem::path dataDir;
-  std::vector<std::vector<double>> ms;  // per scene
+  std::vector<std::vector<double>> ms;            // per scene, exec to exit
+  std::vector<std::vector<double>> firstFrameMs;  // per scene, exec to the end of frame 1, when reported
 };
 
 std::vector<std::string> argumentsFor(const Binary& binary, const std::string& scene) {
@@ -46,9 +50,9 @@ std::vector<std::string> argumentsFor(const Binary& binary, const std::string& s
 
 /// Runs the program to its end with its output to `output`; the CPU
 /// milliseconds it took, or a negative number when it failed.
-double runOnce(std::vector<std::string> argvText, const std::vector<std::string>& extraEnvironment,
+double runOnce(std::vector<std::string> argvText, std::vector<std::string> extraEnvironment,
                const std::string& output) {
-  std::vector<std::string> environmentText = extraEnvironment;
+  std::vector<std::string> environmentText = std::move(extraEnvironment);
   for (char** entry = environ; *entry; ++entry) environmentText.emplace_back(*entry);
   std::vector<char*> environment, argv;
   for (auto& text : environmentText) environment.push_back(text.data());
@@ -83,6 +87,15 @@ std::set<std::string> mappedLibraries(const Binary& binary, const std::string& s
   return names;
 }
 
+/// The CPU milliseconds the run reported at the end of its first frame, or
+/// a negative number when it reported none.
+double reportedFirstFrameMs(const std::string& path) {
+  std::ifstream in(path);
+  double ms = -1.0;
+  if (!(in >> ms)) return -1.0;
+  return ms;
+}
+
 double quantile(std::vector<double> values, double q) {
   std::sort(values.begin(), values.end());
   return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
@@ -97,12 +110,15 @@ int main(int argc, char** argv) {
   if (!mkdtemp(scratchPattern)) return 1;
   const std::filesystem::path scratch = scratchPattern;
   const std::string output = (scratch / "output").string();
+  const std::filesystem::path firstFrameReport = scratch / "first-frame-cpu";
+  const std::string reportVariable = "LIFTSIEGE_CPU_AFTER_FRAMES=" + firstFrameReport.string();
 
   std::vector<Binary> binaries{{"new", LIFTSIEGE_BINARY, scratch / "new", {}}};
   if (argc > 1) binaries.push_back({"earlier", argv[1], scratch / "earlier", {}});
   for (Binary& binary : binaries) {
     std::filesystem::create_directories(binary.dataDir);
     binary.ms.resize(std::size(kScenes));
+    binary.firstFrameMs.resize(std::size(kScenes));
     // a returning player's start: the store is there already
     if (runOnce(argumentsFor(binary, ""), {}, output) < 0) {
       std::fprintf(stderr, "start_cpu: %s does not run: %s\n", binary.path.c_str(), output.c_str());
@@ -113,28 +129,41 @@ int main(int argc, char** argv) {
     for (std::size_t scene = 0; scene < std::size(kScenes); ++scene)
       // turn about, so that a change in the machine's load meets both alike
       for (Binary& binary : binaries) {
-        const double ms = runOnce(argumentsFor(binary, kScenes[scene]), {}, output);
+        std::filesystem::remove(firstFrameReport);
+        const double ms = runOnce(argumentsFor(binary, kScenes[scene]), {reportVariable}, output);
         if (ms < 0) {
           std::fprintf(stderr, "start_cpu: a run of %s failed: %s\n", binary.path.c_str(), output.c_str());
           return 1;
         }
         binary.ms[scene].push_back(ms);
+        if (const double firstFrame = reportedFirstFrameMs(firstFrameReport); firstFrame >= 0)
+          binary.firstFrameMs[scene].push_back(firstFrame);
       }
 
   for (Binary& binary : binaries)
     std::printf("%-8s maps %zu shared objects: %s\n", binary.label.c_str(), mappedLibraries(binary, output).size(),
                 binary.path.c_str());
-  std::printf("%-10s %-8s %8s %8s %8s", "scene", "binary", "min_ms", "med_ms", "p90_ms");
-  if (binaries.size() > 1) std::printf(" %8s", "ratio");
-  std::printf("\n");
-  for (std::size_t scene = 0; scene < std::size(kScenes); ++scene) {
-    const double earlierMedian = quantile(binaries.back().ms[scene], 0.5);
-    for (const Binary& binary : binaries) {
-      const double median = quantile(binary.ms[scene], 0.5);
-      std::printf("%-10s %-8s %8.2f %8.2f %8.2f", *kScenes[scene] ? kScenes[scene] : "(first)", binary.label.c_str(),
-                  quantile(binary.ms[scene], 0.0), median, quantile(binary.ms[scene], 0.9));
-      if (binaries.size() > 1) std::printf(" %8.3f", median / earlierMedian);
-      std::printf("\n");
+  // exec to exit, then exec to the end of the first frame
+  const std::pair<const char*, std::vector<std::vector<double>> Binary::*> spans[] = {
+      {"exec to exit", &Binary::ms}, {"exec to the end of frame 1", &Binary::firstFrameMs}};
+  for (const auto& [title, span] : spans) {
+    std::printf("\nCPU ms, %s\n%-10s %-8s %8s %8s %8s", title, "scene", "binary", "min_ms", "med_ms", "p90_ms");
+    if (binaries.size() > 1) std::printf(" %8s", "ratio");
+    std::printf("\n");
+    for (std::size_t scene = 0; scene < std::size(kScenes); ++scene) {
+      const std::vector<double>& earlier = (binaries.back().*span)[scene];
+      for (const Binary& binary : binaries) {
+        const std::vector<double>& values = (binary.*span)[scene];
+        std::printf("%-10s %-8s", *kScenes[scene] ? kScenes[scene] : "(first)", binary.label.c_str());
+        if (values.empty()) {
+          std::printf(" %8s\n", "(not reported)");
+          continue;
+        }
+        const double median = quantile(values, 0.5);
+        std::printf(" %8.2f %8.2f %8.2f", quantile(values, 0.0), median, quantile(values, 0.9));
+        if (binaries.size() > 1 && !earlier.empty()) std::printf(" %8.3f", median / quantile(earlier, 0.5));
+        std::printf("\n");
+      }
     }
   }
   std::error_code ignored;

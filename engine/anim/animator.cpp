@@ -50,12 +50,13 @@ Animator::Animator(AnimatorDef def) : def_(std::move(def)), unscaledTime_(def_.u
   }
 
   for (const TransitionDef& def : def_.transitions) {
-    const std::string label = "transition '" + def.from + "' -> '" + def.to + "'";
+    // spelled out only for a problem: every animator of a scene passes here
+    auto label = [&def] { return "transition '" + def.from + "' -> '" + def.to + "'"; };
     Transition compiled;
     compiled.from = def.from.empty() ? -1 : stateIndex(def.from);
     compiled.to = stateIndex(def.to);
     if ((!def.from.empty() && compiled.from < 0) || compiled.to < 0) {
-      defProblems_.push_back(label + " names an unknown state");
+      defProblems_.push_back(label() + " names an unknown state");
       continue;
     }
     bool usable = true;
@@ -74,7 +75,7 @@ Animator::Animator(AnimatorDef def) : def_(std::move(def)), unscaledTime_(def_.u
       compiled.floats.push_back({index, true, number.greater, number.threshold});
     }
     if (!usable) {
-      defProblems_.push_back(label + " uses a parameter as another kind");
+      defProblems_.push_back(label() + " uses a parameter as another kind");
       continue;
     }
     compiled.atClipEnd = def.atClipEnd;

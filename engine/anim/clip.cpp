@@ -23,7 +23,9 @@ glm::vec4 fromFloat(float v) { return {v, 0.0f, 0.0f, 0.0f}; }
 ClipDef& ClipDef::addTrack(TrackProperty property, std::string path, KeyInterpolation interpolation,
                            std::vector<std::pair<float, glm::vec4>> keys) {
   // designers may list keys in any order; sampling needs them by time
-  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // (most are in order already, and a stable sort takes a buffer even then)
+  auto byTime = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(keys.begin(), keys.end(), byTime)) std::stable_sort(keys.begin(), keys.end(), byTime);
   Track track;
   track.property = property;
   track.path = std::move(path);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/bounded_file.h"
@@ -33,6 +35,29 @@ std::string entryProblem(const nlohmann::json& entry) {
   if (loop != entry.end() && !loop->is_boolean()) return "\"loop\" is not true or false";
   return {};
 }
+
+/// Whether a clip's sound file is a regular file, as a stat of it says. One
+/// read of the folder answers for the files that lie in it directly (the
+/// index names dozens), and a stat for any other name.
+class SoundFiles {
+ public:
+  explicit SoundFiles(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
+      if (std::error_code unreadable; entry->is_regular_file(unreadable))
+        regular_.insert(entry->path().filename().string());
+  }
+
+  bool isRegular(std::string_view name, const std::string& path) const {
+    const bool plainName = name.find('/') == std::string_view::npos && name != "." && name != "..";
+    if (plainName && regular_.contains(std::string(name))) return true;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+  }
+
+ private:
+  std::unordered_set<std::string> regular_;
+};
 
 }  // namespace
 
@@ -65,6 +90,7 @@ bool ClipLibrary::loadIndex(const std::filesystem::path& folder, Log& log) {
 
   if (index.size() > kMostClips)
     return refuse("lists " + std::to_string(index.size()) + " clips, more than " + std::to_string(kMostClips));
+  const SoundFiles soundFiles(folder);
   for (std::size_t i = 0; i < index.size(); ++i) {
     const nlohmann::json& entry = index[i];
     if (std::string problem = entryProblem(entry); !problem.empty()) {
@@ -73,11 +99,11 @@ bool ClipLibrary::loadIndex(const std::filesystem::path& folder, Log& log) {
     }
     ClipInfo clip;
     clip.name = entry["name"].get<std::string>();
-    clip.file = (folder / entry["file"].get<std::string>()).string();
+    const std::string& fileName = entry["file"].get_ref<const std::string&>();
+    clip.file = (folder / fileName).string();
     clip.seconds = entry["seconds"].get<float>();
     clip.loop = entry.value("loop", false);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(clip.file, ec))
+    if (!soundFiles.isRegular(fileName, clip.file))
       log.print("sound file '", clip.file, "' of clip '", clip.name, "' is missing");
     add(std::move(clip));
   }

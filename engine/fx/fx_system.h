@@ -65,11 +65,26 @@ class FxSystem : public Module {
 
   template <typename T>
   static void add(std::vector<Ref<T>>& list, T& item) {
+    // emptied entries (removeDrawn) go before the list grows, so a run that
+    // never draws, switching things on and off, keeps it at its live size
+    if (list.size() == list.capacity()) std::erase_if(list, [](const Ref<T>& ref) { return !ref; });
     list.push_back(item.template refAs<T>());
   }
   template <typename T>
   static void remove(std::vector<Ref<T>>& list, const T& item) {
     std::erase_if(list, [&item](const Ref<T>& ref) { return ref.rawTarget() == &item || !ref; });
+  }
+  /// For the lists drawables() prunes: the entry is emptied where it is, and
+  /// goes with the gone ones at the next prune. A scene's teardown switches
+  /// off every renderer in turn, and erasing each would move the rest of the
+  /// list every time.
+  template <typename T>
+  static void removeDrawn(std::vector<Ref<T>>& list, const T& item) {
+    for (Ref<T>& ref : list)
+      if (ref.rawTarget() == &item) {
+        ref = nullptr;
+        return;
+      }
   }
 
   std::vector<Ref<ParticleEffect>> effects_;

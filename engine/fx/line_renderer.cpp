@@ -52,7 +52,7 @@ glm::vec4 LineRenderer::colorAt(float fraction) const {
 void LineRenderer::onEnable() { FxSystem::add(FxSystem::of(world()).lines_, *this); }
 
 void LineRenderer::onDisable() {
-  if (FxSystem* fx = world().module<FxSystem>()) FxSystem::remove(fx->lines_, *this);
+  if (FxSystem* fx = world().module<FxSystem>()) FxSystem::removeDrawn(fx->lines_, *this);
 }
 
 }  // namespace engine

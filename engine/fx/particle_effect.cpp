@@ -127,7 +127,7 @@ void ParticleEffect::onDisable() {
   // a hidden effect shows nothing when it comes back but what it emits anew
   emitting_ = false;
   particles_.clear();
-  if (FxSystem* fx = world().module<FxSystem>()) FxSystem::remove(fx->effects_, *this);
+  if (FxSystem* fx = world().module<FxSystem>()) FxSystem::removeDrawn(fx->effects_, *this);
 }
 
 }  // namespace engine

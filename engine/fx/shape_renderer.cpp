@@ -28,7 +28,7 @@ glm::vec2 ShapeRenderer::worldSize() const {
 void ShapeRenderer::onEnable() { FxSystem::add(FxSystem::of(world()).shapes_, *this); }
 
 void ShapeRenderer::onDisable() {
-  if (FxSystem* fx = world().module<FxSystem>()) FxSystem::remove(fx->shapes_, *this);
+  if (FxSystem* fx = world().module<FxSystem>()) FxSystem::removeDrawn(fx->shapes_, *this);
 }
 
 }  // namespace engine

@@ -60,8 +60,10 @@ BodyRecord& PhysicsWorld::Impl::recordFor(Object& object) {
 void PhysicsWorld::Impl::destroyRecordIfEmpty(BodyRecord& record) {
   if (!record.colliders.empty() || record.rigidbody) return;
   simulation.DestroyBody(record.body);
-  const std::uint64_t serial = record.serial;
-  std::erase_if(bodies, [serial](const physics_internal::WatchedBody& watched) { return watched.serial == serial; });
+  // sorted by serial, one record each: a search, not a walk over every body
+  // (a scene's teardown removes them all, one by one)
+  auto at = std::partition_point(bodies.begin(), bodies.end(), bySerial(record.serial));
+  if (at != bodies.end() && at->serial == record.serial) bodies.erase(at);
 }
 
 void PhysicsWorld::Impl::buildFixture(BodyRecord& record, ColliderSlot& slot) {

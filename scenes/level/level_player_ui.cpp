@@ -1,6 +1,7 @@
 #include "scenes/level/level_player_ui.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -101,7 +102,7 @@ void registerBrokenHeart(engine::World& world) {
                                  .color({{0, {1, 1, 1, 1}}, {0.15f, kHeartRed}, {kBrokenHeartSeconds, kHeartRed}})
                                  .alpha({{0, 1.0f}, {kBrokenHeartSeconds, 0.0f}})
                                  .shown({{0, true}, {kBrokenHeartSeconds, false}}));
-                         root.addComponent<engine::Animator>(burst);
+                         root.addComponent<engine::Animator>(std::move(burst));
                          root.addComponent<engine::AudioSource>(
                              engine::AudioSourceDef{.clip = "brokenheart", .playOnAwake = true});
                        }});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -84,7 +85,7 @@ void buildFloor(engine::World& world, const game::LevelRow& row, const LevelLook
                                                             {kSectionShakeSeconds, rest}}));
       shake.transition("Still", "Moved").onTrigger("moveFloor");
       shake.transition("Moved", "Still").onClipEnd();
-      slab.addComponent<engine::Animator>(shake);
+      slab.addComponent<engine::Animator>(std::move(shake));
     }
   }
   // The outer walls of this storey: a shot that passes over the enemies ends here.
@@ -126,7 +127,7 @@ void buildHealthBar(engine::World& world, engine::Object& owner) {
   fade.state("Shown");
   fade.state("Dead").clip(engine::ClipDef{}.alpha("HealthFront", {{0, 1.0f}, {0.6f, 0.0f}}));
   fade.transition("Shown", "Dead").onTrigger("deadBar");
-  bar.addComponent<engine::Animator>(fade);
+  bar.addComponent<engine::Animator>(std::move(fade));
   auto& healthBar = bar.addComponent<game::HealthBar>();
   healthBar.foreGroundImage = front.getComponent<engine::ShapeRenderer>()->refAs<engine::ShapeRenderer>();
 }

@@ -1,6 +1,7 @@
 #include "scenes/menus/main_menu_scene.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_mixer.h"
@@ -240,7 +241,7 @@ void buildMenu(engine::World& world) {
   shopAnime.state("Open").clip(engine::ClipDef{}.shown("SecondBaseShop", {{0, true}}));
   shopAnime.transition("Closed", "Open").onTrigger("openShopAddOn");
   shopAnime.transition("Open", "Closed").onTrigger("closeShopAddOn");
-  menu.anime = shopHolder.addComponent<engine::Animator>(shopAnime).refAs<engine::Animator>();
+  menu.anime = shopHolder.addComponent<engine::Animator>(std::move(shopAnime)).refAs<engine::Animator>();
 
   // ----- settings -----
   engine::Object& settings = plainPanel(world, canvas, "Settings", "Settings");

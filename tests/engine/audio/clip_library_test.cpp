@@ -136,6 +136,41 @@ TEST_F(ClipLibraryTest, AClipWhoseFileIsAbsentKeepsItsLengthAndIsReported) {
   EXPECT_TRUE(log.contains("sound file '" + (folder.path() / "lost.wav").string() + "' of clip 'lost' is missing"));
 }
 
+// The folder is read once for the files in it; a file named any other way,
+// or a name that is there but is no regular file, must be judged as a stat
+// of it would.
+TEST_F(ClipLibraryTest, EachKindOfFileNameIsReportedMissingExactlyWhenItIsNoRegularFile) {
+  std::filesystem::create_directories(folder.path() / "sub");
+  std::filesystem::create_directories(folder.path() / "folder.wav");
+  folder.write("plain.wav", "RIFF");
+  folder.write("sub/nested.wav", "RIFF");
+  std::filesystem::create_symlink("plain.wav", folder.path() / "linked.wav");
+  std::filesystem::create_symlink("gone.wav", folder.path() / "dangling.wav");
+  const TempFolder elsewhere;
+  elsewhere.write("outside.wav", "RIFF");
+  const std::string outside = (elsewhere.path() / "outside.wav").string();
+  struct Case {
+    std::string file;
+    bool missing;
+  };
+  const Case cases[] = {{"plain.wav", false},   {"sub/nested.wav", false},  {"./plain.wav", false},
+                        {"linked.wav", false},  {outside, false},           {"lost.wav", true},
+                        {"folder.wav", true},   {"dangling.wav", true},     {"sub", true},
+                        {"sub/lost.wav", true}, {"sub/../plain.wav", false}};
+  std::string index = "[";
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    index += std::string(i ? "," : "") + R"({"name": "c)" + std::to_string(i) + R"(", "file": ")" + cases[i].file +
+             R"(", "seconds": 1})";
+  folder.write("clips.json", index + "]");
+  ASSERT_TRUE(library.loadIndex(folder.path(), log));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string line =
+        "sound file '" + (folder.path() / cases[i].file).string() + "' of clip 'c" + std::to_string(i) + "' is missing";
+    EXPECT_EQ(log.contains(line), cases[i].missing) << cases[i].file;
+    EXPECT_NE(library.find("c" + std::to_string(i)), nullptr) << cases[i].file;
+  }
+}
+
 TEST_F(ClipLibraryTest, ALaterClipOfTheSameNameReplacesTheEarlier) {
   library.add({"click", "old.wav", 1.0f, false});
   folder.write("new.wav", "RIFF");

@@ -136,6 +136,30 @@ TEST_F(DrawingOrder, ByLayerThenOrderThenFartherFirstThenOlderFirst) {
   EXPECT_EQ(drawn(), (std::vector<std::string>{"back layer", "far", "old", "young", "near", "order 2", "front layer"}));
 }
 
+// Switched off, a renderer's entry is emptied where it stands; switched on
+// again, it is listed anew at the end. Many turns between two draws must
+// leave each drawn once, in the order last switched on.
+TEST_F(DrawingOrder, ShapesSwitchedOffAndOnManyTimesBetweenDrawsAreDrawnOnceInTheOrderSwitchedOn) {
+  auto& object = world->createObject("pair");
+  ShapeRendererDef def;
+  auto& first = object.addComponent<ShapeRenderer>(def);
+  auto& second = object.addComponent<ShapeRenderer>(def);
+  shape("other", {0, 0});
+  world->step(kDt);
+  for (int turn = 0; turn < 100; ++turn) {
+    first.setEnabled(false);
+    first.setEnabled(true);
+  }
+  const auto& list = engine::FxSystem::of(*world).drawables();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].shape, &second);
+  EXPECT_EQ(list[1].shape, &first);
+  EXPECT_EQ(list[2].shape->object().name(), "other");
+  second.setEnabled(false);
+  first.setEnabled(false);
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"other"}));
+}
+
 TEST_F(DrawingOrder, ListsLinesAndParticlesAmongShapesAndLeavesOutWhatIsNotShown) {
   shape("ground", {0, 0});
   auto& hidden = shape("hidden", {0, 1});
