@@ -69,6 +69,12 @@ struct Render {
     }
     return sum > 0.0 ? std::sqrt(difference / sum) : 0.0;
   }
+  /// When the first sample louder than `floor` is heard (the end when none is).
+  double firstSound(int floor) const {
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      if (std::abs(static_cast<int>(samples[i])) > floor) return static_cast<double>(i / kChannels) / kRate;
+    return seconds();
+  }
   /// The longest stretch between two times in which no 50 ms window rises above `floor`.
   double longestSilence(double from, double to, double floor) const {
     constexpr double kWindow = 0.05;
@@ -158,8 +164,11 @@ void leftByLevel20() {
 TEST(Mix, TheBusiestTenSecondsOfTheLastLevelStayBelowFullScale) {
   const Render render = renderLevel("Level21", true, 10.0, leftByLevel20);
   ASSERT_GT(render.seconds(), 9.0) << "the disk driver wrote too little";
-  // the pile-up of the first seconds really sounded: a silent render would pass for clean
-  EXPECT_GT(render.rms(0.0, 3.0), 1000.0);
+  // the pile-up of the first seconds really sounded: a silent render would pass for clean. They are
+  // counted from the first sound: the device plays silence in real time while a slow machine builds the level.
+  const double onset = render.firstSound(kFullScale / 100);
+  EXPECT_LT(onset, 3.0) << "nothing was heard for three seconds";
+  EXPECT_GT(render.rms(onset, onset + 3.0), 1000.0) << "from " << onset << " s";
   EXPECT_EQ(render.atFullScale(), 0u) << "peak " << render.peak();
   // the shots, hits and enemies are heard on their sides: a mono mix reads 0
   const double sides = render.sideDifference(0.0, render.seconds());
