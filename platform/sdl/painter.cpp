@@ -293,6 +293,11 @@ void Painter::draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4&
   copy(texture, {0, 0, w, h}, area, 0);
 }
 
+void Painter::copyPart(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& area) {
+  if (dry_ || !texture) return;
+  copy(texture, part, area, 0);
+}
+
 void Painter::copies(SDL_Texture* texture, std::span<const CopyPiece> pieces, const glm::vec4& tint) {
   if (dry_) return;
   if (!texture || pieces.empty()) return;

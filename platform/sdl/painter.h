@@ -69,6 +69,8 @@ class Painter {
   /// The texture stretched over the area, its colour channels and alpha
   /// multiplied by the tint.
   void draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4& tint);
+  /// The part of the texture over the area, untinted.
+  void copyPart(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& area);
   /// Pieces of the texture at their own size, tinted.
   void copies(SDL_Texture* texture, std::span<const CopyPiece> pieces, const glm::vec4& tint);
   /// Drawing outside the area is cut off; nullptr lifts the cut.
@@ -78,6 +80,9 @@ class Painter {
   void setDry(bool dry) { dry_ = dry; }
   /// Whether keep can read back what was drawn cheaply (a software renderer).
   bool canKeep() const { return drawnFormat_ != nullptr; }
+  /// Whether a tinted or faded copy costs many times a blended one (a
+  /// software renderer): worth tinting once and copying that.
+  bool tintsSlowly() const { return drawnFormat_ != nullptr; }
   /// Reads the pixels of the area as drawn so far into the snapshot; false when it cannot.
   bool keep(const SDL_Rect& area, Snapshot& into);
   /// Puts the snapshot's pixels back where they were read, as they were.
