@@ -41,6 +41,7 @@ Painter::Painter(SDL_Renderer* renderer, Uint32 drawnFormat) : renderer_(rendere
 
 Painter::~Painter() {
   for (const SolidStrip& strip : strips_) SDL_DestroyTexture(strip.texture);
+  for (const SeeThroughStrip& strip : seeThrough_) SDL_DestroyTexture(strip.texture);
   if (drawnFormat_) SDL_FreeFormat(drawnFormat_);
 }
 
@@ -100,6 +101,67 @@ bool Painter::solidCopy(const SDL_Rect& pixels, SDL_Color c) {
   return true;
 }
 
+namespace {
+// rows of a see-through strip: its colour changes with a fade, and each change fills it anew
+constexpr int kSeeThroughRows = 16;
+// see-through colours kept as strips at once: a fading bar and a panel or two
+constexpr std::size_t kMostSeeThrough = 4;
+}  // namespace
+
+// SDL blends a fill pixel by pixel in plain code, but a copy with alpha
+// with its vector loop, some three times faster: a see-through fill wide
+// enough goes as copies of a strip of its colour (rounded as SDL rounds a
+// blended copy, within a level of its fill).
+bool Painter::seeThroughCopy(const SDL_Rect& pixels, SDL_Color c) {
+  if (!drawnFormat_ || pixels.w < kSolidCopyFrom) return false;
+  if (pixels.w > seeThroughWidth_) {
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    for (const SeeThroughStrip& strip : seeThrough_) SDL_DestroyTexture(strip.texture);
+    seeThrough_.clear();
+    seeThroughWidth_ = std::max(outputWidth, pixels.w);
+    stripPixels_.resize(std::max(stripPixels_.size(), static_cast<std::size_t>(seeThroughWidth_) * kSeeThroughRows));
+  }
+  const Uint32 colour =
+      (static_cast<Uint32>(c.a) << 24) | (static_cast<Uint32>(c.r) << 16) | (static_cast<Uint32>(c.g) << 8) | c.b;
+  ++fills_;
+  SeeThroughStrip* strip = nullptr;
+  for (SeeThroughStrip& kept : seeThrough_)
+    if (kept.colour == colour && kept.width >= pixels.w) strip = &kept;
+  if (!strip) {
+    for (SeeThroughStrip& kept : seeThrough_)
+      if (kept.colour == colour) strip = &kept;
+  }
+  if (!strip || strip->width < pixels.w) {
+    if (!strip && seeThrough_.size() < kMostSeeThrough) {
+      SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                            seeThroughWidth_, kSeeThroughRows);
+      if (!made) return false;
+      SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+      seeThrough_.push_back({made, 0, 0, 0});
+      strip = &seeThrough_.back();
+    } else if (!strip) {
+      strip = &*std::min_element(
+          seeThrough_.begin(), seeThrough_.end(),
+          [](const SeeThroughStrip& a, const SeeThroughStrip& b) { return a.lastUsed < b.lastUsed; });
+    }
+    // only the columns this fill needs: a fade fills its strip anew each frame
+    const SDL_Rect part{0, 0, pixels.w, kSeeThroughRows};
+    std::fill_n(stripPixels_.begin(), static_cast<std::size_t>(pixels.w) * kSeeThroughRows, colour);
+    strip->width = 0;
+    if (SDL_UpdateTexture(strip->texture, &part, stripPixels_.data(), pixels.w * 4) != 0) return false;
+    strip->colour = colour;
+    strip->width = pixels.w;
+  }
+  strip->lastUsed = fills_;
+  for (int row = 0; row < pixels.h; row += kSeeThroughRows) {
+    const int rows = std::min(kSeeThroughRows, pixels.h - row);
+    const SDL_Rect source{0, 0, pixels.w, rows}, target{pixels.x, pixels.y + row, pixels.w, rows};
+    SDL_RenderCopy(renderer_, strip->texture, &source, &target);
+  }
+  return true;
+}
+
 // An opaque fill replaces the pixels under it, which blending at full alpha
 // would also do, only pixel by pixel many times slower; a fill that shows
 // nothing is not sent at all.
@@ -112,6 +174,7 @@ bool Painter::fillRect(const SDL_FRect& area, SDL_Color c) {
   if (x1 <= x0 || y1 <= y0) return false;
   const SDL_Rect pixels{x0, y0, x1 - x0, y1 - y0};
   if (c.a == SDL_ALPHA_OPAQUE && solidCopy(pixels, c)) return true;
+  if (c.a != SDL_ALPHA_OPAQUE && seeThroughCopy(pixels, c)) return true;
   if (c.a == SDL_ALPHA_OPAQUE) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRect(renderer_, &pixels);

@@ -95,6 +95,8 @@ class Painter {
   bool fillRect(const SDL_FRect& area, SDL_Color c);
   /// An opaque fill as copies of a strip of its colour; false when it must go as SDL's fill.
   bool solidCopy(const SDL_Rect& pixels, SDL_Color c);
+  /// A see-through fill as blended copies of a strip of its colour; false when it must go as SDL's fill.
+  bool seeThroughCopy(const SDL_Rect& pixels, SDL_Color c);
 
   /// A strip of one opaque colour, kept for the large fills of that colour.
   struct SolidStrip {
@@ -106,6 +108,15 @@ class Painter {
   std::vector<SDL_Vertex> scratch_;
   SDL_PixelFormat* drawnFormat_ = nullptr;
   std::vector<SolidStrip> strips_;
+  /// A strip of one see-through colour (ARGB), its first `width` columns made.
+  struct SeeThroughStrip {
+    SDL_Texture* texture = nullptr;
+    Uint32 colour = 0;
+    int width = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  std::vector<SeeThroughStrip> seeThrough_;
+  int seeThroughWidth_ = 0;
   int stripWidth_ = 0;
   std::uint64_t fills_ = 0;
   std::vector<Uint32> stripPixels_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using engine::Mesh;
@@ -157,6 +159,71 @@ TEST(PainterFills, AsStripCopiesGiveSDLsOwnFillPixelForPixel) {
       differing += static_cast<const Uint32*>(drawn->pixels)[y * drawn->pitch / 4 + x] !=
                    static_cast<const Uint32*>(expected->pixels)[y * expected->pitch / 4 + x];
   EXPECT_EQ(differing, 0);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(drawn);
+  SDL_FreeSurface(expected);
+}
+
+// See-through fills wide enough go as blended copies of a strip of their
+// colour: within a level of SDL's own blended fill (a copy rounds its blend a
+// little differently), and only where the fill goes, whatever the box, the
+// clip and the number of colours (a fade: more than the strips kept).
+TEST(PainterFills, SeeThroughAsStripCopiesMixWithinALevelOfSDLsOwnFill) {
+  constexpr int kWidth = 301, kHeight = 203;
+  SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(drawn);
+  SDL_Renderer* sdlOwn = SDL_CreateSoftwareRenderer(expected);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  ASSERT_NE(sdlOwn, nullptr) << SDL_GetError();
+  // a background of many colours for the fills to mix with
+  for (SDL_Surface* surface : {drawn, expected})
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] =
+            SDL_MapRGB(surface->format, static_cast<Uint8>(x), static_cast<Uint8>(y), static_cast<Uint8>(x ^ y));
+  {
+    Painter painter(renderer, SDL_PIXELFORMAT_RGB888);
+    struct Fill {
+      SDL_Rect box;
+      SDL_Color colour;
+      bool clipped;
+    };
+    const SDL_Rect clip{10, 7, 250, 150};
+    const Fill fills[] = {
+        {{0, 0, kWidth, kHeight}, {20, 40, 90, 60}, false},  // the whole surface
+        {{3, 5, 33, 140}, {200, 10, 10, 128}, false},        // just wide enough, taller than a strip
+        {{-20, -9, 400, 90}, {250, 250, 3, 200}, true},      // past every edge, under a clip
+        {{40, 60, 31, 20}, {9, 9, 9, 100}, false},           // too narrow: SDL's fill
+        {{50, 150, 120, 17}, {0, 255, 0, 1}, false},         // barely there
+    };
+    SDL_SetRenderDrawBlendMode(sdlOwn, SDL_BLENDMODE_BLEND);
+    for (int round = 0; round < 3; ++round)
+      for (const Fill& fill : fills) {
+        // a fade: another alpha each round
+        SDL_Color colour = fill.colour;
+        colour.a = static_cast<Uint8>(std::max(1, colour.a - 40 * round));
+        const SDL_Rect* cut = fill.clipped ? &clip : nullptr;
+        painter.clipTo(cut);
+        painter.fill(fill.box, {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f});
+        SDL_RenderSetClipRect(sdlOwn, cut);
+        SDL_SetRenderDrawColor(sdlOwn, colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderFillRect(sdlOwn, &fill.box);
+      }
+  }
+  int worst = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Uint32 p = static_cast<const Uint32*>(drawn->pixels)[y * drawn->pitch / 4 + x];
+      const Uint32 q = static_cast<const Uint32*>(expected->pixels)[y * expected->pitch / 4 + x];
+      for (int shift : {0, 8, 16})
+        worst =
+            std::max(worst, std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff)));
+    }
+  // up to nine fills over a pixel (three a round): a level each at most
+  EXPECT_LE(worst, 9);
+  EXPECT_GT(worst, 0) << "the fills went as SDL's own: the strips were not used";
+  SDL_DestroyRenderer(sdlOwn);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(drawn);
   SDL_FreeSurface(expected);
