@@ -68,29 +68,41 @@ bool Painter::solidCopy(const SDL_Rect& pixels, SDL_Color c) {
     for (const SolidStrip& strip : strips_) SDL_DestroyTexture(strip.texture);
     strips_.clear();
     stripWidth_ = std::max(outputWidth, pixels.w) + 1;
-    stripPixels_.resize(std::max(stripPixels_.size(), static_cast<std::size_t>(stripWidth_) * kStripRows));
   }
   const Uint32 colour = SDL_MapRGBA(drawnFormat_, c.r, c.g, c.b, c.a);
   ++fills_;
+  // only the part a fill uses is coloured: a colour met once (a flash) costs no more than its fill
+  const int rowsUsed = std::min(kStripRows, pixels.h);
   SolidStrip* strip = nullptr;
   for (SolidStrip& kept : strips_)
     if (kept.colour == colour) strip = &kept;
-  if (!strip) {
-    if (strips_.size() < kMostStrips) {
+  if (!strip || strip->columns < pixels.w || strip->rows < rowsUsed) {
+    if (!strip && strips_.size() < kMostStrips) {
       SDL_Texture* made =
-          SDL_CreateTexture(renderer_, drawnFormat_->format, SDL_TEXTUREACCESS_STATIC, stripWidth_, kStripRows);
+          SDL_CreateTexture(renderer_, drawnFormat_->format, SDL_TEXTUREACCESS_STREAMING, stripWidth_, kStripRows);
       if (!made) return false;
       SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
       strips_.push_back({made, 0, 0});
       strip = &strips_.back();
-    } else {
+    } else if (!strip) {
       // the colour unused longest makes room: recoloured in place, nothing made
       strip = &*std::min_element(strips_.begin(), strips_.end(),
                                  [](const SolidStrip& a, const SolidStrip& b) { return a.lastUsed < b.lastUsed; });
     }
-    std::fill_n(stripPixels_.begin(), static_cast<std::size_t>(stripWidth_) * kStripRows, colour);
-    if (SDL_UpdateTexture(strip->texture, nullptr, stripPixels_.data(), stripWidth_ * 4) != 0) return false;
+    const int columns = std::max(pixels.w, strip->colour == colour ? strip->columns : 0);
+    const int rows = std::max(rowsUsed, strip->colour == colour ? strip->rows : 0);
+    strip->columns = strip->rows = 0;
+    void* at = nullptr;
+    int pitch = 0;
+    // coloured where it lies (a software texture's own pixels), not copied there
+    const SDL_Rect part{1, 0, columns, rows};
+    if (SDL_LockTexture(strip->texture, &part, &at, &pitch) != 0) return false;
+    for (int row = 0; row < rows; ++row)
+      std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(at) + row * pitch), columns, colour);
+    SDL_UnlockTexture(strip->texture);
     strip->colour = colour;
+    strip->columns = columns;
+    strip->rows = rows;
   }
   strip->lastUsed = fills_;
   for (int row = 0; row < pixels.h; row += kStripRows) {
@@ -120,7 +132,6 @@ bool Painter::seeThroughCopy(const SDL_Rect& pixels, SDL_Color c) {
     for (const SeeThroughStrip& strip : seeThrough_) SDL_DestroyTexture(strip.texture);
     seeThrough_.clear();
     seeThroughWidth_ = std::max(outputWidth, pixels.w);
-    stripPixels_.resize(std::max(stripPixels_.size(), static_cast<std::size_t>(seeThroughWidth_) * kSeeThroughRows));
   }
   const Uint32 colour =
       (static_cast<Uint32>(c.a) << 24) | (static_cast<Uint32>(c.r) << 16) | (static_cast<Uint32>(c.g) << 8) | c.b;
@@ -134,7 +145,7 @@ bool Painter::seeThroughCopy(const SDL_Rect& pixels, SDL_Color c) {
   }
   if (!strip || strip->width < pixels.w) {
     if (!strip && seeThrough_.size() < kMostSeeThrough) {
-      SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+      SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                             seeThroughWidth_, kSeeThroughRows);
       if (!made) return false;
       SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
@@ -147,9 +158,13 @@ bool Painter::seeThroughCopy(const SDL_Rect& pixels, SDL_Color c) {
     }
     // only the columns this fill needs: a fade fills its strip anew each frame
     const SDL_Rect part{0, 0, pixels.w, kSeeThroughRows};
-    std::fill_n(stripPixels_.begin(), static_cast<std::size_t>(pixels.w) * kSeeThroughRows, colour);
     strip->width = 0;
-    if (SDL_UpdateTexture(strip->texture, &part, stripPixels_.data(), pixels.w * 4) != 0) return false;
+    void* at = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(strip->texture, &part, &at, &pitch) != 0) return false;
+    for (int row = 0; row < kSeeThroughRows; ++row)
+      std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(at) + row * pitch), pixels.w, colour);
+    SDL_UnlockTexture(strip->texture);
     strip->colour = colour;
     strip->width = pixels.w;
   }
@@ -425,16 +440,19 @@ bool Painter::keep(const SDL_Rect& area, Snapshot& into) {
   const glm::ivec2 size(area.w + 1, area.h);
   if (into.size_ != size) {
     if (into.texture_) SDL_DestroyTexture(into.texture_);
-    into.texture_ = SDL_CreateTexture(renderer_, drawnFormat_->format, SDL_TEXTUREACCESS_STATIC, size.x, size.y);
+    into.texture_ = SDL_CreateTexture(renderer_, drawnFormat_->format, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
     into.size_ = into.texture_ ? size : glm::ivec2(0);
     if (!into.texture_) return false;
     SDL_SetTextureBlendMode(into.texture_, SDL_BLENDMODE_NONE);
   }
-  stripPixels_.resize(
-      std::max(stripPixels_.size(), static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y)));
-  if (SDL_RenderReadPixels(renderer_, &area, drawnFormat_->format, stripPixels_.data() + 1, size.x * 4) != 0 ||
-      SDL_UpdateTexture(into.texture_, nullptr, stripPixels_.data(), size.x * 4) != 0)
-    return false;
+  // read straight into the texture's own pixels (a software texture's), not through a copy
+  const SDL_Rect part{1, 0, area.w, area.h};
+  void* at = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(into.texture_, &part, &at, &pitch) != 0) return false;
+  const bool read = SDL_RenderReadPixels(renderer_, &area, drawnFormat_->format, at, pitch) == 0;
+  SDL_UnlockTexture(into.texture_);
+  if (!read) return false;
   into.area_ = area;
   into.held_ = true;
   return true;

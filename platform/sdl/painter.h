@@ -103,6 +103,8 @@ class Painter {
     SDL_Texture* texture = nullptr;
     Uint32 colour = 0;
     std::uint64_t lastUsed = 0;
+    // the part coloured, from the second column on
+    int columns = 0, rows = 0;
   };
   SDL_Renderer* renderer_;
   std::vector<SDL_Vertex> scratch_;
@@ -119,7 +121,6 @@ class Painter {
   int seeThroughWidth_ = 0;
   int stripWidth_ = 0;
   std::uint64_t fills_ = 0;
-  std::vector<Uint32> stripPixels_;
   bool dry_ = false;
 };
 
