@@ -424,10 +424,32 @@ void Painter::copy(SDL_Texture* texture, SDL_Rect source, const SDL_FRect& area,
       return;
     }
   }
+  if (flip == 0 && target.w == source.w && target.h == source.h && source.w > 1 && ((target.x - source.x) & 3) == 0 &&
+      copiesAligned(texture)) {
+    // rows that would all start 16-byte aligned on both sides (see solidCopy):
+    // the first column apart, the rest starts a pixel in and goes as plain copies
+    const SDL_Rect firstFrom{source.x, source.y, 1, source.h}, firstTo{target.x, target.y, 1, target.h};
+    const SDL_Rect restFrom{source.x + 1, source.y, source.w - 1, source.h};
+    const SDL_Rect restTo{target.x + 1, target.y, target.w - 1, target.h};
+    SDL_RenderCopy(renderer_, texture, &firstFrom, &firstTo);
+    SDL_RenderCopy(renderer_, texture, &restFrom, &restTo);
+    return;
+  }
   if (flip == 0)
     SDL_RenderCopyF(renderer_, texture, &source, &area);
   else
     SDL_RenderCopyExF(renderer_, texture, &source, &area, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool Painter::copiesAligned(SDL_Texture* texture) const {
+  if (!drawnFormat_) return false;
+  Uint32 format = 0;
+  int w = 0;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_QueryTexture(texture, &format, nullptr, &w, nullptr);
+  SDL_GetTextureBlendMode(texture, &mode);
+  // rows of a multiple of 16 bytes: every row starts as aligned as the first
+  return mode == SDL_BLENDMODE_NONE && format == drawnFormat_->format && w % 4 == 0;
 }
 
 void Painter::clipTo(const SDL_Rect* area) { SDL_RenderSetClipRect(renderer_, area); }

@@ -93,6 +93,10 @@ class Painter {
   void copy(SDL_Texture* texture, SDL_Rect source, const SDL_FRect& area, int flip);
   /// The pixels the box drawn as triangles covers, in one colour; false when nothing shows.
   bool fillRect(const SDL_FRect& area, SDL_Color c);
+  /// Whether SDL copies the texture with stores that bypass the cache when
+  /// source and target rows start 16-byte aligned (an unblended one of the
+  /// drawn format whose rows are a multiple of 16 bytes).
+  bool copiesAligned(SDL_Texture* texture) const;
   /// An opaque fill as copies of a strip of its colour; false when it must go as SDL's fill.
   bool solidCopy(const SDL_Rect& pixels, SDL_Color c);
   /// A see-through fill as blended copies of a strip of its colour; false when it must go as SDL's fill.

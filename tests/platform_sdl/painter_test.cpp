@@ -229,4 +229,46 @@ TEST(PainterFills, SeeThroughAsStripCopiesMixWithinALevelOfSDLsOwnFill) {
   SDL_FreeSurface(expected);
 }
 
+// An unblended picture in the drawn format is copied apart from its first
+// column where SDL would stream its rows past the cache: every pixel still
+// lands where it belongs, at aligned places and others, under a clip too.
+TEST(PainterFills, AnAlignedOpaqueCopyLandsEveryPixel) {
+  constexpr int kWidth = 96, kHeight = 40;
+  SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(drawn);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    Painter painter(renderer, SDL_PIXELFORMAT_RGB888);
+    constexpr int kSide = 16;  // rows of 64 bytes
+    SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+    ASSERT_NE(picture, nullptr) << SDL_GetError();
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    Uint32 pixels[kSide * kSide];
+    for (int i = 0; i < kSide * kSide; ++i) pixels[i] = 0xff000000u | static_cast<Uint32>(i * 2654435761u >> 8);
+    SDL_UpdateTexture(picture, nullptr, pixels, kSide * 4);
+    Mesh mesh;
+    const int places[][2] = {{0, 0}, {4, 8}, {21, 3}, {40, 20}, {88, 12}};
+    const SDL_Rect clip{0, 0, 92, kHeight};
+    for (const auto& at : places) {
+      painter.clipTo(at[0] == 88 ? &clip : nullptr);
+      mesh.clear();
+      mesh.texturedRect({static_cast<float>(at[0]), static_cast<float>(at[1])},
+                        {static_cast<float>(at[0] + kSide), static_cast<float>(at[1] + kSide)}, {0.0f, 1.0f},
+                        {1.0f, 0.0f}, glm::vec4(1.0f));
+      painter.draw(mesh, picture);
+      for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+          const int px = at[0] + x, py = at[1] + y;
+          if (px >= kWidth || py >= kHeight) continue;
+          const Uint32 got = static_cast<const Uint32*>(drawn->pixels)[py * drawn->pitch / 4 + px] & 0xffffff;
+          const Uint32 want = px < (at[0] == 88 ? 92 : kWidth) ? pixels[y * kSide + x] & 0xffffff : 0;
+          ASSERT_EQ(got, want) << "at " << at[0] << "," << at[1] << " pixel " << x << "," << y;
+        }
+    }
+    SDL_DestroyTexture(picture);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(drawn);
+}
+
 }  // namespace
