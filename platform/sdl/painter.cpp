@@ -114,16 +114,17 @@ bool Painter::solidCopy(const SDL_Rect& pixels, SDL_Color c) {
 }
 
 namespace {
-// rows of a see-through strip: its colour changes with a fade, and each change fills it anew
+// rows of a see-through strip: a colour new to the strips fills one anew
 constexpr int kSeeThroughRows = 16;
 // see-through colours kept as strips at once: a fading bar and a panel or two
 constexpr std::size_t kMostSeeThrough = 4;
 }  // namespace
 
-// SDL blends a fill pixel by pixel in plain code, but a copy with alpha
-// with its vector loop, some three times faster: a see-through fill wide
-// enough goes as copies of a strip of its colour (rounded as SDL rounds a
-// blended copy, within a level of its fill).
+// SDL blends a fill pixel by pixel in plain code, but an opaque copy at one
+// alpha with its vector loop, several times faster: a see-through fill wide
+// enough goes as copies of a strip of its colour at its alpha (rounded as SDL
+// rounds such a copy, within a level of its fill). A fade changes only the
+// alpha, not the strip.
 bool Painter::seeThroughCopy(const SDL_Rect& pixels, SDL_Color c) {
   if (!drawnFormat_ || pixels.w < kSolidCopyFrom) return false;
   if (pixels.w > seeThroughWidth_) {
@@ -133,8 +134,8 @@ bool Painter::seeThroughCopy(const SDL_Rect& pixels, SDL_Color c) {
     seeThrough_.clear();
     seeThroughWidth_ = std::max(outputWidth, pixels.w);
   }
-  const Uint32 colour =
-      (static_cast<Uint32>(c.a) << 24) | (static_cast<Uint32>(c.r) << 16) | (static_cast<Uint32>(c.g) << 8) | c.b;
+  // the colour without its alpha: the strip is copied at the fill's alpha
+  const Uint32 colour = SDL_MapRGB(drawnFormat_, c.r, c.g, c.b);
   ++fills_;
   SeeThroughStrip* strip = nullptr;
   for (SeeThroughStrip& kept : seeThrough_)
@@ -145,7 +146,7 @@ bool Painter::seeThroughCopy(const SDL_Rect& pixels, SDL_Color c) {
   }
   if (!strip || strip->width < pixels.w) {
     if (!strip && seeThrough_.size() < kMostSeeThrough) {
-      SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+      SDL_Texture* made = SDL_CreateTexture(renderer_, drawnFormat_->format, SDL_TEXTUREACCESS_STREAMING,
                                             seeThroughWidth_, kSeeThroughRows);
       if (!made) return false;
       SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
@@ -156,7 +157,7 @@ bool Painter::seeThroughCopy(const SDL_Rect& pixels, SDL_Color c) {
           seeThrough_.begin(), seeThrough_.end(),
           [](const SeeThroughStrip& a, const SeeThroughStrip& b) { return a.lastUsed < b.lastUsed; });
     }
-    // only the columns this fill needs: a fade fills its strip anew each frame
+    // only the columns this fill needs
     const SDL_Rect part{0, 0, pixels.w, kSeeThroughRows};
     strip->width = 0;
     void* at = nullptr;
@@ -169,6 +170,7 @@ bool Painter::seeThroughCopy(const SDL_Rect& pixels, SDL_Color c) {
     strip->width = pixels.w;
   }
   strip->lastUsed = fills_;
+  SDL_SetTextureAlphaMod(strip->texture, c.a);
   for (int row = 0; row < pixels.h; row += kSeeThroughRows) {
     const int rows = std::min(kSeeThroughRows, pixels.h - row);
     const SDL_Rect source{0, 0, pixels.w, rows}, target{pixels.x, pixels.y + row, pixels.w, rows};

@@ -114,7 +114,7 @@ class Painter {
   std::vector<SDL_Vertex> scratch_;
   SDL_PixelFormat* drawnFormat_ = nullptr;
   std::vector<SolidStrip> strips_;
-  /// A strip of one see-through colour (ARGB), its first `width` columns made.
+  /// A strip of the colour of see-through fills, copied at their alpha, its first `width` columns made.
   struct SeeThroughStrip {
     SDL_Texture* texture = nullptr;
     Uint32 colour = 0;
