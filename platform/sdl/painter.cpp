@@ -42,6 +42,7 @@ Painter::Painter(SDL_Renderer* renderer, Uint32 drawnFormat) : renderer_(rendere
 Painter::~Painter() {
   for (const SolidStrip& strip : strips_) SDL_DestroyTexture(strip.texture);
   for (const SeeThroughStrip& strip : seeThrough_) SDL_DestroyTexture(strip.texture);
+  if (stretch_) SDL_DestroyTexture(stretch_);
   if (drawnFormat_) SDL_FreeFormat(drawnFormat_);
 }
 
@@ -419,6 +420,7 @@ void Painter::copy(SDL_Texture* texture, SDL_Rect source, const SDL_FRect& area,
                          std::max(1, static_cast<int>(std::lround(static_cast<float>(visible.w) * sx))),
                          std::max(1, static_cast<int>(std::lround(static_cast<float>(visible.h) * sy)))};
       source = cut;
+      if (flip == 0 && stretchedCopy(texture, source, visible)) return;
       if (flip == 0)
         SDL_RenderCopy(renderer_, texture, &source, &visible);
       else
@@ -426,6 +428,8 @@ void Painter::copy(SDL_Texture* texture, SDL_Rect source, const SDL_FRect& area,
       return;
     }
   }
+  // (the software renderer cuts a copy's box to whole pixels as `target` does)
+  if (flip == 0 && (target.w != source.w || target.h != source.h) && stretchedCopy(texture, source, target)) return;
   if (flip == 0 && target.w == source.w && target.h == source.h && source.w > 1 && ((target.x - source.x) & 3) == 0 &&
       copiesAligned(texture)) {
     // rows that would all start 16-byte aligned on both sides (see solidCopy):
@@ -441,6 +445,54 @@ void Painter::copy(SDL_Texture* texture, SDL_Rect source, const SDL_FRect& area,
     SDL_RenderCopyF(renderer_, texture, &source, &area);
   else
     SDL_RenderCopyExF(renderer_, texture, &source, &area, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+namespace {
+// the least side of the texture a stretched copy goes through
+constexpr int kLeastStretch = 256;
+}  // namespace
+
+// SDL stretches and blends at once pixel by pixel in plain code, several
+// times slower than it stretches a picture unblended and blends a copy at
+// its own size: a see-through picture copied larger or smaller (a pop-up
+// text growing) goes as those two, through a texture kept for it.
+bool Painter::stretchedCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& target) {
+  if (!drawnFormat_ || target.w <= 0 || target.h <= 0) return false;
+  Uint32 format = 0;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+  SDL_GetTextureBlendMode(texture, &mode);
+  if (format != SDL_PIXELFORMAT_ARGB8888 || mode != SDL_BLENDMODE_BLEND || SDL_GetRenderTarget(renderer_)) return false;
+  if (target.w > stretchSize_.x || target.h > stretchSize_.y) {
+    if (stretch_) SDL_DestroyTexture(stretch_);
+    // grown by half again at least, to at most the window: a growing pop-up makes few
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const glm::ivec2 grown =
+        glm::min(glm::max(stretchSize_ * 3 / 2, glm::ivec2(kLeastStretch)), glm::ivec2(outputWidth, outputHeight));
+    const glm::ivec2 size = glm::max(grown, glm::ivec2(target.w, target.h));
+    stretch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    stretchSize_ = stretch_ ? size : glm::ivec2(0);
+    if (!stretch_) return false;
+    SDL_SetTextureBlendMode(stretch_, SDL_BLENDMODE_BLEND);
+  }
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &a);
+  if (SDL_SetRenderTarget(renderer_, stretch_) != 0) return false;
+  const SDL_Rect into{0, 0, target.w, target.h};
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_RenderCopy(renderer_, texture, &source, &into);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, r, g, b);
+  SDL_SetTextureAlphaMod(texture, a);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetTextureColorMod(stretch_, r, g, b);
+  SDL_SetTextureAlphaMod(stretch_, a);
+  SDL_RenderCopy(renderer_, stretch_, &into, &target);
+  return true;
 }
 
 bool Painter::copiesAligned(SDL_Texture* texture) const {

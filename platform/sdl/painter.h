@@ -97,6 +97,9 @@ class Painter {
   /// source and target rows start 16-byte aligned (an unblended one of the
   /// drawn format whose rows are a multiple of 16 bytes).
   bool copiesAligned(SDL_Texture* texture) const;
+  /// A see-through texture's part stretched over the target (window pixels,
+  /// all of it shown) as an unblended stretch and a blended copy; false when it must go at once.
+  bool stretchedCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& target);
   /// An opaque fill as copies of a strip of its colour; false when it must go as SDL's fill.
   bool solidCopy(const SDL_Rect& pixels, SDL_Color c);
   /// A see-through fill as blended copies of a strip of its colour; false when it must go as SDL's fill.
@@ -123,6 +126,8 @@ class Painter {
   };
   std::vector<SeeThroughStrip> seeThrough_;
   int seeThroughWidth_ = 0;
+  SDL_Texture* stretch_ = nullptr;
+  glm::ivec2 stretchSize_{0};
   int stripWidth_ = 0;
   std::uint64_t fills_ = 0;
   bool dry_ = false;

@@ -271,4 +271,85 @@ TEST(PainterFills, AnAlignedOpaqueCopyLandsEveryPixel) {
   SDL_FreeSurface(drawn);
 }
 
+// A see-through picture copied larger or smaller goes as a stretch and a
+// blended copy: the pixels SDL's own stretched blend covers, within a level
+// of its colours, whole and cut by a clip.
+TEST(PainterFills, AStretchedSeeThroughCopyLooksAsSDLsOwn) {
+  constexpr int kWidth = 160, kHeight = 120;
+  SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(drawn);
+  SDL_Renderer* sdlOwn = SDL_CreateSoftwareRenderer(expected);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  ASSERT_NE(sdlOwn, nullptr) << SDL_GetError();
+  constexpr int kSide = 20;
+  Uint32 pixels[kSide * kSide];
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)  // a soft disc of many colours
+      pixels[y * kSide + x] =
+          (static_cast<Uint32>(std::max(0, 255 - 25 * ((x - 10) * (x - 10) + (y - 10) * (y - 10)) / 10)) << 24) |
+          (static_cast<Uint32>(x * 12) << 16) | (static_cast<Uint32>(y * 12) << 8) | 0x80u;
+  const auto textureOn = [&](SDL_Renderer* on) {
+    SDL_Texture* t = SDL_CreateTexture(on, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+    SDL_UpdateTexture(t, nullptr, pixels, kSide * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+  };
+  SDL_Texture* mine = textureOn(renderer);
+  SDL_Texture* theirs = textureOn(sdlOwn);
+  for (SDL_Renderer* r : {renderer, sdlOwn}) {
+    SDL_SetRenderDrawColor(r, 30, 90, 160, 255);
+    SDL_RenderClear(r);
+  }
+  {
+    Painter painter(renderer, SDL_PIXELFORMAT_RGB888);
+    const SDL_Rect clip{0, 0, 150, 110};
+    const SDL_Rect boxes[] = {{3, 4, 50, 50}, {70, 10, 33, 71}, {120, 80, 45, 45}};
+    for (const SDL_Rect& box : boxes) {
+      const bool cut = box.x + box.w > clip.w;
+      painter.clipTo(cut ? &clip : nullptr);
+      SDL_RenderSetClipRect(sdlOwn, cut ? &clip : nullptr);
+      painter.draw(
+          mine,
+          {static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w), static_cast<float>(box.h)},
+          glm::vec4(1.0f, 1.0f, 1.0f, 0.8f));
+      SDL_SetTextureAlphaMod(theirs, 204);
+      SDL_RenderCopy(sdlOwn, theirs, nullptr, &box);
+    }
+  }
+  int worst = 0, coveredMine = 0, coveredTheirs = 0;
+  const Uint32 background = SDL_MapRGB(drawn->format, 30, 90, 160);
+  const auto at = [](const SDL_Surface* surface, int x, int y) {
+    x = std::clamp(x, 0, surface->w - 1);
+    y = std::clamp(y, 0, surface->h - 1);
+    return static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xffffff;
+  };
+  const auto apart = [](Uint32 p, Uint32 q) {
+    int most = 0;
+    for (int shift : {0, 8, 16})
+      most = std::max(most, std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff)));
+    return most;
+  };
+  const int around[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Uint32 p = at(drawn, x, y);
+      coveredMine += p != background;
+      coveredTheirs += at(expected, x, y) != background;
+      // the stretch may take a texel where SDL's takes its neighbour, across or down: the nearest of SDL's pixels about
+      // it
+      int nearest = 255;
+      for (const auto& d : around) nearest = std::min(nearest, apart(p, at(expected, x + d[0], y + d[1])));
+      worst = std::max(worst, nearest);
+    }
+  EXPECT_LE(worst, 2);
+  EXPECT_GT(coveredTheirs, 3000);
+  EXPECT_NEAR(coveredMine, coveredTheirs, coveredTheirs / 100)
+      << "the same pixels covered, but for rounding near alpha 0";
+  SDL_DestroyRenderer(sdlOwn);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(drawn);
+  SDL_FreeSurface(expected);
+}
+
 }  // namespace
