@@ -42,7 +42,8 @@ Painter::Painter(SDL_Renderer* renderer, Uint32 drawnFormat) : renderer_(rendere
 Painter::~Painter() {
   for (const SolidStrip& strip : strips_) SDL_DestroyTexture(strip.texture);
   for (const SeeThroughStrip& strip : seeThrough_) SDL_DestroyTexture(strip.texture);
-  if (stretch_) SDL_DestroyTexture(stretch_);
+  for (const Stretch& stretch : stretches_)
+    if (stretch.texture) SDL_DestroyTexture(stretch.texture);
   if (drawnFormat_) SDL_FreeFormat(drawnFormat_);
 }
 
@@ -463,23 +464,26 @@ bool Painter::stretchedCopy(SDL_Texture* texture, const SDL_Rect& source, const 
   SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
   SDL_GetTextureBlendMode(texture, &mode);
   if (format != SDL_PIXELFORMAT_ARGB8888 || mode != SDL_BLENDMODE_BLEND || SDL_GetRenderTarget(renderer_)) return false;
-  if (target.w > stretchSize_.x || target.h > stretchSize_.y) {
-    if (stretch_) SDL_DestroyTexture(stretch_);
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &a);
+  // one for untinted copies, one for tinted and faded ones: SDL remakes (and
+  // allocates) a picture's blit each time its tint begins or ends
+  Stretch& stretch = stretches_[(r & g & b & a) == 255 ? 0 : 1];
+  if (target.w > stretch.size.x || target.h > stretch.size.y) {
+    if (stretch.texture) SDL_DestroyTexture(stretch.texture);
     // grown by half again at least, to at most the window: a growing pop-up makes few
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
     const glm::ivec2 grown =
-        glm::min(glm::max(stretchSize_ * 3 / 2, glm::ivec2(kLeastStretch)), glm::ivec2(outputWidth, outputHeight));
+        glm::min(glm::max(stretch.size * 3 / 2, glm::ivec2(kLeastStretch)), glm::ivec2(outputWidth, outputHeight));
     const glm::ivec2 size = glm::max(grown, glm::ivec2(target.w, target.h));
-    stretch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
-    stretchSize_ = stretch_ ? size : glm::ivec2(0);
-    if (!stretch_) return false;
-    SDL_SetTextureBlendMode(stretch_, SDL_BLENDMODE_BLEND);
+    stretch.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    stretch.size = stretch.texture ? size : glm::ivec2(0);
+    if (!stretch.texture) return false;
+    SDL_SetTextureBlendMode(stretch.texture, SDL_BLENDMODE_BLEND);
   }
-  Uint8 r = 255, g = 255, b = 255, a = 255;
-  SDL_GetTextureColorMod(texture, &r, &g, &b);
-  SDL_GetTextureAlphaMod(texture, &a);
-  if (SDL_SetRenderTarget(renderer_, stretch_) != 0) return false;
+  if (SDL_SetRenderTarget(renderer_, stretch.texture) != 0) return false;
   const SDL_Rect into{0, 0, target.w, target.h};
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -489,9 +493,9 @@ bool Painter::stretchedCopy(SDL_Texture* texture, const SDL_Rect& source, const 
   SDL_SetTextureColorMod(texture, r, g, b);
   SDL_SetTextureAlphaMod(texture, a);
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetTextureColorMod(stretch_, r, g, b);
-  SDL_SetTextureAlphaMod(stretch_, a);
-  SDL_RenderCopy(renderer_, stretch_, &into, &target);
+  SDL_SetTextureColorMod(stretch.texture, r, g, b);
+  SDL_SetTextureAlphaMod(stretch.texture, a);
+  SDL_RenderCopy(renderer_, stretch.texture, &into, &target);
   return true;
 }
 

@@ -126,8 +126,12 @@ class Painter {
   };
   std::vector<SeeThroughStrip> seeThrough_;
   int seeThroughWidth_ = 0;
-  SDL_Texture* stretch_ = nullptr;
-  glm::ivec2 stretchSize_{0};
+  /// What a stretched copy goes through (see stretchedCopy).
+  struct Stretch {
+    SDL_Texture* texture = nullptr;
+    glm::ivec2 size{0};
+  };
+  Stretch stretches_[2];
   int stripWidth_ = 0;
   std::uint64_t fills_ = 0;
   bool dry_ = false;
