@@ -41,6 +41,9 @@ Painter::Painter(SDL_Renderer* renderer, Uint32 drawnFormat) : renderer_(rendere
 
 Painter::~Painter() {
   for (const SolidStrip& strip : strips_) SDL_DestroyTexture(strip.texture);
+  for (const SeeThroughStrip& strip : seeThrough_) SDL_DestroyTexture(strip.texture);
+  for (const Stretch& stretch : stretches_)
+    if (stretch.texture) SDL_DestroyTexture(stretch.texture);
   if (drawnFormat_) SDL_FreeFormat(drawnFormat_);
 }
 
@@ -67,34 +70,112 @@ bool Painter::solidCopy(const SDL_Rect& pixels, SDL_Color c) {
     for (const SolidStrip& strip : strips_) SDL_DestroyTexture(strip.texture);
     strips_.clear();
     stripWidth_ = std::max(outputWidth, pixels.w) + 1;
-    stripPixels_.resize(std::max(stripPixels_.size(), static_cast<std::size_t>(stripWidth_) * kStripRows));
   }
   const Uint32 colour = SDL_MapRGBA(drawnFormat_, c.r, c.g, c.b, c.a);
   ++fills_;
+  // only the part a fill uses is coloured: a colour met once (a flash) costs no more than its fill
+  const int rowsUsed = std::min(kStripRows, pixels.h);
   SolidStrip* strip = nullptr;
   for (SolidStrip& kept : strips_)
     if (kept.colour == colour) strip = &kept;
-  if (!strip) {
-    if (strips_.size() < kMostStrips) {
+  if (!strip || strip->columns < pixels.w || strip->rows < rowsUsed) {
+    if (!strip && strips_.size() < kMostStrips) {
       SDL_Texture* made =
-          SDL_CreateTexture(renderer_, drawnFormat_->format, SDL_TEXTUREACCESS_STATIC, stripWidth_, kStripRows);
+          SDL_CreateTexture(renderer_, drawnFormat_->format, SDL_TEXTUREACCESS_STREAMING, stripWidth_, kStripRows);
       if (!made) return false;
       SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
       strips_.push_back({made, 0, 0});
       strip = &strips_.back();
-    } else {
+    } else if (!strip) {
       // the colour unused longest makes room: recoloured in place, nothing made
       strip = &*std::min_element(strips_.begin(), strips_.end(),
                                  [](const SolidStrip& a, const SolidStrip& b) { return a.lastUsed < b.lastUsed; });
     }
-    std::fill_n(stripPixels_.begin(), static_cast<std::size_t>(stripWidth_) * kStripRows, colour);
-    if (SDL_UpdateTexture(strip->texture, nullptr, stripPixels_.data(), stripWidth_ * 4) != 0) return false;
+    const int columns = std::max(pixels.w, strip->colour == colour ? strip->columns : 0);
+    const int rows = std::max(rowsUsed, strip->colour == colour ? strip->rows : 0);
+    strip->columns = strip->rows = 0;
+    void* at = nullptr;
+    int pitch = 0;
+    // coloured where it lies (a software texture's own pixels), not copied there
+    const SDL_Rect part{1, 0, columns, rows};
+    if (SDL_LockTexture(strip->texture, &part, &at, &pitch) != 0) return false;
+    for (int row = 0; row < rows; ++row)
+      std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(at) + row * pitch), columns, colour);
+    SDL_UnlockTexture(strip->texture);
     strip->colour = colour;
+    strip->columns = columns;
+    strip->rows = rows;
   }
   strip->lastUsed = fills_;
   for (int row = 0; row < pixels.h; row += kStripRows) {
     const int rows = std::min(kStripRows, pixels.h - row);
     const SDL_Rect source{1, 0, pixels.w, rows}, target{pixels.x, pixels.y + row, pixels.w, rows};
+    SDL_RenderCopy(renderer_, strip->texture, &source, &target);
+  }
+  return true;
+}
+
+namespace {
+// rows of a see-through strip: a colour new to the strips fills one anew
+constexpr int kSeeThroughRows = 16;
+// see-through colours kept as strips at once: a fading bar and a panel or two
+constexpr std::size_t kMostSeeThrough = 4;
+}  // namespace
+
+// SDL blends a fill pixel by pixel in plain code, but an opaque copy at one
+// alpha with its vector loop, several times faster: a see-through fill wide
+// enough goes as copies of a strip of its colour at its alpha (rounded as SDL
+// rounds such a copy, within a level of its fill). A fade changes only the
+// alpha, not the strip.
+bool Painter::seeThroughCopy(const SDL_Rect& pixels, SDL_Color c) {
+  if (!drawnFormat_ || pixels.w < kSolidCopyFrom) return false;
+  if (pixels.w > seeThroughWidth_) {
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    for (const SeeThroughStrip& strip : seeThrough_) SDL_DestroyTexture(strip.texture);
+    seeThrough_.clear();
+    seeThroughWidth_ = std::max(outputWidth, pixels.w);
+  }
+  // the colour without its alpha: the strip is copied at the fill's alpha
+  const Uint32 colour = SDL_MapRGB(drawnFormat_, c.r, c.g, c.b);
+  ++fills_;
+  SeeThroughStrip* strip = nullptr;
+  for (SeeThroughStrip& kept : seeThrough_)
+    if (kept.colour == colour && kept.width >= pixels.w) strip = &kept;
+  if (!strip) {
+    for (SeeThroughStrip& kept : seeThrough_)
+      if (kept.colour == colour) strip = &kept;
+  }
+  if (!strip || strip->width < pixels.w) {
+    if (!strip && seeThrough_.size() < kMostSeeThrough) {
+      SDL_Texture* made = SDL_CreateTexture(renderer_, drawnFormat_->format, SDL_TEXTUREACCESS_STREAMING,
+                                            seeThroughWidth_, kSeeThroughRows);
+      if (!made) return false;
+      SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+      seeThrough_.push_back({made, 0, 0, 0});
+      strip = &seeThrough_.back();
+    } else if (!strip) {
+      strip = &*std::min_element(
+          seeThrough_.begin(), seeThrough_.end(),
+          [](const SeeThroughStrip& a, const SeeThroughStrip& b) { return a.lastUsed < b.lastUsed; });
+    }
+    // only the columns this fill needs
+    const SDL_Rect part{0, 0, pixels.w, kSeeThroughRows};
+    strip->width = 0;
+    void* at = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(strip->texture, &part, &at, &pitch) != 0) return false;
+    for (int row = 0; row < kSeeThroughRows; ++row)
+      std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(at) + row * pitch), pixels.w, colour);
+    SDL_UnlockTexture(strip->texture);
+    strip->colour = colour;
+    strip->width = pixels.w;
+  }
+  strip->lastUsed = fills_;
+  SDL_SetTextureAlphaMod(strip->texture, c.a);
+  for (int row = 0; row < pixels.h; row += kSeeThroughRows) {
+    const int rows = std::min(kSeeThroughRows, pixels.h - row);
+    const SDL_Rect source{0, 0, pixels.w, rows}, target{pixels.x, pixels.y + row, pixels.w, rows};
     SDL_RenderCopy(renderer_, strip->texture, &source, &target);
   }
   return true;
@@ -112,6 +193,7 @@ bool Painter::fillRect(const SDL_FRect& area, SDL_Color c) {
   if (x1 <= x0 || y1 <= y0) return false;
   const SDL_Rect pixels{x0, y0, x1 - x0, y1 - y0};
   if (c.a == SDL_ALPHA_OPAQUE && solidCopy(pixels, c)) return true;
+  if (c.a != SDL_ALPHA_OPAQUE && seeThroughCopy(pixels, c)) return true;
   if (c.a == SDL_ALPHA_OPAQUE) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRect(renderer_, &pixels);
@@ -293,6 +375,11 @@ void Painter::draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4&
   copy(texture, {0, 0, w, h}, area, 0);
 }
 
+void Painter::copyPart(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& area) {
+  if (dry_ || !texture) return;
+  copy(texture, part, area, 0);
+}
+
 void Painter::copies(SDL_Texture* texture, std::span<const CopyPiece> pieces, const glm::vec4& tint) {
   if (dry_) return;
   if (!texture || pieces.empty()) return;
@@ -334,6 +421,7 @@ void Painter::copy(SDL_Texture* texture, SDL_Rect source, const SDL_FRect& area,
                          std::max(1, static_cast<int>(std::lround(static_cast<float>(visible.w) * sx))),
                          std::max(1, static_cast<int>(std::lround(static_cast<float>(visible.h) * sy)))};
       source = cut;
+      if (flip == 0 && stretchedCopy(texture, source, visible)) return;
       if (flip == 0)
         SDL_RenderCopy(renderer_, texture, &source, &visible);
       else
@@ -341,10 +429,85 @@ void Painter::copy(SDL_Texture* texture, SDL_Rect source, const SDL_FRect& area,
       return;
     }
   }
+  // (the software renderer cuts a copy's box to whole pixels as `target` does)
+  if (flip == 0 && (target.w != source.w || target.h != source.h) && stretchedCopy(texture, source, target)) return;
+  if (flip == 0 && target.w == source.w && target.h == source.h && source.w > 1 && ((target.x - source.x) & 3) == 0 &&
+      copiesAligned(texture)) {
+    // rows that would all start 16-byte aligned on both sides (see solidCopy):
+    // the first column apart, the rest starts a pixel in and goes as plain copies
+    const SDL_Rect firstFrom{source.x, source.y, 1, source.h}, firstTo{target.x, target.y, 1, target.h};
+    const SDL_Rect restFrom{source.x + 1, source.y, source.w - 1, source.h};
+    const SDL_Rect restTo{target.x + 1, target.y, target.w - 1, target.h};
+    SDL_RenderCopy(renderer_, texture, &firstFrom, &firstTo);
+    SDL_RenderCopy(renderer_, texture, &restFrom, &restTo);
+    return;
+  }
   if (flip == 0)
     SDL_RenderCopyF(renderer_, texture, &source, &area);
   else
     SDL_RenderCopyExF(renderer_, texture, &source, &area, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+namespace {
+// the least side of the texture a stretched copy goes through
+constexpr int kLeastStretch = 256;
+}  // namespace
+
+// SDL stretches and blends at once pixel by pixel in plain code, several
+// times slower than it stretches a picture unblended and blends a copy at
+// its own size: a see-through picture copied larger or smaller (a pop-up
+// text growing) goes as those two, through a texture kept for it.
+bool Painter::stretchedCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& target) {
+  if (!drawnFormat_ || target.w <= 0 || target.h <= 0) return false;
+  Uint32 format = 0;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+  SDL_GetTextureBlendMode(texture, &mode);
+  if (format != SDL_PIXELFORMAT_ARGB8888 || mode != SDL_BLENDMODE_BLEND || SDL_GetRenderTarget(renderer_)) return false;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &a);
+  // one for untinted copies, one for tinted and faded ones: SDL remakes (and
+  // allocates) a picture's blit each time its tint begins or ends
+  Stretch& stretch = stretches_[(r & g & b & a) == 255 ? 0 : 1];
+  if (target.w > stretch.size.x || target.h > stretch.size.y) {
+    if (stretch.texture) SDL_DestroyTexture(stretch.texture);
+    // grown by half again at least, to at most the window: a growing pop-up makes few
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const glm::ivec2 grown =
+        glm::min(glm::max(stretch.size * 3 / 2, glm::ivec2(kLeastStretch)), glm::ivec2(outputWidth, outputHeight));
+    const glm::ivec2 size = glm::max(grown, glm::ivec2(target.w, target.h));
+    stretch.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    stretch.size = stretch.texture ? size : glm::ivec2(0);
+    if (!stretch.texture) return false;
+    SDL_SetTextureBlendMode(stretch.texture, SDL_BLENDMODE_BLEND);
+  }
+  if (SDL_SetRenderTarget(renderer_, stretch.texture) != 0) return false;
+  const SDL_Rect into{0, 0, target.w, target.h};
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_RenderCopy(renderer_, texture, &source, &into);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, r, g, b);
+  SDL_SetTextureAlphaMod(texture, a);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetTextureColorMod(stretch.texture, r, g, b);
+  SDL_SetTextureAlphaMod(stretch.texture, a);
+  SDL_RenderCopy(renderer_, stretch.texture, &into, &target);
+  return true;
+}
+
+bool Painter::copiesAligned(SDL_Texture* texture) const {
+  if (!drawnFormat_) return false;
+  Uint32 format = 0;
+  int w = 0;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_QueryTexture(texture, &format, nullptr, &w, nullptr);
+  SDL_GetTextureBlendMode(texture, &mode);
+  // rows of a multiple of 16 bytes: every row starts as aligned as the first
+  return mode == SDL_BLENDMODE_NONE && format == drawnFormat_->format && w % 4 == 0;
 }
 
 void Painter::clipTo(const SDL_Rect* area) { SDL_RenderSetClipRect(renderer_, area); }
@@ -357,16 +520,19 @@ bool Painter::keep(const SDL_Rect& area, Snapshot& into) {
   const glm::ivec2 size(area.w + 1, area.h);
   if (into.size_ != size) {
     if (into.texture_) SDL_DestroyTexture(into.texture_);
-    into.texture_ = SDL_CreateTexture(renderer_, drawnFormat_->format, SDL_TEXTUREACCESS_STATIC, size.x, size.y);
+    into.texture_ = SDL_CreateTexture(renderer_, drawnFormat_->format, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
     into.size_ = into.texture_ ? size : glm::ivec2(0);
     if (!into.texture_) return false;
     SDL_SetTextureBlendMode(into.texture_, SDL_BLENDMODE_NONE);
   }
-  stripPixels_.resize(
-      std::max(stripPixels_.size(), static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y)));
-  if (SDL_RenderReadPixels(renderer_, &area, drawnFormat_->format, stripPixels_.data() + 1, size.x * 4) != 0 ||
-      SDL_UpdateTexture(into.texture_, nullptr, stripPixels_.data(), size.x * 4) != 0)
-    return false;
+  // read straight into the texture's own pixels (a software texture's), not through a copy
+  const SDL_Rect part{1, 0, area.w, area.h};
+  void* at = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(into.texture_, &part, &at, &pitch) != 0) return false;
+  const bool read = SDL_RenderReadPixels(renderer_, &area, drawnFormat_->format, at, pitch) == 0;
+  SDL_UnlockTexture(into.texture_);
+  if (!read) return false;
   into.area_ = area;
   into.held_ = true;
   return true;

@@ -69,6 +69,8 @@ class Painter {
   /// The texture stretched over the area, its colour channels and alpha
   /// multiplied by the tint.
   void draw(SDL_Texture* texture, const SDL_FRect& area, const glm::vec4& tint);
+  /// The part of the texture over the area, untinted.
+  void copyPart(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& area);
   /// Pieces of the texture at their own size, tinted.
   void copies(SDL_Texture* texture, std::span<const CopyPiece> pieces, const glm::vec4& tint);
   /// Drawing outside the area is cut off; nullptr lifts the cut.
@@ -78,6 +80,9 @@ class Painter {
   void setDry(bool dry) { dry_ = dry; }
   /// Whether keep can read back what was drawn cheaply (a software renderer).
   bool canKeep() const { return drawnFormat_ != nullptr; }
+  /// Whether a tinted or faded copy costs many times a blended one (a
+  /// software renderer): worth tinting once and copying that.
+  bool tintsSlowly() const { return drawnFormat_ != nullptr; }
   /// Reads the pixels of the area as drawn so far into the snapshot; false when it cannot.
   bool keep(const SDL_Rect& area, Snapshot& into);
   /// Puts the snapshot's pixels back where they were read, as they were.
@@ -88,22 +93,47 @@ class Painter {
   void copy(SDL_Texture* texture, SDL_Rect source, const SDL_FRect& area, int flip);
   /// The pixels the box drawn as triangles covers, in one colour; false when nothing shows.
   bool fillRect(const SDL_FRect& area, SDL_Color c);
+  /// Whether SDL copies the texture with stores that bypass the cache when
+  /// source and target rows start 16-byte aligned (an unblended one of the
+  /// drawn format whose rows are a multiple of 16 bytes).
+  bool copiesAligned(SDL_Texture* texture) const;
+  /// A see-through texture's part stretched over the target (window pixels,
+  /// all of it shown) as an unblended stretch and a blended copy; false when it must go at once.
+  bool stretchedCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& target);
   /// An opaque fill as copies of a strip of its colour; false when it must go as SDL's fill.
   bool solidCopy(const SDL_Rect& pixels, SDL_Color c);
+  /// A see-through fill as blended copies of a strip of its colour; false when it must go as SDL's fill.
+  bool seeThroughCopy(const SDL_Rect& pixels, SDL_Color c);
 
   /// A strip of one opaque colour, kept for the large fills of that colour.
   struct SolidStrip {
     SDL_Texture* texture = nullptr;
     Uint32 colour = 0;
     std::uint64_t lastUsed = 0;
+    // the part coloured, from the second column on
+    int columns = 0, rows = 0;
   };
   SDL_Renderer* renderer_;
   std::vector<SDL_Vertex> scratch_;
   SDL_PixelFormat* drawnFormat_ = nullptr;
   std::vector<SolidStrip> strips_;
+  /// A strip of the colour of see-through fills, copied at their alpha, its first `width` columns made.
+  struct SeeThroughStrip {
+    SDL_Texture* texture = nullptr;
+    Uint32 colour = 0;
+    int width = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  std::vector<SeeThroughStrip> seeThrough_;
+  int seeThroughWidth_ = 0;
+  /// What a stretched copy goes through (see stretchedCopy).
+  struct Stretch {
+    SDL_Texture* texture = nullptr;
+    glm::ivec2 size{0};
+  };
+  Stretch stretches_[2];
   int stripWidth_ = 0;
   std::uint64_t fills_ = 0;
-  std::vector<Uint32> stripPixels_;
   bool dry_ = false;
 };
 

@@ -36,7 +36,7 @@ bool isPlainName(std::string_view name) {
 }  // namespace
 
 PictureLibrary::PictureLibrary(SDL_Renderer* renderer, std::filesystem::path folder, Uint32 opaqueFormat)
-    : renderer_(renderer), folder_(std::move(folder)), opaqueFormat_(opaqueFormat) {}
+    : renderer_(renderer), folder_(std::move(folder)), opaqueFormat_(opaqueFormat), tints_(renderer) {}
 
 PictureLibrary::~PictureLibrary() {
   for (auto& [name, source] : sources_) {
@@ -51,6 +51,8 @@ void PictureLibrary::release(Raster& raster) {
   for (const Raster::Turn& turn : raster.turns) SDL_DestroyTexture(turn.texture);
   raster.texture = raster.silhouette = nullptr;
   raster.turns.clear();
+  if (raster.whitePixels) SDL_FreeSurface(raster.whitePixels);
+  raster.whitePixels = nullptr;
 }
 
 PictureLibrary::Source& PictureLibrary::source(std::string_view name, Log* log) {
@@ -208,12 +210,31 @@ SDL_Texture* PictureLibrary::white(std::string_view name, glm::ivec2 pixels, Log
   return drawn->texture;
 }
 
+SDL_Texture* PictureLibrary::tinted(std::string_view name, glm::ivec2 pixels, SDL_Color colour, SDL_Rect& cell,
+                                    Log* log) {
+  if (pixels.x <= 0 || pixels.y <= 0 || pixels.x > kKeptWhitePixels || pixels.y > kKeptWhitePixels) return nullptr;
+  Source& found = source(name, log);
+  if (!found.svg) return nullptr;
+  Raster* drawn = whiteRaster(found, pixels, found.svg->fit() == PictureFit::NineSlice);
+  if (!drawn) return nullptr;
+  drawn->kept = true;
+  return tints_.tinted(drawn->whitePixels, colour, cell);
+}
+
 SDL_Surface* PictureLibrary::untinted(Source& source, glm::ivec2 pixels, bool nineSlice, glm::ivec2 tiles) {
   auto kept = std::find_if(source.untinted.begin(), source.untinted.end(),
                            [&](const Untinted& u) { return u.pixels == pixels && u.nineSlice == nineSlice; });
   if (kept == source.untinted.end()) {
     SDL_Surface* made = rasterise(*source.svg, pixels, nineSlice, false);
     if (!made) return nullptr;
+    // SDL's software renderer blends ARGB onto the window's RGB with its
+    // vector loop, the rasteriser's byte order with a plain one at half the speed
+    if (made->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      SDL_Surface* argb = SDL_ConvertSurfaceFormat(made, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(made);
+      if (!argb) return nullptr;
+      made = argb;
+    }
     source.untinted.push_back({pixels, nineSlice, made});
     kept = source.untinted.end() - 1;
   }
@@ -235,7 +256,12 @@ bool PictureLibrary::bake(Source& source, Raster& raster, bool nineSlice) {
   SDL_Surface* surface = untinted(source, raster.pixels / raster.tiles, nineSlice, raster.tiles);
   if (!surface) return false;
   raster.texture = texture(surface, raster.tint, !raster.forTinting);
-  SDL_FreeSurface(surface);
+  // a small white one keeps its pixels (as its texture has them), to be tinted before it is copied
+  if (raster.texture && raster.forTinting && raster.pixels.x <= kKeptWhitePixels &&
+      raster.pixels.y <= kKeptWhitePixels && surface->format->format == SDL_PIXELFORMAT_ARGB8888)
+    raster.whitePixels = surface;
+  else
+    SDL_FreeSurface(surface);
   if (!raster.texture) return false;
   ++made_;
   raster.lastUsed = frame_;

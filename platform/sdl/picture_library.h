@@ -15,6 +15,7 @@
 
 #include "platform/sdl/mesh.h"
 #include "platform/sdl/svg_picture.h"
+#include "platform/sdl/tint_atlas.h"
 
 namespace engine {
 
@@ -78,6 +79,12 @@ class PictureLibrary {
   /// come and go, and their sizes should not be made anew each time.
   SDL_Texture* white(std::string_view name, glm::ivec2 pixels, Log* log = nullptr);
   static constexpr int kKeptWhitePixels = 64;
+  /// The picture in white at these pixels with the colour multiplied in
+  /// (its alpha in steps, see TintAtlas), in the part `cell` of the returned
+  /// texture, to be copied blended and untinted: SDL's software renderer
+  /// tints a copy many times slower than it blends one. nullptr when it
+  /// cannot be (larger than white() keeps, or not loaded): copy white() tinted then.
+  SDL_Texture* tinted(std::string_view name, glm::ivec2 pixels, SDL_Color colour, SDL_Rect& cell, Log* log = nullptr);
   /// The texture draw returned, in white with its alpha (for outlines).
   SDL_Texture* silhouette(SDL_Texture* picture);
   /// The picture that `mesh` (built by draw, in box units, white) shows of
@@ -132,6 +139,8 @@ class PictureLibrary {
       SDL_Texture* texture = nullptr;
     };
     std::vector<Turn> turns;
+    // a small white one's own pixels, for tinting before it is copied (see tinted())
+    SDL_Surface* whitePixels = nullptr;
   };
   /// Frees the raster's textures (the raster itself stays).
   static void release(Raster& raster);
@@ -171,6 +180,7 @@ class PictureLibrary {
   std::uint64_t frame_ = 0;
   std::uint64_t made_ = 0;
   const std::atomic<bool>* stop_ = nullptr;
+  TintAtlas tints_;
 };
 
 }  // namespace engine

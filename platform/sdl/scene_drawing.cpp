@@ -251,6 +251,14 @@ void SceneDrawing::particles(const ParticleEffect& effect, const Camera& camera)
     const int across = static_cast<int>(std::lround(2.0f * radius));
     const float side = static_cast<float>(across);
     const SDL_FRect box{at.x - 0.5f * side, at.y - 0.5f * side, side, side};
+    SDL_Rect cell{};
+    if (context_.painter.tintsSlowly()) {
+      if (SDL_Texture* dot = context_.pictures.tinted(kParticleDot, {across, across}, toSdlColor(particle.color), cell,
+                                                      context_.log)) {
+        context_.painter.copyPart(dot, cell, box);
+        continue;
+      }
+    }
     if (SDL_Texture* dot = context_.pictures.white(kParticleDot, {across, across}, context_.log)) {
       context_.painter.draw(dot, box, particle.color);
     } else {

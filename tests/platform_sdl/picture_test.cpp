@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "platform/sdl/painter.h"
@@ -261,6 +263,49 @@ TEST_F(PictureTest, AWhitePictureIsTintedAsDrawnAndSmallOnesAreKept) {
   EXPECT_EQ(library.white("dot", {20, 20}), small);
   EXPECT_EQ(library.rastersMade(), 2u);
   EXPECT_EQ(library.white("missing", {20, 20}), nullptr);
+}
+
+// Sparks are tinted before they are copied: the same pixels as the white
+// picture tinted as it is copied, within the alpha's step and a level of
+// rounding, whatever other colours came and went in between.
+TEST_F(PictureTest, ASmallWhitePictureTintedAtOnceLooksAsOneTintedAsItIsCopied) {
+  PictureLibrary library(renderer_, folderWith({{"dot.svg", kRedCorner}}));
+  engine::Painter painter(renderer_);
+  const glm::vec4 colours[] = {{0.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.8f, 0.2f, 0.5f}, {0.3f, 0.6f, 0.9f, 0.13f}};
+  const auto drawBoth = [&](const glm::vec4& colour) {
+    SDL_SetRenderDrawColor(renderer_, 90, 140, 40, 255);
+    SDL_RenderClear(renderer_);
+    painter.draw(library.white("dot", {20, 20}), {10.0f, 10.0f, 20.0f, 20.0f}, colour);
+    SDL_Rect cell{};
+    SDL_Texture* tinted = library.tinted("dot", {20, 20}, engine::toSdlColor(colour), cell);
+    ASSERT_NE(tinted, nullptr);
+    EXPECT_EQ(cell.w, 20);
+    EXPECT_EQ(cell.h, 20);
+    const SDL_Rect to{110, 10, 20, 20};
+    SDL_RenderCopy(renderer_, tinted, &cell, &to);
+  };
+  std::vector<glm::ivec4> first;
+  for (const glm::vec4& colour : colours) {
+    drawBoth(colour);
+    for (int y = 5; y < 35; ++y)
+      for (int x = 5; x < 35; ++x) {
+        const glm::ivec4 asCopied = pixel(x, y), atOnce = pixel(x + 100, y);
+        const glm::ivec4 off = glm::abs(asCopied - atOnce);
+        EXPECT_LE(std::max({off.r, off.g, off.b, off.a}), 3) << x << "," << y << " in colour " << colour.a;
+        if (&colour == &colours[1]) first.push_back(atOnce);
+      }
+  }
+  // more colours than the cells one colour may go to, then the second again
+  for (int i = 0; i < 40; ++i) drawBoth({static_cast<float>(i) / 40.0f, 0.5f, 0.5f, 0.7f});
+  drawBoth(colours[1]);
+  std::size_t at = 0;
+  for (int y = 5; y < 35; ++y)
+    for (int x = 5; x < 35; ++x) EXPECT_EQ(pixel(x + 100, y), first[at++]) << x << "," << y;
+
+  SDL_Rect cell{};
+  EXPECT_EQ(library.tinted("dot", {PictureLibrary::kKeptWhitePixels + 1, 20}, {255, 255, 255, 255}, cell), nullptr)
+      << "larger than a cell: tinted as it is copied";
+  EXPECT_EQ(library.tinted("missing", {20, 20}, {255, 255, 255, 255}, cell), nullptr);
 }
 
 TEST_F(PictureTest, EveryBoxGetsARasterOfItsOwnPixelsAtOnce) {
