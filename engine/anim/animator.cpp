@@ -157,6 +157,7 @@ void Animator::setTrigger(std::string_view name) {
   if (const int i = parameterIndex(name, ParameterKind::Trigger); i >= 0) {
     parameters_[static_cast<std::size_t>(i)].flag = true;
     exitsUnchecked_ = true;
+    wake();
   }
 }
 
@@ -164,6 +165,7 @@ void Animator::resetTrigger(std::string_view name) {
   if (const int i = parameterIndex(name, ParameterKind::Trigger); i >= 0) {
     parameters_[static_cast<std::size_t>(i)].flag = false;
     exitsUnchecked_ = true;
+    wake();
   }
 }
 
@@ -181,6 +183,7 @@ void Animator::setBool(std::string_view name, bool value) {
   if (const int i = parameterIndex(name, ParameterKind::Bool); i >= 0) {
     parameters_[static_cast<std::size_t>(i)].flag = value;
     exitsUnchecked_ = true;
+    wake();
   }
 }
 
@@ -193,6 +196,7 @@ void Animator::setFloat(std::string_view name, float value) {
   if (const int i = parameterIndex(name, ParameterKind::Float); i >= 0) {
     parameters_[static_cast<std::size_t>(i)].number = value;
     exitsUnchecked_ = true;
+    wake();
   }
 }
 
@@ -250,11 +254,25 @@ void Animator::enterState(int index) {
   state_ = index;
   noteState();
   exitsUnchecked_ = true;
+  wake();
   elapsed_ = 0.0;
   eventsUpTo_ = -1.0;
   passEnded_ = false;
   ++entries_;
   writeValues();
+}
+
+bool Animator::dormant() const {
+  if (state_ < 0) return true;
+  // a still one-shot clip at its end whose ways out all failed: its step
+  // changes nothing until a parameter or the state changes
+  return current_.still && !exitsUnchecked_ && !current_.exitAtClipEnd && !currentSpan().looping &&
+         elapsed_ >= current_.length;
+}
+
+void Animator::wake() {
+  if (listed_) return;
+  if (AnimationSystem* system = world().module<AnimationSystem>()) system->wake(*this);
 }
 
 // ----- lifecycle -----

@@ -119,6 +119,11 @@ class Animator : public Component {
   anim_internal::ClipSpan currentSpan() const;
   /// The animate step of one frame.
   void step(const FrameTime& time);
+  /// Its step would change nothing until a parameter or its state changes:
+  /// the animation system leaves it out of its walk until then.
+  bool dormant() const;
+  /// Back into the animation system's walk, if it was left out.
+  void wake();
   void enterState(int index);
   /// Writes the clip at the playhead. False when showing or hiding a target
   /// removed this animator or changed its state.
@@ -180,6 +185,7 @@ class Animator : public Component {
   float speed_ = 1.0f;
   bool unscaledTime_ = false;
   bool everEnabled_ = false;
+  bool listed_ = false;  // in the animation system's walk
 };
 
 }  // namespace engine
