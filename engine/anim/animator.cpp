@@ -97,6 +97,7 @@ Animator::Animator(AnimatorDef def) : def_(std::move(def)), unscaledTime_(def_.u
     clip.length = state.clipDef.length();
     clip.loops = state.clipDef.looping;
     clip.still = state.clipDef.tracks.empty() && state.clipDef.events.empty();
+    clip.hasEvents = !state.clipDef.events.empty();
     clip.showsObjects = std::any_of(state.clipDef.tracks.begin(), state.clipDef.tracks.end(),
                                     [](const Track& track) { return track.property == TrackProperty::Shown; });
     const int index = static_cast<int>(stateClips_.size());
@@ -231,6 +232,7 @@ void Animator::noteState() {
   current_.still = clip.still;
   current_.exitAtClipEnd = clip.exitAtClipEnd;
   current_.showsObjects = clip.showsObjects;
+  current_.hasEvents = clip.hasEvents;
 }
 
 float Animator::stateTime() const {
@@ -353,6 +355,10 @@ void Animator::step(const FrameTime& time) {
 }
 
 bool Animator::sendDueEvents() {
+  if (!current_.hasEvents) {
+    eventsUpTo_ = elapsed_;
+    return true;
+  }
   const ClipDef& clip = def_.states[static_cast<std::size_t>(state_)].clipDef;
   // The list's storage is kept between calls: events come every few frames
   // (a pop-up's end, an enemy's jump). A handler that reaches this animator

@@ -159,6 +159,7 @@ class Animator : public Component {
     bool exitAtClipEnd = false;
     /// A track shows or hides an object: writing the clip may run other code.
     bool showsObjects = false;
+    bool hasEvents = false;
   };
   std::vector<StateClip> stateClips_;
   /// The playing state's StateClip figures, copied here where every step reads them.
@@ -168,6 +169,7 @@ class Animator : public Component {
     bool still = false;
     bool exitAtClipEnd = false;
     bool showsObjects = false;
+    bool hasEvents = false;
   };
   CurrentClip current_;
   void noteState();
