@@ -27,8 +27,8 @@ void AnimationSystem::onAnimate(World& world) {
     playing_.clear();
     for (const Ref<Animator>& ref : created_) {
       Animator* animator = ref.get();
-      animator->listed_ = animator->isActiveAndEnabled();
-      if (animator->listed_) playing_.push_back({ref, animator->object().serial(), false});
+      animator->leftOut_ = false;
+      if (animator->isActiveAndEnabled()) playing_.push_back({ref, animator->object().serial(), false});
     }
     std::sort(playing_.begin(), playing_.end(), [](const Playing& a, const Playing& b) { return a.serial < b.serial; });
   }
@@ -52,20 +52,22 @@ void AnimationSystem::onAnimate(World& world) {
     entry.dormantAfterStep = false;
     Animator* animator = entry.animator.get();
     if (!animator || !animator->isActiveAndEnabled() || !animator->dormant()) return false;
-    animator->listed_ = false;
+    animator->leftOut_ = true;
     return true;
   });
 }
 
 void AnimationSystem::wake(Animator& animator) {
+  // Only one left out while dormant comes back, so the list is again the one
+  // every animator stepped in every frame would see; the walk itself skips
+  // it while it is switched off.
   if (orderStale_ && !walking_) return;  // the next walk lists every animator afresh
-  if (!animator.isActiveAndEnabled()) return;
   const std::uint64_t serial = animator.object().serial();
   const auto at = std::partition_point(playing_.begin(), playing_.end(),
                                        [serial](const Playing& entry) { return entry.serial < serial; });
   const std::size_t index = static_cast<std::size_t>(at - playing_.begin());
   playing_.insert(at, {animator.refAs<Animator>(), serial, false});
-  animator.listed_ = true;
+  animator.leftOut_ = false;
   // one that comes before the walk's place was passed this frame already, as it would have been
   if (walking_ && index <= walked_) ++walked_;
 }

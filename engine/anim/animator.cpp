@@ -273,7 +273,7 @@ bool Animator::dormant() const {
 }
 
 void Animator::wake() {
-  if (listed_) return;
+  if (!leftOut_) return;
   if (AnimationSystem* system = world().module<AnimationSystem>()) system->wake(*this);
 }
 

@@ -187,7 +187,7 @@ class Animator : public Component {
   float speed_ = 1.0f;
   bool unscaledTime_ = false;
   bool everEnabled_ = false;
-  bool listed_ = false;  // in the animation system's walk
+  bool leftOut_ = false;  // of the animation system's walk, while dormant
 };
 
 }  // namespace engine

@@ -237,10 +237,15 @@ TEST_F(AnimTest, AWaitingAnimatorWokenByAHandlerMovesOnInTheFrameItsPlaceInTheWa
   Object& after = world.createObject("After");
   auto& afterHeard = after.addComponent<MessageRecorder>();
   Animator& late = after.addComponent<Animator>(waiting);
+  // and one made by the handler joins the walk in the next frame, as every new one does
+  MessageRecorder* newHeard = nullptr;
   sent.react = [&](std::string_view operation) {
     if (operation != "Wake") return;
     early.setTrigger("Go");
     late.setTrigger("Go");
+    Object& made = world.createObject("Made");
+    newHeard = &made.addComponent<MessageRecorder>();
+    made.addComponent<Animator>(waiting).setTrigger("Go");
   };
 
   frames(40);
@@ -248,6 +253,8 @@ TEST_F(AnimTest, AWaitingAnimatorWokenByAHandlerMovesOnInTheFrameItsPlaceInTheWa
   ASSERT_EQ(woke.size(), 1u);
   EXPECT_EQ(afterHeard.framesOf("Arrived"), Frames{woke[0]});
   EXPECT_EQ(beforeHeard.framesOf("Arrived"), Frames{woke[0] + 1});
+  ASSERT_NE(newHeard, nullptr);
+  EXPECT_EQ(newHeard->framesOf("Arrived"), Frames{woke[0] + 1});
   // and the sender, whose place moved on as one was put in before it, was stepped once a frame
   EXPECT_NEAR(counting.stateTime(), 40 * kFrame, 1e-4);
 
