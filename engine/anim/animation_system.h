@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/life.h"
@@ -30,11 +32,23 @@ class AnimationSystem : public Module {
   friend class Animator;
 
   void animatorCreated(Animator& animator);
+  /// A dormant animator left out of the walk is due again: back in at its
+  /// place, so a walk under way still reaches it if it comes later.
+  void wake(Animator& animator);
   /// An animator was switched on or off or removed: the play order is rebuilt before the next step.
   void animatorsChanged() { orderStale_ = true; }
 
   std::vector<Ref<Animator>> created_;  // every animator created and not yet found gone
-  std::vector<Ref<Animator>> playing_;  // the enabled ones on active objects, in creation order
+  struct Playing {
+    Ref<Animator> animator;
+    std::uint64_t serial;  // its object's, kept here: a removed one's object is gone
+    bool dormantAfterStep = false;
+  };
+  // the enabled ones on active objects, in creation order, but for those
+  // left out while dormant
+  std::vector<Playing> playing_;
+  std::size_t walked_ = 0;  // the walk's place in playing_
+  bool walking_ = false;
   bool orderStale_ = true;
 };
 

@@ -83,7 +83,14 @@ Animator::Animator(AnimatorDef def) : def_(std::move(def)), unscaledTime_(def_.u
   }
 
   targets_.resize(def_.states.size());
-  for (std::size_t i = 0; i < def_.states.size(); ++i) targets_[i].resize(def_.states[i].clipDef.tracks.size());
+  for (std::size_t i = 0; i < def_.states.size(); ++i) {
+    const std::vector<Track>& tracks = def_.states[i].clipDef.tracks;
+    targets_[i].resize(tracks.size());
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+      targets_[i][t].property = tracks[t].property;
+      targets_[i][t].keyed = !tracks[t].times.empty();
+    }
+  }
   // a clip's length is the latest of its keys and events: found once here
   stateClips_.reserve(def_.states.size());
   for (const StateDef& state : def_.states) {
@@ -91,6 +98,9 @@ Animator::Animator(AnimatorDef def) : def_(std::move(def)), unscaledTime_(def_.u
     clip.length = state.clipDef.length();
     clip.loops = state.clipDef.looping;
     clip.still = state.clipDef.tracks.empty() && state.clipDef.events.empty();
+    clip.hasEvents = !state.clipDef.events.empty();
+    clip.showsObjects = std::any_of(state.clipDef.tracks.begin(), state.clipDef.tracks.end(),
+                                    [](const Track& track) { return track.property == TrackProperty::Shown; });
     const int index = static_cast<int>(stateClips_.size());
     for (std::size_t i = 0; i < transitions_.size(); ++i) {
       const Transition& transition = transitions_[i];
@@ -149,6 +159,7 @@ void Animator::setTrigger(std::string_view name) {
   if (const int i = parameterIndex(name, ParameterKind::Trigger); i >= 0) {
     parameters_[static_cast<std::size_t>(i)].flag = true;
     exitsUnchecked_ = true;
+    wake();
   }
 }
 
@@ -156,6 +167,7 @@ void Animator::resetTrigger(std::string_view name) {
   if (const int i = parameterIndex(name, ParameterKind::Trigger); i >= 0) {
     parameters_[static_cast<std::size_t>(i)].flag = false;
     exitsUnchecked_ = true;
+    wake();
   }
 }
 
@@ -173,6 +185,7 @@ void Animator::setBool(std::string_view name, bool value) {
   if (const int i = parameterIndex(name, ParameterKind::Bool); i >= 0) {
     parameters_[static_cast<std::size_t>(i)].flag = value;
     exitsUnchecked_ = true;
+    wake();
   }
 }
 
@@ -185,6 +198,7 @@ void Animator::setFloat(std::string_view name, float value) {
   if (const int i = parameterIndex(name, ParameterKind::Float); i >= 0) {
     parameters_[static_cast<std::size_t>(i)].number = value;
     exitsUnchecked_ = true;
+    wake();
   }
 }
 
@@ -218,6 +232,8 @@ void Animator::noteState() {
   current_.loops = clip.loops;
   current_.still = clip.still;
   current_.exitAtClipEnd = clip.exitAtClipEnd;
+  current_.showsObjects = clip.showsObjects;
+  current_.hasEvents = clip.hasEvents;
 }
 
 float Animator::stateTime() const {
@@ -241,11 +257,25 @@ void Animator::enterState(int index) {
   state_ = index;
   noteState();
   exitsUnchecked_ = true;
+  wake();
   elapsed_ = 0.0;
   eventsUpTo_ = -1.0;
   passEnded_ = false;
   ++entries_;
   writeValues();
+}
+
+bool Animator::dormant() const {
+  if (state_ < 0) return true;
+  // a still one-shot clip at its end whose ways out all failed: its step
+  // changes nothing until a parameter or the state changes
+  return current_.still && !exitsUnchecked_ && !current_.exitAtClipEnd && !currentSpan().looping &&
+         elapsed_ >= current_.length;
+}
+
+void Animator::wake() {
+  if (!leftOut_) return;
+  if (AnimationSystem* system = world().module<AnimationSystem>()) system->wake(*this);
 }
 
 // ----- lifecycle -----
@@ -298,9 +328,15 @@ void Animator::step(const FrameTime& time) {
   if (current_.still) {
     eventsUpTo_ = elapsed_;
   } else {
-    self = ref();
-    const std::uint64_t entry = entries_;
-    if (!writeValues() || !stillPlaying(self, entry)) return;
+    if (current_.showsObjects) {
+      self = ref();
+      const std::uint64_t entry = entries_;
+      if (!writeValues() || !stillPlaying(self, entry)) return;
+    } else {
+      // no shown track: the writes run no other code, so nothing can stop
+      // this animator on the way
+      writeValues();
+    }
     if (!sendDueEvents()) return;
   }
 
@@ -320,6 +356,10 @@ void Animator::step(const FrameTime& time) {
 }
 
 bool Animator::sendDueEvents() {
+  if (!current_.hasEvents) {
+    eventsUpTo_ = elapsed_;
+    return true;
+  }
   const ClipDef& clip = def_.states[static_cast<std::size_t>(state_)].clipDef;
   // The list's storage is kept between calls: events come every few frames
   // (a pop-up's end, an enemy's jump). A handler that reaches this animator
@@ -393,70 +433,79 @@ bool Animator::writeValues() {
   const ClipDef& clip = def_.states[state].clipDef;
   const double at = currentSpan().position(elapsed_);
   std::vector<TrackTarget>& targets = targets_[state];
+  if (!current_.showsObjects) {
+    for (std::size_t i = 0; i < targets.size(); ++i) writeTrack(clip.tracks, i, targets[i], at);
+    return true;
+  }
   const Ref<Component> self = ref();
   const std::uint64_t entry = entries_;
 
   // Shown tracks go last: showing or hiding runs other components' code,
   // which may hide or remove this animator's object before the rest is written.
-  for (const bool showing : {false, true}) {
-    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
-      const Track& track = clip.tracks[i];
-      if ((track.property == TrackProperty::Shown) != showing || track.times.empty()) continue;
-      TrackTarget& target = targets[i];
-      Object* object = target.object.get();
-      if (!object) {
-        object = resolve(track.path);
-        if (!object) continue;  // a missing target is skipped, and looked for again next frame
-        target.object = object->ref();
-        target.graphic = nullptr;
-      }
-      if (target.sampledAt != at) {
-        target.sampled = anim_internal::sampleTrack(track, at);
-        target.sampledAt = at;
-      }
-      const glm::vec4 value = target.sampled;
-      switch (track.property) {
-        case TrackProperty::LocalPosition:
-          object->transform().setLocalPosition(glm::vec3(value));
-          break;
-        case TrackProperty::RotationZ:
-          setRotationZ(object->transform(), value.x);
-          break;
-        case TrackProperty::LocalScale:
-          object->transform().setLocalScale(glm::vec3(value));
-          break;
-        case TrackProperty::Color:
-        case TrackProperty::Alpha:
-        case TrackProperty::Fill: {
-          Graphic* graphic = target.graphic.get();
-          if (!graphic) {
-            graphic = object->getComponent<Graphic>();
-            if (!graphic) break;
-            target.graphic = graphic->refAs<Graphic>();
-          }
-          if (track.property == TrackProperty::Color) graphic->setColor(value);
-          if (track.property == TrackProperty::Alpha) graphic->setAlpha(value.x);
-          if (track.property == TrackProperty::Fill) graphic->setFillAmount(value.x);
-          break;
-        }
-        case TrackProperty::RaycastTarget: {
-          auto* graphic = dynamic_cast<UiGraphic*>(target.graphic.get());
-          if (!graphic) {
-            graphic = object->getComponent<UiGraphic>();
-            if (!graphic) break;
-            target.graphic = graphic->refAs<Graphic>();
-          }
-          graphic->setRaycastTarget(value.x > 0.5f);
-          break;
-        }
-        case TrackProperty::Shown:
-          object->setActive(value.x > 0.5f);
-          if (!self || entries_ != entry) return false;
-          break;
-      }
-    }
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    if (targets[i].property != TrackProperty::Shown) writeTrack(clip.tracks, i, targets[i], at);
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (targets[i].property != TrackProperty::Shown) continue;
+    Object* object = writeTrack(clip.tracks, i, targets[i], at);
+    if (!object) continue;
+    object->setActive(targets[i].sampled.x > 0.5f);
+    if (!self || entries_ != entry) return false;
   }
   return true;
+}
+
+Object* Animator::writeTrack(const std::vector<Track>& tracks, std::size_t i, TrackTarget& target, double at) {
+  if (!target.keyed) return nullptr;
+  Object* object = target.object.get();
+  if (!object) {
+    object = resolve(tracks[i].path);
+    if (!object) return nullptr;  // a missing target is skipped, and looked for again next frame
+    target.object = object->ref();
+    target.graphic = nullptr;
+  }
+  if (target.sampledAt != at) {
+    target.sampled = anim_internal::sampleTrack(tracks[i], at);
+    target.sampledAt = at;
+  }
+  const glm::vec4 value = target.sampled;
+  switch (target.property) {
+    case TrackProperty::LocalPosition:
+      object->transform().setLocalPosition(glm::vec3(value));
+      break;
+    case TrackProperty::RotationZ:
+      setRotationZ(object->transform(), value.x);
+      break;
+    case TrackProperty::LocalScale:
+      object->transform().setLocalScale(glm::vec3(value));
+      break;
+    case TrackProperty::Color:
+    case TrackProperty::Alpha:
+    case TrackProperty::Fill: {
+      Graphic* graphic = target.graphic.get();
+      if (!graphic) {
+        graphic = object->getComponent<Graphic>();
+        if (!graphic) break;
+        target.graphic = graphic->refAs<Graphic>();
+      }
+      if (target.property == TrackProperty::Color) graphic->setColor(value);
+      if (target.property == TrackProperty::Alpha) graphic->setAlpha(value.x);
+      if (target.property == TrackProperty::Fill) graphic->setFillAmount(value.x);
+      break;
+    }
+    case TrackProperty::RaycastTarget: {
+      auto* graphic = dynamic_cast<UiGraphic*>(target.graphic.get());
+      if (!graphic) {
+        graphic = object->getComponent<UiGraphic>();
+        if (!graphic) break;
+        target.graphic = graphic->refAs<Graphic>();
+      }
+      graphic->setRaycastTarget(value.x > 0.5f);
+      break;
+    }
+    case TrackProperty::Shown:
+      break;  // the caller shows or hides, after every other track
+  }
+  return object;
 }
 
 }  // namespace engine

@@ -102,9 +102,13 @@ class Animator : public Component {
     bool atClipEnd = false;
   };
   /// Where a track writes, found by its path on first use and again after its target is gone.
+  /// The track's property and whether it has keys sit here too, so that a
+  /// frame's walk over the targets reads the track itself only to sample it.
   struct TrackTarget {
     Ref<Object> object;
     Ref<Graphic> graphic;
+    TrackProperty property = TrackProperty::LocalPosition;
+    bool keyed = false;
     // the track's value at the last clip position it was sampled at: a
     // one-shot clip that has ended is written at its end every frame
     double sampledAt = -1.0;
@@ -115,10 +119,18 @@ class Animator : public Component {
   anim_internal::ClipSpan currentSpan() const;
   /// The animate step of one frame.
   void step(const FrameTime& time);
+  /// Its step would change nothing until a parameter or its state changes:
+  /// the animation system leaves it out of its walk until then.
+  bool dormant() const;
+  /// Back into the animation system's walk, if it was left out.
+  void wake();
   void enterState(int index);
   /// Writes the clip at the playhead. False when showing or hiding a target
   /// removed this animator or changed its state.
   bool writeValues();
+  /// Writes one track but a shown one (which only finds and samples its
+  /// target); returns the target, or nullptr when it has no keys or is missing.
+  Object* writeTrack(const std::vector<Track>& tracks, std::size_t i, TrackTarget& target, double at);
   /// Sends the events passed since the last call. False when a handler
   /// stopped this animator's frame (see stillPlaying).
   bool sendDueEvents();
@@ -145,6 +157,9 @@ class Animator : public Component {
     std::vector<std::size_t> exits;
     /// One of them waits for the clip's end.
     bool exitAtClipEnd = false;
+    /// A track shows or hides an object: writing the clip may run other code.
+    bool showsObjects = false;
+    bool hasEvents = false;
   };
   std::vector<StateClip> stateClips_;
   /// The playing state's StateClip figures, copied here where every step reads them.
@@ -153,6 +168,8 @@ class Animator : public Component {
     bool loops = false;
     bool still = false;
     bool exitAtClipEnd = false;
+    bool showsObjects = false;
+    bool hasEvents = false;
   };
   CurrentClip current_;
   void noteState();
@@ -170,6 +187,7 @@ class Animator : public Component {
   float speed_ = 1.0f;
   bool unscaledTime_ = false;
   bool everEnabled_ = false;
+  bool leftOut_ = false;  // of the animation system's walk, while dormant
 };
 
 }  // namespace engine

@@ -41,7 +41,10 @@ void PhysicsWorld::Impl::step(float deltaTime) {
     simulation.Step(subStep, kVelocityIterations, kPositionIterations);
     scanTriggers();
   }
-  simulation.ClearForces();
+  // with no force added since the last clearing every body's is zero still,
+  // and the walk over all bodies would only write zeros over zeros
+  if (forcesApplied) simulation.ClearForces();
+  forcesApplied = false;
 }
 
 PhysicsWorld& PhysicsWorld::of(World& world) {

@@ -80,7 +80,10 @@ void Rigidbody::setAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody::addForce(glm::vec2 force) {
-  if (b2Body* body = bodyOf(*this, registered_)) body->ApplyForceToCenter(toBox2d(force), true);
+  if (b2Body* body = bodyOf(*this, registered_)) {
+    body->ApplyForceToCenter(toBox2d(force), true);
+    PhysicsInternals::of(world()).forcesApplied = true;
+  }
 }
 
 void Rigidbody::addImpulse(glm::vec2 impulse) {

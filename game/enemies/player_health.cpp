@@ -35,7 +35,7 @@ void PlayerHealth::onStart() {
 
 void PlayerHealth::onUpdate() {
   SavePlayerHealth();
-  if (engine::Text* text = liveCountText.get()) text->setText(std::to_string(storedHearts()));
+  if (engine::Text* text = liveCountText.get()) text->setText(std::to_string(storedCount()));
   ConfigureHearts();
   if (isDead()) {
     GameOverManager::gameOver = true;
@@ -83,6 +83,9 @@ void PlayerHealth::ConfigureHearts() {
     if (engine::Object* heart = hearts[i].get()) heart->setActive(static_cast<int>(i) >= 4 - shown);
 }
 
-bool PlayerHealth::isDead() const { return storedHearts() <= 0; }
+// read every frame: the key's range was looked up with the component
+int PlayerHealth::storedCount() const { return storedInt(healthKey_, kHeartsOfANewGame); }
+
+bool PlayerHealth::isDead() const { return storedCount() <= 0; }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/template_library.h"
 #include "engine/ui/text.h"
+#include "game/state/stored_values.h"
 
 namespace game {
 
@@ -50,6 +51,8 @@ class PlayerHealth : public engine::Component {
   void ConfigureHearts();
   /// Reads the store, not the field.
   bool isDead() const;
+  int storedCount() const;
+  StoredKey healthKey_{"playerHealth"};  // the hearts, as storedHearts() reads them
 };
 
 }  // namespace game

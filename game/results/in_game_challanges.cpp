@@ -51,7 +51,9 @@ void inGameChallanges::onCreate() {
 }
 
 void inGameChallanges::onUpdate() {
-  currentNumOfKills = storedInt("totalKills", 0);
+  // read every frame: the key's range is looked up once, not hashed per read
+  static const StoredKey killsKey("totalKills");
+  currentNumOfKills = storedInt(killsKey, 0);
   ManageChallanges_ComplitedChallanges(currentNumOfKills);
 }
 

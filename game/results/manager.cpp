@@ -63,12 +63,17 @@ int* Manager::MilestoneCounter(int streak) {
 }
 
 void Manager::ScorePointsRule() {
-  const int index = storedInt("currentWeaponIndex");
+  // read every frame: the keys' ranges are looked up once, not hashed per read
+  static const StoredKey weaponKey("currentWeaponIndex");
+  static const std::array<StoredKey, kLauncherRules.size()> baseScoreKeys{StoredKey(kLauncherRules[0].baseScoreKey),
+                                                                          StoredKey(kLauncherRules[1].baseScoreKey),
+                                                                          StoredKey(kLauncherRules[2].baseScoreKey)};
+  const int index = storedInt(weaponKey);
   if (index < 0 || index >= static_cast<int>(kLauncherRules.size())) return;
   const LauncherRule& rule = kLauncherRules[static_cast<std::size_t>(index)];
 
   if (engine::Text* text = multiplyText.get(); text && text->text() != "x2") text->setText("x2");
-  if (Shoot::killStreak == 0) Shoot::scorePoints = storedInt(rule.baseScoreKey);
+  if (Shoot::killStreak == 0) Shoot::scorePoints = storedInt(baseScoreKeys[static_cast<std::size_t>(index)]);
 
   for (std::size_t i = 0; i < rule.milestones; ++i) {
     if (Shoot::killStreak != kMilestones[i]) continue;

@@ -122,9 +122,11 @@ std::vector<std::string> keysWithRange() {
   return keys;
 }
 
-int storedInt(std::string_view key, int fallback) {
-  const int value = engine::SavedState::GetInt(key, fallback);
-  const std::optional<StoredRange> range = storedRangeOf(key);
+int storedInt(std::string_view key, int fallback) { return storedInt(StoredKey(key), fallback); }
+
+int storedInt(const StoredKey& key, int fallback) {
+  const int value = engine::SavedState::GetInt(key.name, fallback);
+  const std::optional<StoredRange>& range = key.range;
   if (!range) return value;
   switch (range->outside) {
     case StoredRange::Outside::Clamp:

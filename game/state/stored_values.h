@@ -33,9 +33,18 @@ std::optional<StoredRange> storedRangeOf(std::string_view key);
 /// Every whole-number key that has a range, sorted.
 std::vector<std::string> keysWithRange();
 
+/// A whole-number key with its range looked up once, for a reader that asks
+/// every frame. `name` must outlive it (a literal, as the readers' keys are).
+struct StoredKey {
+  explicit StoredKey(std::string_view key) : name(key), range(storedRangeOf(key)) {}
+  std::string_view name;
+  std::optional<StoredRange> range;
+};
+
 /// The stored whole number under `key` (or `fallback` when missing), held to
 /// the key's meaningful range.
 int storedInt(std::string_view key, int fallback = 0);
+int storedInt(const StoredKey& key, int fallback = 0);
 /// The stored float under `key`: NaN reads as `fallback`, and a float key
 /// of the game is held to its range (the volumes to -80 to 0 dB).
 float storedFloat(std::string_view key, float fallback = 0.0f);

@@ -141,6 +141,8 @@ struct PhysicsWorld::Impl {
   const World* world = nullptr;
   std::uint64_t syncedAtChange = ~std::uint64_t{0};
   std::uint64_t nextColliderId = 1;
+  /// A force was added to a body since the forces were last cleared.
+  bool forcesApplied = false;
   // sorted by object serial, so every walk over the bodies goes in creation order
   std::vector<physics_internal::WatchedBody> bodies;
   // after the last sub-step, sorted; built afresh by every scan, and ids are

@@ -216,4 +216,55 @@ TEST_F(AnimTest, TriggerSetByAHandlerIsTakenInTheSameFrame) {
   EXPECT_FALSE(fade.isPending("Finish"));
 }
 
+// Animators waiting in a still state are passed over by the walk until a
+// parameter changes; woken by a handler, one made after the sender still
+// moves on in that frame and one made before it in the next, as when every
+// animator was stepped every frame.
+TEST_F(AnimTest, AWaitingAnimatorWokenByAHandlerMovesOnInTheFrameItsPlaceInTheWalkGives) {
+  AnimatorDef waiting;
+  waiting.state("Wait");
+  waiting.state("Go").clip(ClipDef{}.event(0.0f, "Arrived"));
+  waiting.transition("Wait", "Go").onTrigger("Go");
+  AnimatorDef sender;
+  sender.state("Count").clip(ClipDef{}.event(0.5f, "Wake").event(1.5f, "End"));
+
+  Object& before = world.createObject("Before");
+  auto& beforeHeard = before.addComponent<MessageRecorder>();
+  Animator& early = before.addComponent<Animator>(waiting);
+  Object& sending = world.createObject("Sender");
+  auto& sent = sending.addComponent<MessageRecorder>();
+  Animator& counting = sending.addComponent<Animator>(sender);
+  Object& after = world.createObject("After");
+  auto& afterHeard = after.addComponent<MessageRecorder>();
+  Animator& late = after.addComponent<Animator>(waiting);
+  // and one made by the handler joins the walk in the next frame, as every new one does
+  MessageRecorder* newHeard = nullptr;
+  sent.react = [&](std::string_view operation) {
+    if (operation != "Wake") return;
+    early.setTrigger("Go");
+    late.setTrigger("Go");
+    Object& made = world.createObject("Made");
+    newHeard = &made.addComponent<MessageRecorder>();
+    made.addComponent<Animator>(waiting).setTrigger("Go");
+  };
+
+  frames(40);
+  const Frames woke = sent.framesOf("Wake");
+  ASSERT_EQ(woke.size(), 1u);
+  EXPECT_EQ(afterHeard.framesOf("Arrived"), Frames{woke[0]});
+  EXPECT_EQ(beforeHeard.framesOf("Arrived"), Frames{woke[0] + 1});
+  ASSERT_NE(newHeard, nullptr);
+  EXPECT_EQ(newHeard->framesOf("Arrived"), Frames{woke[0] + 1});
+  // and the sender, whose place moved on as one was put in before it, was stepped once a frame
+  EXPECT_NEAR(counting.stateTime(), 40 * kFrame, 1e-4);
+
+  // woken between frames: moves on in the next one
+  Animator& idle = world.createObject("Idle").addComponent<Animator>(waiting);
+  frames(20);
+  ASSERT_EQ(idle.currentState(), "Wait");
+  idle.setTrigger("Go");
+  frames(1);
+  EXPECT_EQ(idle.currentState(), "Go");
+}
+
 }  // namespace

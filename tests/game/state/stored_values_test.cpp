@@ -74,8 +74,11 @@ TEST_F(StoredValues, EachKindOfKeyReadsWithinItsRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+    // a key made before the value is stored, as a reader of every frame keeps it
+    const game::StoredKey kept(c.key);
     SavedState::SetInt(c.key, c.stored);
     EXPECT_EQ(storedInt(c.key, c.fallback), c.read);
+    EXPECT_EQ(storedInt(kept, c.fallback), c.read);
   }
   // a missing key is the reader's default
   EXPECT_EQ(storedInt("stars_lvl4", 0), 0);
