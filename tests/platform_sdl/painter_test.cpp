@@ -118,14 +118,31 @@ TEST_F(PainterTest, ACopyAFractionOffItsPictureSizeGoesAtThatSizeAndAScaledOneCu
   expectColour(pixel(1, 6), 200, 0, 0);
 }
 
+// A surface in the window's format and SDL's software renderer drawing into
+// it, both released however the test ends.
+struct SoftwareCanvas {
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+  SoftwareCanvas(int width, int height)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888)),
+        renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+  SoftwareCanvas(const SoftwareCanvas&) = delete;
+  SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
+  ~SoftwareCanvas() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+};
+
 // Large opaque fills go as copies of a strip of their colour: the pixels must
 // be SDL's own fill's, whatever the box's size, the clip and the number of
 // colours (more than the strips kept, so some are recoloured in place).
 TEST(PainterFills, AsStripCopiesGiveSDLsOwnFillPixelForPixel) {
   constexpr int kWidth = 301, kHeight = 203;
-  SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(drawn);
+  SoftwareCanvas drawnCanvas(kWidth, kHeight), expectedCanvas(kWidth, kHeight);
+  SDL_Surface* drawn = drawnCanvas.surface;
+  SDL_Surface* expected = expectedCanvas.surface;
+  SDL_Renderer* renderer = drawnCanvas.renderer;
   ASSERT_NE(renderer, nullptr) << SDL_GetError();
   {
     Painter painter(renderer, SDL_PIXELFORMAT_RGB888);
@@ -159,9 +176,6 @@ TEST(PainterFills, AsStripCopiesGiveSDLsOwnFillPixelForPixel) {
       differing += static_cast<const Uint32*>(drawn->pixels)[y * drawn->pitch / 4 + x] !=
                    static_cast<const Uint32*>(expected->pixels)[y * expected->pitch / 4 + x];
   EXPECT_EQ(differing, 0);
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(drawn);
-  SDL_FreeSurface(expected);
 }
 
 // See-through fills wide enough go as blended copies of a strip of their
@@ -170,10 +184,11 @@ TEST(PainterFills, AsStripCopiesGiveSDLsOwnFillPixelForPixel) {
 // clip and the number of colours (a fade: more than the strips kept).
 TEST(PainterFills, SeeThroughAsStripCopiesMixWithinALevelOfSDLsOwnFill) {
   constexpr int kWidth = 301, kHeight = 203;
-  SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(drawn);
-  SDL_Renderer* sdlOwn = SDL_CreateSoftwareRenderer(expected);
+  SoftwareCanvas drawnCanvas(kWidth, kHeight), expectedCanvas(kWidth, kHeight);
+  SDL_Surface* drawn = drawnCanvas.surface;
+  SDL_Surface* expected = expectedCanvas.surface;
+  SDL_Renderer* renderer = drawnCanvas.renderer;
+  SDL_Renderer* sdlOwn = expectedCanvas.renderer;
   ASSERT_NE(renderer, nullptr) << SDL_GetError();
   ASSERT_NE(sdlOwn, nullptr) << SDL_GetError();
   // a background of many colours for the fills to mix with
@@ -223,10 +238,6 @@ TEST(PainterFills, SeeThroughAsStripCopiesMixWithinALevelOfSDLsOwnFill) {
   // up to nine fills over a pixel (three a round): a level each at most
   EXPECT_LE(worst, 9);
   EXPECT_GT(worst, 0) << "the fills went as SDL's own: the strips were not used";
-  SDL_DestroyRenderer(sdlOwn);
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(drawn);
-  SDL_FreeSurface(expected);
 }
 
 // An unblended picture in the drawn format is copied apart from its first
@@ -234,8 +245,9 @@ TEST(PainterFills, SeeThroughAsStripCopiesMixWithinALevelOfSDLsOwnFill) {
 // lands where it belongs, at aligned places and others, under a clip too.
 TEST(PainterFills, AnAlignedOpaqueCopyLandsEveryPixel) {
   constexpr int kWidth = 96, kHeight = 40;
-  SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(drawn);
+  SoftwareCanvas drawnCanvas(kWidth, kHeight);
+  SDL_Surface* drawn = drawnCanvas.surface;
+  SDL_Renderer* renderer = drawnCanvas.renderer;
   ASSERT_NE(renderer, nullptr) << SDL_GetError();
   {
     Painter painter(renderer, SDL_PIXELFORMAT_RGB888);
@@ -267,8 +279,6 @@ TEST(PainterFills, AnAlignedOpaqueCopyLandsEveryPixel) {
     }
     SDL_DestroyTexture(picture);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(drawn);
 }
 
 // A see-through picture copied larger or smaller goes as a stretch and a
@@ -276,10 +286,11 @@ TEST(PainterFills, AnAlignedOpaqueCopyLandsEveryPixel) {
 // of its colours, whole and cut by a clip.
 TEST(PainterFills, AStretchedSeeThroughCopyLooksAsSDLsOwn) {
   constexpr int kWidth = 160, kHeight = 120;
-  SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(drawn);
-  SDL_Renderer* sdlOwn = SDL_CreateSoftwareRenderer(expected);
+  SoftwareCanvas drawnCanvas(kWidth, kHeight), expectedCanvas(kWidth, kHeight);
+  SDL_Surface* drawn = drawnCanvas.surface;
+  SDL_Surface* expected = expectedCanvas.surface;
+  SDL_Renderer* renderer = drawnCanvas.renderer;
+  SDL_Renderer* sdlOwn = expectedCanvas.renderer;
   ASSERT_NE(renderer, nullptr) << SDL_GetError();
   ASSERT_NE(sdlOwn, nullptr) << SDL_GetError();
   constexpr int kSide = 20;
@@ -346,10 +357,6 @@ TEST(PainterFills, AStretchedSeeThroughCopyLooksAsSDLsOwn) {
   EXPECT_GT(coveredTheirs, 3000);
   EXPECT_NEAR(coveredMine, coveredTheirs, coveredTheirs / 100)
       << "the same pixels covered, but for rounding near alpha 0";
-  SDL_DestroyRenderer(sdlOwn);
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(drawn);
-  SDL_FreeSurface(expected);
 }
 
 }  // namespace
