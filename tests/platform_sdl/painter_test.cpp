@@ -9,20 +9,32 @@ namespace {
 using engine::Mesh;
 using engine::Painter;
 
+// A surface in the window's format and SDL's software renderer drawing into
+// it, both released however the test ends.
+struct SoftwareCanvas {
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+  SoftwareCanvas(int width, int height)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888)),
+        renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+  SoftwareCanvas(const SoftwareCanvas&) = delete;
+  SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
+  ~SoftwareCanvas() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+};
+
 // The window's own format, as the offscreen game draws into it.
 class PainterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGB888);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
     ASSERT_NE(renderer_, nullptr) << SDL_GetError();
     SDL_SetRenderDrawColor(renderer_, 200, 0, 0, 255);
     SDL_RenderClear(renderer_);
   }
   void TearDown() override {
     if (texture_) SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
   }
   SDL_Color pixel(int x, int y) {
     Uint32 value = 0;
@@ -40,8 +52,8 @@ class PainterTest : public ::testing::Test {
     return texture_;
   }
 
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  SoftwareCanvas canvas_{8, 8};
+  SDL_Renderer* renderer_ = canvas_.renderer;
   SDL_Texture* texture_ = nullptr;
 };
 
@@ -117,22 +129,6 @@ TEST_F(PainterTest, ACopyAFractionOffItsPictureSizeGoesAtThatSizeAndAScaledOneCu
   expectColour(pixel(3, 3), 200, 0, 0);
   expectColour(pixel(1, 6), 200, 0, 0);
 }
-
-// A surface in the window's format and SDL's software renderer drawing into
-// it, both released however the test ends.
-struct SoftwareCanvas {
-  SDL_Surface* surface;
-  SDL_Renderer* renderer;
-  SoftwareCanvas(int width, int height)
-      : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888)),
-        renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
-  SoftwareCanvas(const SoftwareCanvas&) = delete;
-  SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
-  ~SoftwareCanvas() {
-    if (renderer) SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-};
 
 // Large opaque fills go as copies of a strip of their colour: the pixels must
 // be SDL's own fill's, whatever the box's size, the clip and the number of
