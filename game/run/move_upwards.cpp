@@ -161,12 +161,6 @@ bool MoveUpwards::ClimbMove::advance(float frameStep, glm::vec3& at) {
   return true;
 }
 
-bool MoveUpwards::ClimbMove::advance(float frameStep) {
-  if (!(elapsed < seconds)) return false;
-  elapsed += frameStep;
-  return true;
-}
-
 bool MoveUpwards::placeOnLane(ClimbLane& lane, const glm::vec3& at) {
   if (lane.shaker) {
     engine::CameraShaker* shaker = lane.shaker.get();

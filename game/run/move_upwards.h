@@ -106,8 +106,6 @@ class MoveUpwards : public engine::Component {
     /// One step: where the target goes now, and whether the move goes on
     /// after it (once over, it goes to end exactly).
     bool advance(float frameStep, glm::vec3& at);
-    /// The same step where nothing is placed.
-    bool advance(float frameStep);
   };
   struct ClimbLane {
     std::vector<ClimbMove> moves;
