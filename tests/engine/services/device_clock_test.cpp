@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -127,9 +128,15 @@ TEST(DeviceClockTest, TheSystemClockCountsLocalTime) {
   for (const Zone& zone : zones) {
     SCOPED_TRACE(zone.tz);
     TimeZone local(zone.tz);
-    const auto before = static_cast<std::int64_t>(::time(nullptr));
+    // time() reads the kernel's coarse clock, which can lag the precise one by a tick, so across a second
+    // boundary it could put the clock's reading outside its own bounds; take them from the same clock.
+    const auto unixSeconds = [] {
+      return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+    };
+    const std::int64_t before = unixSeconds();
     const std::uint64_t ticks = engine::SystemClock().ticks();
-    const auto after = static_cast<std::int64_t>(::time(nullptr));
+    const std::int64_t after = unixSeconds();
     const auto seconds = static_cast<std::int64_t>((ticks - epoch) / kTicksPerSecond) - zone.offsetSeconds;
     EXPECT_GE(seconds, before);
     EXPECT_LE(seconds, after);
