@@ -38,129 +38,50 @@ void setRotationZ(Transform& transform, float degrees) {
 
 }  // namespace
 
-Animator::Animator(AnimatorDef def) : def_(std::move(def)), unscaledTime_(def_.unscaledTime) {
-  for (const ParameterDef& declared : def_.parameters) {
-    if (declareParameter(declared.name, declared.kind) < 0) {
-      defProblems_.push_back("parameter '" + declared.name + "' declared twice with different kinds");
-      continue;
-    }
-    Parameter& parameter = parameters_[static_cast<std::size_t>(parameterIndex(declared.name, declared.kind))];
-    if (declared.kind == ParameterKind::Bool) parameter.flag = declared.initialBool;
-    if (declared.kind == ParameterKind::Float) parameter.number = declared.initialFloat;
-  }
+Animator::Animator(AnimatorDef def) : Animator(AnimatorPlan::make(std::move(def))) {}
 
-  for (const TransitionDef& def : def_.transitions) {
-    // spelled out only for a problem: every animator of a scene passes here
-    auto label = [&def] { return "transition '" + def.from + "' -> '" + def.to + "'"; };
-    Transition compiled;
-    compiled.from = def.from.empty() ? -1 : stateIndex(def.from);
-    compiled.to = stateIndex(def.to);
-    if ((!def.from.empty() && compiled.from < 0) || compiled.to < 0) {
-      defProblems_.push_back(label() + " names an unknown state");
-      continue;
-    }
-    bool usable = true;
-    if (!def.trigger.empty()) {
-      compiled.trigger = declareParameter(def.trigger, ParameterKind::Trigger);
-      usable = compiled.trigger >= 0;
-    }
-    for (const auto& flag : def.flags) {
-      const int index = declareParameter(flag.name, ParameterKind::Bool);
-      usable = usable && index >= 0;
-      compiled.flags.push_back({index, flag.value});
-    }
-    for (const auto& number : def.floats) {
-      const int index = declareParameter(number.name, ParameterKind::Float);
-      usable = usable && index >= 0;
-      compiled.floats.push_back({index, true, number.greater, number.threshold});
-    }
-    if (!usable) {
-      defProblems_.push_back(label() + " uses a parameter as another kind");
-      continue;
-    }
-    compiled.atClipEnd = def.atClipEnd;
-    transitions_.push_back(std::move(compiled));
-  }
-
-  targets_.resize(def_.states.size());
-  for (std::size_t i = 0; i < def_.states.size(); ++i) {
-    const std::vector<Track>& tracks = def_.states[i].clipDef.tracks;
-    targets_[i].resize(tracks.size());
+Animator::Animator(std::shared_ptr<const AnimatorPlan> plan)
+    : plan_(std::move(plan)), unscaledTime_(plan_->def.unscaledTime) {
+  parameters_.reserve(plan_->parameters.size());
+  for (const AnimatorPlan::Parameter& parameter : plan_->parameters)
+    parameters_.push_back({parameter.initialFlag, parameter.initialNumber});
+  targets_.resize(plan_->trackCount);
+  for (std::size_t i = 0; i < plan_->states.size(); ++i) {
+    const std::vector<Track>& tracks = plan_->def.states[i].clipDef.tracks;
     for (std::size_t t = 0; t < tracks.size(); ++t) {
-      targets_[i][t].property = tracks[t].property;
-      targets_[i][t].keyed = !tracks[t].times.empty();
+      TrackTarget& target = targets_[plan_->states[i].firstTarget + t];
+      target.property = tracks[t].property;
+      target.keyed = !tracks[t].times.empty();
     }
   }
-  // a clip's length is the latest of its keys and events: found once here
-  stateClips_.reserve(def_.states.size());
-  for (const StateDef& state : def_.states) {
-    StateClip clip;
-    clip.length = state.clipDef.length();
-    clip.loops = state.clipDef.looping;
-    clip.still = state.clipDef.tracks.empty() && state.clipDef.events.empty();
-    clip.hasEvents = !state.clipDef.events.empty();
-    clip.showsObjects = std::any_of(state.clipDef.tracks.begin(), state.clipDef.tracks.end(),
-                                    [](const Track& track) { return track.property == TrackProperty::Shown; });
-    const int index = static_cast<int>(stateClips_.size());
-    for (std::size_t i = 0; i < transitions_.size(); ++i) {
-      const Transition& transition = transitions_[i];
-      if (transition.from >= 0 && transition.from != index) continue;
-      if (transition.from < 0 && transition.to == index && transition.trigger < 0) continue;
-      clip.exits.push_back(i);
-      clip.exitAtClipEnd = clip.exitAtClipEnd || transition.atClipEnd;
-    }
-    stateClips_.push_back(std::move(clip));
-  }
-
-  if (!def_.states.empty()) {
-    startState_ = def_.startState.empty() ? 0 : stateIndex(def_.startState);
-    if (startState_ < 0) {
-      defProblems_.push_back("start state '" + def_.startState + "' is unknown; starting in the first");
-      startState_ = 0;
-    }
-  }
-  state_ = startState_;
+  state_ = plan_->startState;
   if (state_ >= 0) noteState();
-
-  // Made now, not in play: the count of every trigger the def knows, and
-  // room for the events of the busiest clip.
-  for (const Parameter& parameter : parameters_)
-    if (parameter.kind == ParameterKind::Trigger) triggerCounts_.emplace(parameter.name, 0);
-  std::size_t mostEvents = 0;
-  for (const StateDef& state : def_.states) mostEvents = std::max(mostEvents, state.clipDef.events.size());
-  dueScratch_.reserve(mostEvents);
+  // room for the events of the busiest clip, made now, not in play
+  dueScratch_.reserve(plan_->mostEvents);
 }
 
 // zeroed, not emptied: the entries outlive the scene change, and a trigger
 // set in the next scene finds its own
 void Animator::resetTriggerCounts() {
-  for (auto& [name, count] : triggerCounts_) count = 0;
+  for (ParameterValue& parameter : parameters_) parameter.triggerSets = 0;
+  for (auto& [name, count] : unknownTriggerCounts_) count = 0;
 }
 
 // ----- parameters -----
 
-int Animator::parameterIndex(std::string_view name, ParameterKind kind) const {
-  for (std::size_t i = 0; i < parameters_.size(); ++i)
-    if (parameters_[i].kind == kind && parameters_[i].name == name) return static_cast<int>(i);
-  return -1;
-}
-
-int Animator::declareParameter(const std::string& name, ParameterKind kind) {
-  for (std::size_t i = 0; i < parameters_.size(); ++i)
-    if (parameters_[i].name == name) return parameters_[i].kind == kind ? static_cast<int>(i) : -1;
-  parameters_.push_back({name, kind});
-  return static_cast<int>(parameters_.size() - 1);
-}
-
 void Animator::setTrigger(std::string_view name) {
-  auto count = triggerCounts_.find(name);
-  if (count == triggerCounts_.end()) count = triggerCounts_.emplace(std::string(name), 0).first;
-  ++count->second;
-  if (const int i = parameterIndex(name, ParameterKind::Trigger); i >= 0) {
-    parameters_[static_cast<std::size_t>(i)].flag = true;
-    exitsUnchecked_ = true;
-    wake();
+  const int i = parameterIndex(name, ParameterKind::Trigger);
+  if (i < 0) {
+    auto count = unknownTriggerCounts_.find(name);
+    if (count == unknownTriggerCounts_.end()) count = unknownTriggerCounts_.emplace(std::string(name), 0).first;
+    ++count->second;
+    return;
   }
+  ParameterValue& trigger = parameters_[static_cast<std::size_t>(i)];
+  ++trigger.triggerSets;
+  trigger.flag = true;
+  exitsUnchecked_ = true;
+  wake();
 }
 
 void Animator::resetTrigger(std::string_view name) {
@@ -177,8 +98,10 @@ bool Animator::isPending(std::string_view trigger) const {
 }
 
 int Animator::triggerSetCount(std::string_view name) const {
-  const auto count = triggerCounts_.find(name);
-  return count == triggerCounts_.end() ? 0 : count->second;
+  if (const int i = parameterIndex(name, ParameterKind::Trigger); i >= 0)
+    return parameters_[static_cast<std::size_t>(i)].triggerSets;
+  const auto count = unknownTriggerCounts_.find(name);
+  return count == unknownTriggerCounts_.end() ? 0 : count->second;
 }
 
 void Animator::setBool(std::string_view name, bool value) {
@@ -209,14 +132,8 @@ float Animator::getFloat(std::string_view name) const {
 
 // ----- states -----
 
-int Animator::stateIndex(std::string_view name) const {
-  for (std::size_t i = 0; i < def_.states.size(); ++i)
-    if (def_.states[i].name == name) return static_cast<int>(i);
-  return -1;
-}
-
 std::string_view Animator::currentState() const {
-  return state_ >= 0 ? std::string_view(def_.states[static_cast<std::size_t>(state_)].name) : std::string_view();
+  return state_ >= 0 ? std::string_view(plan_->def.states[static_cast<std::size_t>(state_)].name) : std::string_view();
 }
 
 anim_internal::ClipSpan Animator::currentSpan() const {
@@ -227,7 +144,7 @@ anim_internal::ClipSpan Animator::currentSpan() const {
 }
 
 void Animator::noteState() {
-  const StateClip& clip = stateClips_[static_cast<std::size_t>(state_)];
+  const AnimatorPlan::StateClip& clip = plan_->states[static_cast<std::size_t>(state_)];
   current_.length = clip.length;
   current_.loops = clip.loops;
   current_.still = clip.still;
@@ -282,8 +199,7 @@ void Animator::wake() {
 
 void Animator::onCreate() {
   AnimationSystem::of(world()).animatorCreated(*this);
-  for (const std::string& problem : defProblems_) log().print("Animator on '", object().name(), "': ", problem);
-  defProblems_.clear();
+  for (const std::string& problem : plan_->problems) log().print("Animator on '", object().name(), "': ", problem);
 }
 
 void Animator::onEnable() {
@@ -291,8 +207,8 @@ void Animator::onEnable() {
   const bool firstTime = !everEnabled_;
   everEnabled_ = true;
   if (state_ < 0) return;
-  if (!firstTime && !def_.keepState)
-    enterState(startState_);
+  if (!firstTime && !plan_->def.keepState)
+    enterState(plan_->startState);
   else
     writeValues();  // the start state, or the one play() chose while the scene was built
 }
@@ -348,7 +264,7 @@ void Animator::step(const FrameTime& time) {
     exitsUnchecked_ = false;
     return;
   }
-  const Transition& transition = transitions_[static_cast<std::size_t>(taken)];
+  const Transition& transition = plan_->transitions[static_cast<std::size_t>(taken)];
   if (transition.trigger >= 0) parameters_[static_cast<std::size_t>(transition.trigger)].flag = false;
   if (!self) self = ref();
   enterState(transition.to);
@@ -360,7 +276,7 @@ bool Animator::sendDueEvents() {
     eventsUpTo_ = elapsed_;
     return true;
   }
-  const ClipDef& clip = def_.states[static_cast<std::size_t>(state_)].clipDef;
+  const ClipDef& clip = plan_->def.states[static_cast<std::size_t>(state_)].clipDef;
   // The list's storage is kept between calls: events come every few frames
   // (a pop-up's end, an enemy's jump). A handler that reaches this animator
   // again finds the list taken and makes one of its own.
@@ -386,8 +302,8 @@ bool Animator::sendDueEvents() {
 }
 
 int Animator::findTransition() const {
-  for (const std::size_t i : stateClips_[static_cast<std::size_t>(state_)].exits)
-    if (holds(transitions_[i])) return static_cast<int>(i);
+  for (const std::size_t i : plan_->states[static_cast<std::size_t>(state_)].exits)
+    if (holds(plan_->transitions[i])) return static_cast<int>(i);
   return -1;
 }
 
@@ -430,11 +346,12 @@ Object* Animator::resolve(const std::string& path) {
 
 bool Animator::writeValues() {
   const std::size_t state = static_cast<std::size_t>(state_);
-  const ClipDef& clip = def_.states[state].clipDef;
+  const ClipDef& clip = plan_->def.states[state].clipDef;
   const double at = currentSpan().position(elapsed_);
-  std::vector<TrackTarget>& targets = targets_[state];
+  TrackTarget* const targets = targets_.data() + plan_->states[state].firstTarget;
+  const std::size_t count = clip.tracks.size();
   if (!current_.showsObjects) {
-    for (std::size_t i = 0; i < targets.size(); ++i) writeTrack(clip.tracks, i, targets[i], at);
+    for (std::size_t i = 0; i < count; ++i) writeTrack(clip.tracks, i, targets[i], at);
     return true;
   }
   const Ref<Component> self = ref();
@@ -442,9 +359,9 @@ bool Animator::writeValues() {
 
   // Shown tracks go last: showing or hiding runs other components' code,
   // which may hide or remove this animator's object before the rest is written.
-  for (std::size_t i = 0; i < targets.size(); ++i)
+  for (std::size_t i = 0; i < count; ++i)
     if (targets[i].property != TrackProperty::Shown) writeTrack(clip.tracks, i, targets[i], at);
-  for (std::size_t i = 0; i < targets.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     if (targets[i].property != TrackProperty::Shown) continue;
     Object* object = writeTrack(clip.tracks, i, targets[i], at);
     if (!object) continue;

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/anim/animator_def.h"
+#include "engine/anim/animator_plan.h"
 #include "engine/anim/clip.h"
 #include "engine/core/component.h"
 #include "engine/core/life.h"
@@ -39,6 +41,8 @@ struct FrameTime;
 class Animator : public Component {
  public:
   explicit Animator(AnimatorDef def);
+  /// For many animators of one def: they share its plan (see AnimatorPlan).
+  explicit Animator(std::shared_ptr<const AnimatorPlan> plan);
 
   /// Pending until a transition of the playing state takes it; setting a
   /// pending trigger again changes nothing but its count.
@@ -81,25 +85,13 @@ class Animator : public Component {
  private:
   friend class AnimationSystem;
 
-  struct Parameter {
-    std::string name;
-    ParameterKind kind = ParameterKind::Trigger;
+  using Transition = AnimatorPlan::Transition;
+  using Condition = AnimatorPlan::Condition;
+  /// A parameter's value in this animator; its name and kind are in the plan.
+  struct ParameterValue {
     bool flag = false;  // a flag's value, or whether a trigger is pending
     float number = 0.0f;
-  };
-  struct Condition {
-    int parameter = -1;
-    bool flag = true;
-    bool greater = true;
-    float threshold = 0.0f;
-  };
-  struct Transition {
-    int from = -1;  // -1: any state
-    int to = 0;
-    int trigger = -1;
-    std::vector<Condition> flags;
-    std::vector<Condition> floats;
-    bool atClipEnd = false;
+    int triggerSets = 0;  // a trigger's count (see triggerSetCount)
   };
   /// Where a track writes, found by its path on first use and again after its target is gone.
   /// The track's property and whether it has keys sit here too, so that a
@@ -135,33 +127,16 @@ class Animator : public Component {
   /// stopped this animator's frame (see stillPlaying).
   bool sendDueEvents();
   bool stillPlaying(const Ref<Component>& self, std::uint64_t entry) const;
-  /// Index into transitions_ of the first one that holds, or -1.
+  /// Index into the plan's transitions of the first one that holds, or -1.
   int findTransition() const;
   bool holds(const Transition& transition) const;
   Object* resolve(const std::string& path);
-  int stateIndex(std::string_view name) const;
-  int parameterIndex(std::string_view name, ParameterKind kind) const;
-  int declareParameter(const std::string& name, ParameterKind kind);
+  int stateIndex(std::string_view name) const { return plan_->stateIndex(name); }
+  int parameterIndex(std::string_view name, ParameterKind kind) const { return plan_->parameterIndex(name, kind); }
 
-  AnimatorDef def_;
-  std::vector<Parameter> parameters_;
-  std::vector<Transition> transitions_;
-  std::vector<std::vector<TrackTarget>> targets_;  // per state, per track
-  // per state: its clip's length and whether it loops, read once, not every frame
-  struct StateClip {
-    float length = 0.0f;
-    bool loops = false;
-    /// No tracks and no events: playing it writes and sends nothing.
-    bool still = false;
-    /// The transitions that may leave the state, in their declared order.
-    std::vector<std::size_t> exits;
-    /// One of them waits for the clip's end.
-    bool exitAtClipEnd = false;
-    /// A track shows or hides an object: writing the clip may run other code.
-    bool showsObjects = false;
-    bool hasEvents = false;
-  };
-  std::vector<StateClip> stateClips_;
+  std::shared_ptr<const AnimatorPlan> plan_;
+  std::vector<ParameterValue> parameters_;  // beside the plan's parameters
+  std::vector<TrackTarget> targets_;        // every state's tracks, at the state's firstTarget
   /// The playing state's StateClip figures, copied here where every step reads them.
   struct CurrentClip {
     float length = 0.0f;
@@ -173,11 +148,10 @@ class Animator : public Component {
   };
   CurrentClip current_;
   void noteState();
-  std::vector<std::string> defProblems_;  // logged once the animator is created
-  std::map<std::string, int, std::less<>> triggerCounts_;
+  // times each trigger the plan does not know was set, by name
+  std::map<std::string, int, std::less<>> unknownTriggerCounts_;
   std::vector<std::size_t> dueScratch_;  // sendDueEvents' list, kept for its storage
 
-  int startState_ = -1;
   int state_ = -1;
   double elapsed_ = 0.0;        // clip seconds since the state began, clamped at a one-shot's end
   double eventsUpTo_ = -1.0;    // elapsed time whose events were sent; below 0: the start's too are due

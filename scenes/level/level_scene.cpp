@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -113,7 +114,16 @@ void buildRoof(engine::World& world, const game::LevelRow& row, const LevelLook&
 
 // ----- enemies and boss -----
 
-void buildHealthBar(engine::World& world, engine::Object& owner) {
+engine::AnimatorDef healthBarFade() {
+  engine::AnimatorDef fade;
+  fade.state("Shown");
+  fade.state("Dead").clip(engine::ClipDef{}.alpha("HealthFront", {{0, 1.0f}, {0.6f, 0.0f}}));
+  fade.transition("Shown", "Dead").onTrigger("deadBar");
+  return fade;
+}
+
+void buildHealthBar(engine::World& world, engine::Object& owner,
+                    const std::shared_ptr<const engine::AnimatorPlan>& fade) {
   // The bar's own scale is set every frame (a very small one), so its
   // pictures are drawn large in its local units.
   engine::Object& bar = makeMarker(world, "HealthBar", &owner, {0, kEnemySize.y * 0.75f, 0});
@@ -123,11 +133,7 @@ void buildHealthBar(engine::World& world, engine::Object& owner) {
   engine::Object& front = makeBlock(
       world,
       {.name = "HealthFront", .size = {116, 10}, .color = palette::kHealthFront, .drawOrder = 6, .parent = &bar});
-  engine::AnimatorDef fade;
-  fade.state("Shown");
-  fade.state("Dead").clip(engine::ClipDef{}.alpha("HealthFront", {{0, 1.0f}, {0.6f, 0.0f}}));
-  fade.transition("Shown", "Dead").onTrigger("deadBar");
-  bar.addComponent<engine::Animator>(std::move(fade));
+  bar.addComponent<engine::Animator>(fade);
   auto& healthBar = bar.addComponent<game::HealthBar>();
   healthBar.foreGroundImage = front.getComponent<engine::ShapeRenderer>()->refAs<engine::ShapeRenderer>();
 }
@@ -191,7 +197,15 @@ glm::vec3 enemyStart(const game::LevelRow& row, int floor, int side, float x) {
   return start;
 }
 
-void buildEnemy(engine::World& world, const game::LevelRow& row, const LevelLook& look, int floor, int side, float x) {
+/// Every enemy of a level moves and every bar fades the same way: their
+/// animators share one plan each.
+struct EnemyAnimations {
+  std::shared_ptr<const engine::AnimatorPlan> enemy;
+  std::shared_ptr<const engine::AnimatorPlan> healthBar;
+};
+
+void buildEnemy(engine::World& world, const game::LevelRow& row, const LevelLook& look,
+                const EnemyAnimations& animations, int floor, int side, float x) {
   const std::string name = "Cactus" + std::to_string(floor) + (side < 0 ? "left" : "right");
   engine::Object& enemy = world.createObject(name);
   enemy.setTag("Enemy");
@@ -204,22 +218,24 @@ void buildEnemy(engine::World& world, const game::LevelRow& row, const LevelLook
                     .picture = "enemy",
                     .drawOrder = 3,
                     .parent = &enemy});
-  enemy.addComponent<engine::Animator>(enemyAnimations(look.enemy));
+  enemy.addComponent<engine::Animator>(animations.enemy);
   enemy.addComponent<game::EnemyHealthScript>();
   enemy.addComponent<engine::AudioSource>(engine::AudioSourceDef{.pan = game::sidePan(side)});
   auto& behaviour = enemy.addComponent<game::EnemyAttck>();
   behaviour.smashSound = "smashSound";
   behaviour.jump_sound = "jump_sound";
-  buildHealthBar(world, enemy);
+  buildHealthBar(world, enemy, animations.healthBar);
 }
 
 void buildEnemies(engine::World& world, const game::LevelRow& row, const LevelLook& look) {
+  const EnemyAnimations animations{engine::AnimatorPlan::make(enemyAnimations(look.enemy)),
+                                   engine::AnimatorPlan::make(healthBarFade())};
   for (int floor = 1; floor < row.topFloor; ++floor)
-    for (int side : {-1, 1}) buildEnemy(world, row, look, floor, side, side * kEnemyStartX);
+    for (int side : {-1, 1}) buildEnemy(world, row, look, animations, floor, side, side * kEnemyStartX);
   const int perSide = topFloorEnemies(row) / 2;
   for (int side : {-1, 1})
     for (int i = 0; i < perSide; ++i)
-      buildEnemy(world, row, look, row.topFloor, side,
+      buildEnemy(world, row, look, animations, row.topFloor, side,
                  side * (kEnemyStartX + static_cast<float>(i) * kEnemyQueueSpacing));
 }
 

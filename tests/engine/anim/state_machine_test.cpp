@@ -289,6 +289,43 @@ TEST_F(AnimTest, MistakesInTheDefAreLoggedOnceAndTheRestStillWorks) {
   EXPECT_EQ(anim.currentState(), "Run");
 }
 
+// A level's enemies share one plan: each must still keep its own state,
+// parameters, trigger counts and targets, and log the plan's mistakes itself.
+TEST_F(AnimTest, AnimatorsSharingAPlanKeepTheirOwnStateAndTargets) {
+  AnimatorDef def = enemyDef();
+  def.transition("Idle", "Nowhere").onTrigger("Fly");  // a mistake each animator reports
+  const auto plan = engine::AnimatorPlan::make(std::move(def));
+  engine::Object& other = world.createObject("Other");
+  Animator& first = panel.addComponent<Animator>(plan);
+  Animator& second = other.addComponent<Animator>(plan);
+
+  first.setTrigger("Attack");
+  first.setTrigger("Jump");
+  second.setFloat("moveSpeed", 1.0f);
+  frames(15);  // a quarter of a second: the attack is halfway, the walk a quarter along
+  EXPECT_EQ(first.currentState(), "Attack");
+  EXPECT_EQ(second.currentState(), "Walk");
+  EXPECT_EQ(first.getFloat("moveSpeed"), 0.0f);
+  EXPECT_EQ(first.triggerSetCount("Attack"), 1);
+  EXPECT_EQ(second.triggerSetCount("Attack"), 0);
+  EXPECT_EQ(first.triggerSetCount("Jump"), 1);
+  EXPECT_EQ(second.triggerSetCount("Jump"), 0);
+  // each writes its own object
+  EXPECT_GT(panel.transform().localPosition().y, 0.1f);
+  EXPECT_EQ(panel.transform().localPosition().x, 0.0f);
+  EXPECT_GT(other.transform().localPosition().x, 0.1f);
+  EXPECT_EQ(other.transform().localPosition().y, 0.0f);
+
+  first.resetTriggerCounts();
+  EXPECT_EQ(first.triggerSetCount("Attack"), 0);
+  EXPECT_EQ(first.triggerSetCount("Jump"), 0);
+  EXPECT_EQ(world.log().captured(),
+            (std::vector<std::string>{
+                "Animator on 'Panel': transition 'Idle' -> 'Nowhere' names an unknown state",
+                "Animator on 'Other': transition 'Idle' -> 'Nowhere' names an unknown state",
+            }));
+}
+
 TEST(AnimatorWithoutStates, DoesNothingAndReadsEmpty) {
   engine::World world{nullptr, engine::World::Options{.echoLog = false}};
   Animator& anim = world.createObject("Empty").addComponent<Animator>(AnimatorDef{});
