@@ -319,11 +319,10 @@ TEST_F(AnimTest, AnimatorsSharingAPlanKeepTheirOwnStateAndTargets) {
   first.resetTriggerCounts();
   EXPECT_EQ(first.triggerSetCount("Attack"), 0);
   EXPECT_EQ(first.triggerSetCount("Jump"), 0);
-  EXPECT_EQ(world.log().captured(),
-            (std::vector<std::string>{
-                "Animator on 'Panel': transition 'Idle' -> 'Nowhere' names an unknown state",
-                "Animator on 'Other': transition 'Idle' -> 'Nowhere' names an unknown state",
-            }));
+  EXPECT_EQ(world.log().captured(), (std::vector<std::string>{
+                                        "Animator on 'Panel': transition 'Idle' -> 'Nowhere' names an unknown state",
+                                        "Animator on 'Other': transition 'Idle' -> 'Nowhere' names an unknown state",
+                                    }));
 }
 
 TEST(AnimatorWithoutStates, DoesNothingAndReadsEmpty) {
