@@ -43,8 +43,8 @@ Animator::Animator(AnimatorDef def) : Animator(AnimatorPlan::make(std::move(def)
 Animator::Animator(std::shared_ptr<const AnimatorPlan> plan)
     : plan_(std::move(plan)), unscaledTime_(plan_->def.unscaledTime) {
   parameters_.reserve(plan_->parameters.size());
-  for (const AnimatorPlan::Parameter& parameter : plan_->parameters)
-    parameters_.push_back({parameter.initialFlag, parameter.initialNumber});
+  for (const ParameterDef& parameter : plan_->parameters)
+    parameters_.push_back({parameter.initialBool, parameter.initialFloat});
   targets_.resize(plan_->trackCount);
   for (std::size_t i = 0; i < plan_->states.size(); ++i) {
     const std::vector<Track>& tracks = plan_->def.states[i].clipDef.tracks;
@@ -144,13 +144,7 @@ anim_internal::ClipSpan Animator::currentSpan() const {
 }
 
 void Animator::noteState() {
-  const AnimatorPlan::StateClip& clip = plan_->states[static_cast<std::size_t>(state_)];
-  current_.length = clip.length;
-  current_.loops = clip.loops;
-  current_.still = clip.still;
-  current_.exitAtClipEnd = clip.exitAtClipEnd;
-  current_.showsObjects = clip.showsObjects;
-  current_.hasEvents = clip.hasEvents;
+  current_ = plan_->states[static_cast<std::size_t>(state_)];  // its figures only
 }
 
 float Animator::stateTime() const {

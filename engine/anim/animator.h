@@ -137,16 +137,8 @@ class Animator : public Component {
   std::shared_ptr<const AnimatorPlan> plan_;
   std::vector<ParameterValue> parameters_;  // beside the plan's parameters
   std::vector<TrackTarget> targets_;        // every state's tracks, at the state's firstTarget
-  /// The playing state's StateClip figures, copied here where every step reads them.
-  struct CurrentClip {
-    float length = 0.0f;
-    bool loops = false;
-    bool still = false;
-    bool exitAtClipEnd = false;
-    bool showsObjects = false;
-    bool hasEvents = false;
-  };
-  CurrentClip current_;
+  /// The playing state's clip figures, copied here where every step reads them.
+  AnimatorPlan::ClipFigures current_;
   void noteState();
   // times each trigger the plan does not know was set, by name
   std::map<std::string, int, std::less<>> unknownTriggerCounts_;

@@ -16,9 +16,9 @@ std::shared_ptr<const AnimatorPlan> AnimatorPlan::make(AnimatorDef def) {
       plan->problems.push_back("parameter '" + declared.name + "' declared twice with different kinds");
       continue;
     }
-    Parameter& parameter = plan->parameters[static_cast<std::size_t>(index)];
-    if (declared.kind == ParameterKind::Bool) parameter.initialFlag = declared.initialBool;
-    if (declared.kind == ParameterKind::Float) parameter.initialNumber = declared.initialFloat;
+    ParameterDef& parameter = plan->parameters[static_cast<std::size_t>(index)];
+    if (declared.kind == ParameterKind::Bool) parameter.initialBool = declared.initialBool;
+    if (declared.kind == ParameterKind::Float) parameter.initialFloat = declared.initialFloat;
   }
 
   for (const TransitionDef& written : source.transitions) {

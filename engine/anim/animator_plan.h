@@ -15,12 +15,6 @@ namespace engine {
 /// animator built from one def (a level's enemies, its health bars) can share
 /// one plan instead of each copying the def and reading it again.
 struct AnimatorPlan {
-  struct Parameter {
-    std::string name;
-    ParameterKind kind = ParameterKind::Trigger;
-    bool initialFlag = false;
-    float initialNumber = 0.0f;
-  };
   struct Condition {
     int parameter = -1;
     bool flag = true;
@@ -35,8 +29,8 @@ struct AnimatorPlan {
     std::vector<Condition> floats;
     bool atClipEnd = false;
   };
-  /// A state's clip as every step reads it.
-  struct StateClip {
+  /// The figures of a state's clip that every step reads.
+  struct ClipFigures {
     float length = 0.0f;
     bool loops = false;
     /// No tracks and no events: playing it writes and sends nothing.
@@ -46,6 +40,8 @@ struct AnimatorPlan {
     /// A track shows or hides an object: writing the clip may run other code.
     bool showsObjects = false;
     bool hasEvents = false;
+  };
+  struct StateClip : ClipFigures {
     /// The transitions that may leave the state, in their declared order.
     std::vector<std::size_t> exits;
     /// Where the state's tracks begin in an animator's list of track targets.
@@ -58,7 +54,8 @@ struct AnimatorPlan {
   int parameterIndex(std::string_view name, ParameterKind kind) const;
 
   AnimatorDef def;
-  std::vector<Parameter> parameters;
+  /// Every parameter the def declares or its transitions name, each name once.
+  std::vector<ParameterDef> parameters;
   std::vector<Transition> transitions;
   std::vector<StateClip> states;  // beside def.states
   std::size_t trackCount = 0;     // of every state together
