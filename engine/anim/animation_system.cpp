@@ -28,9 +28,10 @@ void AnimationSystem::onAnimate(World& world) {
     for (const Ref<Animator>& ref : created_) {
       Animator* animator = ref.get();
       animator->leftOut_ = false;
-      if (animator->isActiveAndEnabled()) playing_.push_back({ref, animator->object().serial(), false});
+      if (animator->isActiveAndEnabled())
+        playing_.push_back({ref, animator->object().serial(), animator->serial(), false});
     }
-    std::sort(playing_.begin(), playing_.end(), [](const Playing& a, const Playing& b) { return a.serial < b.serial; });
+    std::sort(playing_.begin(), playing_.end(), [](const Playing& a, const Playing& b) { return a.before(b); });
   }
   // Handlers of animation events only mark the order stale, so playing_
   // stays as it is during the walk (but for dormant animators woken, which
@@ -62,11 +63,11 @@ void AnimationSystem::wake(Animator& animator) {
   // every animator stepped in every frame would see; the walk itself skips
   // it while it is switched off.
   if (orderStale_ && !walking_) return;  // the next walk lists every animator afresh
-  const std::uint64_t serial = animator.object().serial();
+  const Playing woken{animator.refAs<Animator>(), animator.object().serial(), animator.serial(), false};
   const auto at = std::partition_point(playing_.begin(), playing_.end(),
-                                       [serial](const Playing& entry) { return entry.serial < serial; });
+                                       [&woken](const Playing& entry) { return entry.before(woken); });
   const std::size_t index = static_cast<std::size_t>(at - playing_.begin());
-  playing_.insert(at, {animator.refAs<Animator>(), serial, false});
+  playing_.insert(at, woken);
   animator.leftOut_ = false;
   // one that comes before the walk's place was passed this frame already, as it would have been
   if (walking_ && index <= walked_) ++walked_;

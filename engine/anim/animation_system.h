@@ -13,10 +13,11 @@ class Animator;
 class World;
 
 /// Advances the world's animators in the animate step of each frame: every
-/// enabled Animator on an active object, in creation order, each by the
-/// frame step (scaled, or unscaled if it asks) × its speed. A frame in which
-/// no time passes for an animator (time scale 0) leaves it as it is:
-/// clip, transitions and pending triggers wait.
+/// enabled Animator on an active object, in the creation order of their
+/// objects (one object's in the order they were added), each by the frame
+/// step (scaled, or unscaled if it asks) × its speed. A frame in which no
+/// time passes for an animator (time scale 0) leaves it as it is: clip,
+/// transitions and pending triggers wait.
 ///
 /// Trigger counts start at 0 with each animator; those of animators kept
 /// alive through a scene change start again at 0 when the old scene goes.
@@ -41,8 +42,14 @@ class AnimationSystem : public Module {
   std::vector<Ref<Animator>> created_;  // every animator created and not yet found gone
   struct Playing {
     Ref<Animator> animator;
-    std::uint64_t serial;  // its object's, kept here: a removed one's object is gone
+    // its object's, then its own among those of one object: kept here, as a
+    // removed one's object is gone
+    std::uint64_t serial;
+    std::uint64_t ownSerial;
     bool dormantAfterStep = false;
+    bool before(const Playing& other) const {
+      return serial != other.serial ? serial < other.serial : ownSerial < other.ownSerial;
+    }
   };
   // the enabled ones on active objects, in creation order, but for those
   // left out while dormant
