@@ -174,27 +174,30 @@ glm::vec2 UiDrawing::columnsOf(const UiElement& element) const {
 
 bool UiDrawing::staysAcrossItsRect(const Text& text, const UiElement& element) const {
   if (!text.shrinkToFit()) return false;
-  const float stretch = std::abs(element.scale.x);
-  if (stretch <= 0.0f) return true;  // not drawn
+  const glm::vec2 stretch = glm::abs(element.scale);
+  if (stretch.x <= 0.0f || stretch.y <= 0.0f) return true;  // not drawn
   // text() draws a size that fits, or the smaller of its full and least sizes when none does
   const float scale = canvasScale(element);
   const int full = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale));
   const int least = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.minFontSize()) * scale)));
-  const int pixels = std::min(full, least);
-  const float box = element.screenRect.size.x / stretch;
-  const auto fits = [&](std::string_view rest) {
+  const glm::vec2 box = element.screenRect.size / stretch;
+  const auto fits = [&](std::string_view rest, int pixels) {
     for (;;) {
       const std::size_t cut = rest.find('\n');
-      if (static_cast<float>(context_.texts.lineWidth(rest.substr(0, cut), pixels, text.bold())) > box) return false;
+      if (static_cast<float>(context_.texts.lineWidth(rest.substr(0, cut), pixels, text.bold())) > box.x) return false;
       if (cut == std::string_view::npos) return true;
       rest.remove_prefix(cut + 1);
     }
   };
-  if (fits(text.text())) return true;
+  // the full size first, which text() measures too: a block that fits there is drawn there
+  const float line = static_cast<float>(context_.texts.lineHeight(full, text.bold()));
+  const float block = line * text.lineSpacing() * static_cast<float>(std::max(0, text.lineCount() - 1)) + line;
+  if (fits(text.text(), full) && (least >= full || block <= box.y)) return true;
+  if (least < full && fits(text.text(), least)) return true;
   // a number too wide even so is drawn shortened
   if (!text.shortenNumbers()) return false;
   const std::string shortened = shortNumber(text.text());
-  return !shortened.empty() && fits(shortened);
+  return !shortened.empty() && fits(shortened, std::min(full, least));
 }
 
 bool UiDrawing::planBands() {
