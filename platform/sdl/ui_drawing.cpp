@@ -151,8 +151,10 @@ glm::vec2 UiDrawing::rowsOf(const UiElement& element) const {
     if (text.verticalAlign() == VerticalAlign::Middle) from = top + 0.5f * (rect.size.y - block);
     if (text.verticalAlign() == VerticalAlign::Bottom) from = top + rect.size.y - block;
     const float upTo = text.verticalAlign() == VerticalAlign::Top ? from + block : top + rect.size.y;
+    // a line's texture may be a row taller than the line at either edge; it and its rim stretch with the text
+    const float past = (reach + 1.0f) * std::max(1.0f, std::abs(element.scale.y));
     // a shrunk block lies within the tallest one about the same line: middle, top or bottom
-    return {std::min(from, top) - reach - 1.0f, std::max(upTo, from + block) + reach + 1.0f};
+    return {std::min(from, top) - past, std::max(upTo, from + block) + past};
   }
   return {top - reach, top + rect.size.y + reach};
 }
@@ -162,10 +164,40 @@ glm::vec2 UiDrawing::columnsOf(const UiElement& element) const {
   const float left = context_.letterbox.toWindow(rect.position).x;
   float reach = 1.0f;
   if (element.outline) reach += std::abs(element.outline->effectDistance().x) * canvasScale(element) + 1.0f;
-  // a text that is not shrunk to fit may run past its rect on either side
-  if (element.kind == GraphicKind::Text && !static_cast<const Text&>(*element.graphic).shrinkToFit())
+  // a text's rim stretches with it
+  if (element.kind == GraphicKind::Text) reach *= std::max(1.0f, std::abs(element.scale.x));
+  // a text may run past its rect on either side: one not shrunk to fit, or one too wide even at its least size
+  if (element.kind == GraphicKind::Text && !staysAcrossItsRect(static_cast<const Text&>(*element.graphic), element))
     return {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max()};
   return {left - reach, left + rect.size.x + reach};
+}
+
+bool UiDrawing::staysAcrossItsRect(const Text& text, const UiElement& element) const {
+  if (!text.shrinkToFit()) return false;
+  const glm::vec2 stretch = glm::abs(element.scale);
+  if (stretch.x <= 0.0f || stretch.y <= 0.0f) return true;  // not drawn
+  // text() draws a size that fits, or the smaller of its full and least sizes when none does
+  const float scale = canvasScale(element);
+  const int full = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale));
+  const int least = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.minFontSize()) * scale)));
+  const glm::vec2 box = element.screenRect.size / stretch;
+  const auto fits = [&](std::string_view rest, int pixels) {
+    for (;;) {
+      const std::size_t cut = rest.find('\n');
+      if (static_cast<float>(context_.texts.lineWidth(rest.substr(0, cut), pixels, text.bold())) > box.x) return false;
+      if (cut == std::string_view::npos) return true;
+      rest.remove_prefix(cut + 1);
+    }
+  };
+  // the full size first, which text() measures too: a block that fits there is drawn there
+  const float line = static_cast<float>(context_.texts.lineHeight(full, text.bold()));
+  const float block = line * text.lineSpacing() * static_cast<float>(std::max(0, text.lineCount() - 1)) + line;
+  if (fits(text.text(), full) && (least >= full || block <= box.y)) return true;
+  if (least < full && fits(text.text(), least)) return true;
+  // a number too wide even so is drawn shortened
+  if (!text.shortenNumbers()) return false;
+  const std::string shortened = shortNumber(text.text());
+  return !shortened.empty() && fits(shortened, std::min(full, least));
 }
 
 bool UiDrawing::planBands() {

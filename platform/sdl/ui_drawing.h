@@ -78,6 +78,8 @@ class UiDrawing {
   glm::vec2 rowsOf(const UiElement& element) const;
   /// The window columns the element may draw on, at least.
   glm::vec2 columnsOf(const UiElement& element) const;
+  /// Whether a text is drawn no wider than its rect (one shrunk to fit, unless too wide even at its least size).
+  bool staysAcrossItsRect(const Text& text, const UiElement& element) const;
   /// An opaque band across the picture (the HUD's, the deck's): the pixels
   /// of the elements that lie wholly on it and look as they did, kept. Only
   /// the interface draws there, so a frame puts them back and draws only

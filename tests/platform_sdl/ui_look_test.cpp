@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/input.h"
 #include "engine/core/world.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/outline.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -52,6 +55,42 @@ class UiLookTest : public ::testing::Test {
     ASSERT_EQ(engine::runWindowed(world_, options), 0);
     picture_ = std::make_unique<sdl_test::Picture>(options.screenshotFile);
     ASSERT_TRUE(picture_->loaded());
+  }
+  /// Draws the frames on one platform, the bands kept from frame to frame,
+  /// and each again on a fresh one: every frame must show the same pixels.
+  /// `change` sets frame N up; `sizeOf` gives its window size.
+  void expectEachFrameAsDrawnAlone(int frames, const std::function<void(int)>& change,
+                                   const std::function<glm::ivec2(int)>& sizeOf = {}) {
+    engine::WindowOptions options;
+    options.offscreen = true;
+    options.vsync = false;
+    engine::SdlPlatform kept(options);
+    ASSERT_TRUE(kept.ready()) << kept.error();
+    for (int frame = 0; frame < frames; ++frame) {
+      SCOPED_TRACE(frame);
+      change(frame);
+      if (sizeOf && sizeOf(frame) != options.size) {
+        options.size = sizeOf(frame);
+        kept.resize(options.size);
+      }
+      const std::string drawnOn = (folder_ / ("kept" + std::to_string(frame) + ".png")).string();
+      const std::string drawnAlone = (folder_ / ("alone" + std::to_string(frame) + ".png")).string();
+      kept.screenshotNextFrame(drawnOn);
+      ASSERT_TRUE(kept.frame(world_, 1.0 / 60.0));
+      {
+        // no time passes: the alone frame shows the very state the kept one drew
+        engine::SdlPlatform alone(options);
+        alone.screenshotNextFrame(drawnAlone);
+        ASSERT_TRUE(alone.frame(world_, 0.0));
+      }
+      const sdl_test::Picture a(drawnOn), b(drawnAlone);
+      ASSERT_TRUE(a.loaded() && b.loaded());
+      ASSERT_EQ(a.size(), b.size());
+      int differing = 0;
+      for (int y = 0; y < a.size().y; ++y)
+        for (int x = 0; x < a.size().x; ++x) differing += a.at(x, y) != b.at(x, y);
+      EXPECT_EQ(differing, 0);
+    }
   }
   glm::ivec4 at(glm::vec2 reference) const {
     return picture_->at(static_cast<int>(reference.x / 2.0f), static_cast<int>(960.0f - reference.y / 2.0f));
@@ -296,6 +335,179 @@ TEST_F(UiLookTest, TheBandsShowWhatAFrameDrawnAloneShowsWhateverChangesOnThem) {
     for (int y = 0; y < 960; ++y)
       for (int x = 0; x < 540; ++x) differing += a.at(x, y) != b.at(x, y);
     EXPECT_EQ(differing, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What the bands' kept pixels must not outlive, beyond the cases above: each
+// case builds a HUD band and a deck with something on them that changes from
+// frame to frame, or something that comes over them. The first two draw past
+// their rects: a text too long for its box even at its least size, and the
+// rim of a text drawn three times its size.
+struct BandChange {
+  const char* name;
+  int frames;
+  // builds the case's elements and returns what changes per frame
+  std::function<std::function<void(int)>()> build;
+  std::function<glm::ivec2(int)> sizeOf;
+};
+
+TEST_F(UiLookTest, WhatChangesOnTheBandsOrComesOverThemShowsAsInAFrameDrawnAlone) {
+  Object& camera = world_.createObject("Main Camera");
+  camera.setTag("MainCamera");
+  camera.transform().setPosition({0.0f, 0.0f, -10.0f});
+  camera.addComponent<engine::Camera>(engine::CameraDef{5.0f, {0.0f, 0.0f, 0.6f, 1.0f}});
+  using Change = std::function<void(int)>;
+  const auto box = [&](Object* parent, const char* name, glm::vec2 centre, glm::vec2 size, glm::vec4 color,
+                       std::string picture = "") -> Object& {
+    Object& o = engine::createUiObject(world_, name, parent, engine::UiRectDef::pinned({0, 0}, size, centre));
+    o.getComponent<engine::UiRect>()->setPivot({0.5f, 0.5f});
+    o.addComponent<engine::Image>(engine::ImageDef{.picture = std::move(picture), .color = color});
+    return o;
+  };
+  const auto text = [&](Object* parent, const char* name, glm::vec2 centre, glm::vec2 size,
+                        engine::TextDef def) -> engine::Text& {
+    Object& o = engine::createUiObject(world_, name, parent, engine::UiRectDef::pinned({0, 0}, size, centre));
+    o.getComponent<engine::UiRect>()->setPivot({0.5f, 0.5f});
+    return o.addComponent<engine::Text>(def);
+  };
+  const auto bands = [&] {
+    box(canvas_, "TopBand", {540, 1770}, {1080, 300}, {0.1f, 0.1f, 0.2f, 1.0f});
+    return &box(canvas_, "Deck", {540, 150}, {1080, 300}, {0.2f, 0.1f, 0.1f, 1.0f});
+  };
+  const auto imageOf = [](Object& o) { return o.getComponent<engine::Image>(); };
+  const BandChange cases[] = {
+      {"a shrinking text at its least size runs past its box onto a kept box after it", 6,
+       [&] {
+         bands();
+         engine::Text& counter = text(canvas_, "Counter", {300, 1800}, {200, 80},
+                                      {.fontSize = 60,
+                                       .horizontalAlign = engine::HorizontalAlign::Left,
+                                       .shrinkToFit = true,
+                                       .minFontSize = 50});
+         box(canvas_, "KeptBeside", {500, 1800}, {160, 80}, {1, 1, 1, 1});
+         return Change(
+             [counter = &counter](int frame) { counter->setText("COINS " + std::to_string(123456 + frame * 1111)); });
+       }},
+      {"a scaled text's outline reaches onto a kept box under it or beside it", 5,
+       [&] {
+         bands();
+         engine::Text& title = text(canvas_, "Title", {540, 1800}, {600, 60},
+                                    {.fontSize = 40, .verticalAlign = engine::VerticalAlign::Top, .bold = true});
+         engine::Text& count = text(
+             canvas_, "Count", {300, 150}, {100, 40},
+             {.fontSize = 40, .horizontalAlign = engine::HorizontalAlign::Right, .bold = true, .shrinkToFit = true});
+         box(canvas_, "KeptUnder", {540, 1708}, {600, 40}, {1, 1, 1, 1});
+         box(canvas_, "KeptBeside", {518, 150}, {100, 100}, {1, 1, 1, 1});
+         for (engine::Text* t : {&title, &count}) {
+           t->object().addComponent<engine::Outline>(engine::OutlineDef{{0, 0, 0, 1}, {12, -12}});
+           t->object().transform().setLocalScale({3.0f, 3.0f, 1.0f});
+         }
+         return Change([title = &title, count = &count](int frame) {
+           title->setText("jgy " + std::to_string(10 + frame));
+           count->setText(std::to_string(10 + frame));
+         });
+       }},
+      {"two band boxes one over the other, the lower flashing, a see-through box across both", 7,
+       [&] {
+         box(canvas_, "Upper", {540, 1845}, {1080, 150}, {0.1f, 0.1f, 0.2f, 1.0f});
+         box(canvas_, "Across", {300, 1770}, {200, 100}, {1, 1, 0, 0.5f});
+         Object& lower = box(canvas_, "Lower", {540, 1695}, {1080, 150}, {0.2f, 0.2f, 0.1f, 1.0f});
+         box(canvas_, "KeptOnTheUpper", {700, 1860}, {200, 80}, {1, 1, 1, 1});
+         box(canvas_, "Deck", {540, 150}, {1080, 300}, {0.2f, 0.1f, 0.1f, 1.0f});
+         return Change([image = imageOf(lower)](int frame) {
+           image->setColor({0.2f, 0.2f + 0.1f * static_cast<float>(frame % 2), 0.1f, 1.0f});
+         });
+       }},
+      {"a kept box destroyed and another made in its place", 7,
+       [&] {
+         bands();
+         Object* kept = &box(canvas_, "Kept", {300, 1800}, {200, 100}, {1, 1, 1, 1});
+         box(canvas_, "Beside", {700, 1800}, {200, 100}, {0, 1, 0, 1});
+         return Change([&, kept](int frame) mutable {
+           if (frame != 3 && frame != 5) return;
+           world_.destroyNow(*kept);
+           kept = &box(canvas_, "Kept", {300, 1800}, {200, 100}, frame == 3 ? glm::vec4(1, 0, 0, 1) : glm::vec4(1));
+         });
+       }},
+      {"a picture, a fill, a text's scale and an alpha change", 8,
+       [&] {
+         bands();
+         Object& picture = box(canvas_, "Picture", {150, 1800}, {120, 120}, {1, 1, 1, 1}, "coins");
+         Object& ring = box(canvas_, "Ring", {400, 1800}, {120, 120}, {1, 0.5f, 0, 1}, "circle");
+         imageOf(ring)->setFillMethod(engine::FillMethod::Radial);
+         imageOf(ring)->setFillOrigin(engine::FillOrigin::Top);
+         engine::Text& label = text(canvas_, "Label", {800, 1800}, {300, 100}, {.text = "x3", .fontSize = 70});
+         Object& faded = box(canvas_, "Faded", {540, 150}, {300, 100}, {0, 1, 1, 1}, "panel");
+         return Change([picture = imageOf(picture), ring = imageOf(ring), label = &label.object(),
+                        faded = imageOf(faded)](int frame) {
+           picture->setPicture(frame >= 3 && frame < 6 ? "gift" : "coins");
+           ring->setFillAmount(frame < 2 ? 1.0f : 0.3f + 0.1f * static_cast<float>(std::min(frame, 4)));
+           const float scale = frame == 4 ? 1.3f : 1.0f;
+           label->transform().setLocalScale({scale, scale, 1.0f});
+           faded->setAlpha(frame == 5 ? 0.5f : 1.0f);
+         });
+       }},
+      {"a see-through pause panel on a later canvas comes, fades and goes", 8,
+       [&] {
+         bands();
+         box(canvas_, "Kept", {300, 1800}, {200, 100}, {1, 1, 1, 1});
+         text(canvas_, "Score", {800, 1800}, {300, 100}, {.text = "1200", .fontSize = 70});
+         box(canvas_, "KeptOnTheDeck", {540, 150}, {300, 100}, {0, 1, 0, 1});
+         Object& pause = engine::createUiObject(world_, "Pause", canvas_, engine::UiRectDef::fill());
+         pause.addComponent<engine::Canvas>(engine::CanvasDef{.sortOrder = 5});
+         Object& dim = box(&pause, "Dim", {540, 960}, {1080, 1920}, {0, 0, 0, 0.6f});
+         box(&pause, "Panel", {540, 1700}, {800, 400}, {0.3f, 0.3f, 0.3f, 1.0f}, "panel");
+         text(&pause, "Title", {540, 1800}, {600, 120}, {.text = "Paused", .fontSize = 90, .shrinkToFit = true});
+         return Change([pause = &pause, dim = imageOf(dim)](int frame) {
+           pause->setActive(frame >= 2 && frame < 6);
+           dim->setAlpha(frame == 5 ? 0.3f : 0.6f);
+         });
+       }},
+      {"an opaque screen over everything comes and goes", 6,
+       [&] {
+         bands();
+         box(canvas_, "Kept", {300, 1800}, {200, 100}, {1, 1, 1, 1});
+         box(canvas_, "KeptOnTheDeck", {540, 150}, {300, 100}, {0, 1, 0, 1});
+         Object& won = box(canvas_, "Won", {540, 960}, {1200, 2100}, {0.1f, 0.3f, 0.1f, 1.0f});
+         text(&won, "Title", {540, 1800}, {600, 120}, {.text = "WON", .fontSize = 90});
+         return Change([won = &won](int frame) { won->setActive(frame == 2 || frame == 3); });
+       }},
+      {"the window changes size and is letterboxed, a box partly off the picture's top", 9,
+       [&] {
+         bands();
+         box(canvas_, "OffTheTop", {300, 1900}, {200, 100}, {1, 1, 1, 1});
+         text(canvas_, "Score", {800, 1800}, {300, 100}, {.text = "1200", .fontSize = 70});
+         box(canvas_, "KeptOnTheDeck", {540, 150}, {300, 100}, {0, 1, 0, 1});
+         return Change([](int) {});
+       },
+       // three frames at each: the third puts the bands back
+       [](int frame) {
+         const glm::ivec2 sizes[] = {{540, 960}, {1080, 1920}, {540, 1000}};
+         return sizes[frame / 3];
+       }},
+      {"two overlapping boxes swap their draw order", 6,
+       [&] {
+         bands();
+         Object& first = box(canvas_, "First", {300, 1800}, {200, 100}, {1, 0, 0, 1});
+         box(canvas_, "Second", {380, 1780}, {200, 100}, {0, 1, 0, 1});
+         return Change([this, first = &first](int frame) {
+           if (frame != 3) return;
+           first->setParent(nullptr, false);
+           first->setParent(canvas_, false);
+         });
+       }},
+  };
+  for (const BandChange& c : cases) {
+    SCOPED_TRACE(c.name);
+    world_.destroyNow(*canvas_);
+    canvas_ = &world_.createObject("Canvas");
+    canvas_->addComponent<engine::Canvas>();
+    const Change change = c.build();
+    expectEachFrameAsDrawnAlone(c.frames, change, c.sizeOf);
   }
 }
 
