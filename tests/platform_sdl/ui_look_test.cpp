@@ -307,35 +307,14 @@ TEST_F(UiLookTest, TheBandsShowWhatAFrameDrawnAloneShowsWhateverChangesOnThem) {
   def.fontSize = 80;
   auto& text = number.addComponent<engine::Text>(def);
 
-  engine::WindowOptions options;
-  options.offscreen = true;
-  options.vsync = false;
-  engine::SdlPlatform kept(options);
-  ASSERT_TRUE(kept.ready()) << kept.error();
-  for (int frame = 0; frame < 8; ++frame) {
-    SCOPED_TRACE(frame);
+  expectEachFrameAsDrawnAlone(8, [&](int frame) {
     text.setText(std::to_string(100 + frame / 2));
     flashing.getComponent<engine::Image>()->setColor({0.0f, 1.0f - 0.1f * static_cast<float>(frame % 3), 0.0f, 1.0f});
     // it comes to rest across the band's lower edge: half on the band, half over the scene
     sliding.getComponent<engine::UiRect>()->setAnchoredPosition(
         {900.0f, 1500.0f + 40.0f * static_cast<float>(std::min(frame, 3))});
     coming.setActive(frame % 4 < 2);
-    const std::string drawnOn = (folder_ / ("kept" + std::to_string(frame) + ".png")).string();
-    const std::string drawnAlone = (folder_ / ("alone" + std::to_string(frame) + ".png")).string();
-    kept.screenshotNextFrame(drawnOn);
-    ASSERT_TRUE(kept.frame(world_, 1.0 / 60.0));
-    {
-      engine::SdlPlatform alone(options);
-      alone.screenshotNextFrame(drawnAlone);
-      ASSERT_TRUE(alone.frame(world_, 1.0 / 60.0));
-    }
-    const sdl_test::Picture a(drawnOn), b(drawnAlone);
-    ASSERT_TRUE(a.loaded() && b.loaded());
-    int differing = 0;
-    for (int y = 0; y < 960; ++y)
-      for (int x = 0; x < 540; ++x) differing += a.at(x, y) != b.at(x, y);
-    EXPECT_EQ(differing, 0);
-  }
+  });
 }
 
 }  // namespace
