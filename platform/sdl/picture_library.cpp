@@ -291,6 +291,8 @@ namespace {
 constexpr float kTau = 6.2831853f;
 // axes this far from square are a shear, not a turn: drawn as triangles
 constexpr float kMostShear = 0.01f;
+// steps per pixel a turn's corners are put on
+constexpr float kCornerGrid = 1024.0f;
 }  // namespace
 
 SDL_Texture* PictureLibrary::turned(SDL_Texture* picture, const Mesh& mesh, const Affine& place, SDL_Rect& area) {
@@ -367,7 +369,11 @@ SDL_Texture* PictureLibrary::makeTurned(SDL_Texture* picture, const Mesh& mesh, 
     std::vector<SDL_Vertex> corners;
     corners.reserve(mesh.vertices().size());
     for (const MeshVertex& v : mesh.vertices()) {
-      const glm::vec2 at = place.apply(v.position);
+      // SDL's software renderer cuts a corner's position down to a whole
+      // pixel, so a millionth of a unit of noise in the mesh (which changes
+      // with the frame's turn) could move an edge of the turn by a pixel:
+      // on a fine grid first, the turn depends on its key alone
+      const glm::vec2 at = glm::round(place.apply(v.position) * kCornerGrid) / kCornerGrid;
       corners.push_back(
           {{at.x, at.y}, {255, 255, 255, 255}, {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)}});
     }

@@ -553,4 +553,56 @@ TEST_F(PictureTest, ATurnedPictureIsItsTrianglesTurnedMadeOncePerTurn) {
   }
 }
 
+// The scene's mesh of a turned picture carries float noise that changes with
+// the frame's turn: a turn made from it in one frame is kept for the frames
+// after, so it must show the same pixels whichever frame's noise it was made
+// with. The launcher at a quarter turn, as a level draws it, its corners on
+// whole pixels.
+TEST_F(PictureTest, ATurnShowsTheSameWhateverNoiseItsMeshWasMadeWith) {
+  constexpr float kUnits = 1.18f;                   // the launcher's box
+  constexpr float kPixelsPerUnit = 50.0f / kUnits;  // 50 pixels across
+  const glm::vec2 xAxis = kPixelsPerUnit * glm::vec2(0.0f, 1.0f), yAxis = kPixelsPerUnit * glm::vec2(1.0f, 0.0f);
+  const engine::Affine place{glm::vec2(100.0f) - 0.5f * kUnits * (xAxis + yAxis), xAxis, yAxis};
+  const PictureBox box{.size = {kUnits, kUnits}, .pixelsPerUnit = {kPixelsPerUnit, kPixelsPerUnit}};
+  // the turn copied onto a cleared canvas, as its pixels
+  auto drawnTurn = [&](glm::vec2 noise) {
+    PictureLibrary library = shipped();
+    Mesh picture;
+    SDL_Texture* texture = library.draw("launcher", box, glm::vec4(1.0f), picture);
+    EXPECT_NE(texture, nullptr);
+    Mesh noisy;
+    for (std::size_t i = 0; i + 2 < picture.vertices().size(); i += 3) {
+      engine::MeshVertex corners[3];
+      for (std::size_t k = 0; k < 3; ++k) {
+        corners[k] = picture.vertices()[i + k];
+        corners[k].position += noise;
+      }
+      noisy.triangle(corners[0], corners[1], corners[2]);
+    }
+    SDL_Rect area{};
+    SDL_Texture* upright = texture ? library.turned(texture, noisy, place, area) : nullptr;
+    EXPECT_NE(upright, nullptr);
+    engine::Painter painter(renderer_);
+    painter.fill({0, 0, 200, 200}, {0.0f, 0.0f, 0.0f, 1.0f});
+    if (upright)
+      painter.draw(upright,
+                   {static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
+                    static_cast<float>(area.h)},
+                   glm::vec4(1.0f));
+    std::vector<glm::ivec4> pixels;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) pixels.push_back(pixel(x, y));
+    return pixels;
+  };
+  const std::vector<glm::ivec4> clean = drawnTurn({0.0f, 0.0f});
+  for (const glm::vec2 noise : {glm::vec2(1e-6f, 0.0f), glm::vec2(-1e-6f, 0.0f), glm::vec2(0.0f, 1e-6f),
+                                glm::vec2(0.0f, -1e-6f), glm::vec2(-1e-6f, -1e-6f)}) {
+    SCOPED_TRACE(testing::Message() << "noise " << noise.x << ", " << noise.y);
+    const std::vector<glm::ivec4> noisy = drawnTurn(noise);
+    int differing = 0;
+    for (std::size_t i = 0; i < clean.size(); ++i) differing += clean[i] != noisy[i];
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 }  // namespace
