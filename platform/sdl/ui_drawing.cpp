@@ -174,30 +174,50 @@ glm::vec2 UiDrawing::columnsOf(const UiElement& element) const {
 
 bool UiDrawing::staysAcrossItsRect(const Text& text, const UiElement& element) const {
   if (!text.shrinkToFit()) return false;
-  const glm::vec2 stretch = glm::abs(element.scale);
-  if (stretch.x <= 0.0f || stretch.y <= 0.0f) return true;  // not drawn
-  // text() draws a size that fits, or the smaller of its full and least sizes when none does
+  std::string shortened;
+  const int pixels = layOut(text, element, measured_, shortened);
+  if (pixels <= 0) return true;  // not drawn
+  const float box = element.screenRect.size.x / std::abs(element.scale.x);
+  for (std::string_view line : measured_)
+    if (static_cast<float>(context_.texts.lineWidth(line, pixels, text.bold())) > box) return false;
+  return true;
+}
+
+int UiDrawing::layOut(const Text& text, const UiElement& element, std::vector<std::string_view>& lines,
+                      std::string& shortened) const {
   const float scale = canvasScale(element);
-  const int full = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale));
-  const int least = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.minFontSize()) * scale)));
-  const glm::vec2 box = element.screenRect.size / stretch;
-  const auto fits = [&](std::string_view rest, int pixels) {
-    for (;;) {
-      const std::size_t cut = rest.find('\n');
-      if (static_cast<float>(context_.texts.lineWidth(rest.substr(0, cut), pixels, text.bold())) > box.x) return false;
-      if (cut == std::string_view::npos) return true;
-      rest.remove_prefix(cut + 1);
+  int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale));
+  // The object's own scale (a panel closed at scale 0, a title popping in)
+  // stretches the lines as drawn; they are made at the unscaled size, so an
+  // animated scale makes no new textures.
+  const glm::vec2 stretch = glm::abs(element.scale);
+  if (pixels <= 0 || text.text().empty() || stretch.x <= 0.0f || stretch.y <= 0.0f) return 0;
+  TextCache& texts = context_.texts;
+
+  lines.clear();
+  std::string_view rest = text.text();
+  for (std::size_t cut; (cut = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(cut + 1))
+    lines.push_back(rest.substr(0, cut));
+  lines.push_back(rest);
+
+  if (text.shrinkToFit()) {
+    const int least = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.minFontSize()) * scale)));
+    const glm::vec2 box = element.screenRect.size / stretch;
+    auto blockAt = [&](int size) {
+      int widest = 0;
+      for (std::string_view line : lines) widest = std::max(widest, texts.lineWidth(line, size, text.bold()));
+      const float height = static_cast<float>(texts.lineHeight(size, text.bold()));
+      return glm::vec2(static_cast<float>(widest),
+                       height * text.lineSpacing() * static_cast<float>(lines.size() - 1) + height);
+    };
+    const int full = pixels;
+    pixels = fittedPixelSize(full, least, box, blockAt);
+    if (text.shortenNumbers() && blockAt(pixels).x > box.x && !(shortened = shortNumber(text.text())).empty()) {
+      lines.assign(1, shortened);
+      pixels = fittedPixelSize(full, least, box, blockAt);
     }
-  };
-  // the full size first, which text() measures too: a block that fits there is drawn there
-  const float line = static_cast<float>(context_.texts.lineHeight(full, text.bold()));
-  const float block = line * text.lineSpacing() * static_cast<float>(std::max(0, text.lineCount() - 1)) + line;
-  if (fits(text.text(), full) && (least >= full || block <= box.y)) return true;
-  if (least < full && fits(text.text(), least)) return true;
-  // a number too wide even so is drawn shortened
-  if (!text.shortenNumbers()) return false;
-  const std::string shortened = shortNumber(text.text());
-  return !shortened.empty() && fits(shortened, std::min(full, least));
+  }
+  return pixels;
 }
 
 bool UiDrawing::planBands() {
@@ -460,42 +480,16 @@ bool UiDrawing::radialCopies(const Mesh& picture, const Affine& toWindow, SDL_Te
 }
 
 void UiDrawing::text(const Text& text, const UiElement& element) {
-  const float scale = canvasScale(element);
-  int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale));
   const glm::vec4 color = text.color();
-  // The object's own scale (a panel closed at scale 0, a title popping in)
-  // stretches the lines as drawn; they are made at the unscaled size, so an
-  // animated scale makes no new textures.
-  const glm::vec2 stretch = glm::abs(element.scale);
-  if (pixels <= 0 || text.text().empty() || color.a <= 0.0f || stretch.x <= 0.0f || stretch.y <= 0.0f) return;
-  TextCache& texts = context_.texts;
-
-  std::vector<std::string_view>& lines = lines_;
-  lines.clear();
-  std::string_view rest = text.text();
-  for (std::size_t cut; (cut = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(cut + 1))
-    lines.push_back(rest.substr(0, cut));
-  lines.push_back(rest);
-
+  if (color.a <= 0.0f) return;
   // a short number fits in the few bytes a string keeps without the heap
   std::string shortened;
-  if (text.shrinkToFit()) {
-    const int least = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.minFontSize()) * scale)));
-    const glm::vec2 box = element.screenRect.size / stretch;
-    auto blockAt = [&](int size) {
-      int widest = 0;
-      for (std::string_view line : lines) widest = std::max(widest, texts.lineWidth(line, size, text.bold()));
-      const float height = static_cast<float>(texts.lineHeight(size, text.bold()));
-      return glm::vec2(static_cast<float>(widest),
-                       height * text.lineSpacing() * static_cast<float>(lines.size() - 1) + height);
-    };
-    const int full = pixels;
-    pixels = fittedPixelSize(full, least, box, blockAt);
-    if (text.shortenNumbers() && blockAt(pixels).x > box.x && !(shortened = shortNumber(text.text())).empty()) {
-      lines.assign(1, shortened);
-      pixels = fittedPixelSize(full, least, box, blockAt);
-    }
-  }
+  std::vector<std::string_view>& lines = lines_;
+  const int pixels = layOut(text, element, lines, shortened);
+  if (pixels <= 0) return;
+  const float scale = canvasScale(element);
+  const glm::vec2 stretch = glm::abs(element.scale);
+  TextCache& texts = context_.texts;
 
   const float lineHeight = static_cast<float>(texts.lineHeight(pixels, text.bold())) * stretch.y;
   const float step = lineHeight * text.lineSpacing();

@@ -80,6 +80,10 @@ class UiDrawing {
   glm::vec2 columnsOf(const UiElement& element) const;
   /// Whether a text is drawn no wider than its rect (one shrunk to fit, unless too wide even at its least size).
   bool staysAcrossItsRect(const Text& text, const UiElement& element) const;
+  /// The pixel size a text is drawn at, 0 when it is not drawn, and its lines
+  /// as drawn (a number too wide shortened, held by `shortened`).
+  int layOut(const Text& text, const UiElement& element, std::vector<std::string_view>& lines,
+             std::string& shortened) const;
   /// An opaque band across the picture (the HUD's, the deck's): the pixels
   /// of the elements that lie wholly on it and look as they did, kept. Only
   /// the interface draws there, so a frame puts them back and draws only
@@ -127,6 +131,8 @@ class UiDrawing {
   std::vector<CopyPiece> pieces_;
   // the lines of the text being drawn, kept for their room
   std::vector<std::string_view> lines_;
+  // the same for a text measured for the bands, which asking where it draws does not change
+  mutable std::vector<std::string_view> measured_;
   std::vector<UiElement> elements_;
   std::vector<Look> looks_;
   std::vector<glm::vec2> rows_;
