@@ -25,6 +25,19 @@ struct SoftwareCanvas {
   }
 };
 
+// A pixel of a 32-bit canvas as stored, its unused top byte included.
+Uint32 storedPixel(const SDL_Surface* surface, int x, int y) {
+  return static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
+}
+
+// How many levels apart two pixels are in the channel where they are furthest apart.
+int levelsApart(Uint32 p, Uint32 q) {
+  int most = 0;
+  for (int shift : {0, 8, 16})
+    most = std::max(most, std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff)));
+  return most;
+}
+
 // The window's own format, as the offscreen game draws into it.
 class PainterTest : public ::testing::Test {
  protected:
@@ -168,9 +181,7 @@ TEST(PainterFills, AsStripCopiesGiveSDLsOwnFillPixelForPixel) {
   }
   int differing = 0;
   for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      differing += static_cast<const Uint32*>(drawn->pixels)[y * drawn->pitch / 4 + x] !=
-                   static_cast<const Uint32*>(expected->pixels)[y * expected->pitch / 4 + x];
+    for (int x = 0; x < kWidth; ++x) differing += storedPixel(drawn, x, y) != storedPixel(expected, x, y);
   EXPECT_EQ(differing, 0);
 }
 
@@ -224,13 +235,8 @@ TEST(PainterFills, SeeThroughAsStripCopiesMixWithinALevelOfSDLsOwnFill) {
   }
   int worst = 0;
   for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const Uint32 p = static_cast<const Uint32*>(drawn->pixels)[y * drawn->pitch / 4 + x];
-      const Uint32 q = static_cast<const Uint32*>(expected->pixels)[y * expected->pitch / 4 + x];
-      for (int shift : {0, 8, 16})
-        worst =
-            std::max(worst, std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff)));
-    }
+    for (int x = 0; x < kWidth; ++x)
+      worst = std::max(worst, levelsApart(storedPixel(drawn, x, y), storedPixel(expected, x, y)));
   // up to nine fills over a pixel (three a round): a level each at most
   EXPECT_LE(worst, 9);
   EXPECT_GT(worst, 0) << "the fills went as SDL's own: the strips were not used";
@@ -268,7 +274,7 @@ TEST(PainterFills, AnAlignedOpaqueCopyLandsEveryPixel) {
         for (int x = 0; x < kSide; ++x) {
           const int px = at[0] + x, py = at[1] + y;
           if (px >= kWidth || py >= kHeight) continue;
-          const Uint32 got = static_cast<const Uint32*>(drawn->pixels)[py * drawn->pitch / 4 + px] & 0xffffff;
+          const Uint32 got = storedPixel(drawn, px, py) & 0xffffff;
           const Uint32 want = px < (at[0] == 88 ? 92 : kWidth) ? pixels[y * kSide + x] & 0xffffff : 0;
           ASSERT_EQ(got, want) << "at " << at[0] << "," << at[1] << " pixel " << x << "," << y;
         }
@@ -329,13 +335,7 @@ TEST(PainterFills, AStretchedSeeThroughCopyLooksAsSDLsOwn) {
   const auto at = [](const SDL_Surface* surface, int x, int y) {
     x = std::clamp(x, 0, surface->w - 1);
     y = std::clamp(y, 0, surface->h - 1);
-    return static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xffffff;
-  };
-  const auto apart = [](Uint32 p, Uint32 q) {
-    int most = 0;
-    for (int shift : {0, 8, 16})
-      most = std::max(most, std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff)));
-    return most;
+    return storedPixel(surface, x, y) & 0xffffff;
   };
   const int around[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
   for (int y = 0; y < kHeight; ++y)
@@ -346,7 +346,7 @@ TEST(PainterFills, AStretchedSeeThroughCopyLooksAsSDLsOwn) {
       // the stretch may take a texel where SDL's takes its neighbour, across or down: the nearest of SDL's pixels about
       // it
       int nearest = 255;
-      for (const auto& d : around) nearest = std::min(nearest, apart(p, at(expected, x + d[0], y + d[1])));
+      for (const auto& d : around) nearest = std::min(nearest, levelsApart(p, at(expected, x + d[0], y + d[1])));
       worst = std::max(worst, nearest);
     }
   EXPECT_LE(worst, 2);
